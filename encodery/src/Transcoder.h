@@ -1,5 +1,6 @@
 #pragma once
-// One conversion: demux, decode, filter (libavfilter), encode, mux.
+// One conversion: demux and decode, filter (libavfilter), encode, mux, as
+// stages on threads of their own.
 #include <atomic>
 #include <functional>
 #include <memory>

@@ -88,14 +88,31 @@ typedef ENCODERY_BOOL (*ENCODERY_CONVERT)(I_ENCODERY* self, const char* input_pa
                                           ENCODERY_PREVIEW* preview, /* NULL: no preview */
                                           EngineProgressProc progress, void* context);
 
-/* Modes of SetMpegMode: */
+/* Conversion modes.  The MPEG modes are given to SetMpegMode before
+ * ConvertToMpeg; AVI and DivX have calls of their own (ConvertToAvi,
+ * ConvertToDivX) and SetMpegMode refuses them. */
 enum {
   ENCODERY_MODE_MPEG1 = 0,
   ENCODERY_MODE_VCD = 1,
   ENCODERY_MODE_MPEG2 = 2,
   ENCODERY_MODE_SVCD = 3,
-  ENCODERY_MODE_DVD = 4
+  ENCODERY_MODE_DVD = 4,
+  ENCODERY_MODE_AVI = 100,
+  ENCODERY_MODE_DIVX = 101
 };
+
+/* Version of this contract: major (incompatible change), minor (added
+ * calls or values), patch.  GetVersion answers the engine's, packed as
+ * ENCODERY_VERSION_NUMBER does; an engine older than GetVersion answers 0
+ * there, like every position without an operation. */
+#define ENCODERY_VERSION_MAJOR 1
+#define ENCODERY_VERSION_MINOR 1
+#define ENCODERY_VERSION_PATCH 0
+#define ENCODERY_VERSION_NUMBER(major, minor, patch) \
+  ((int32_t)(((major) << 16) | ((minor) << 8) | (patch)))
+#define ENCODERY_VERSION                                                    \
+  ENCODERY_VERSION_NUMBER(ENCODERY_VERSION_MAJOR, ENCODERY_VERSION_MINOR, \
+                          ENCODERY_VERSION_PATCH)
 
 typedef struct I_ENCODERY_VTBL {
   ENCODERY_UNUSED unused0;
@@ -111,7 +128,11 @@ typedef struct I_ENCODERY_VTBL {
   ENCODERY_CONVERT ConvertToMpeg; /* 6 */
   ENCODERY_CONVERT ConvertToDivX; /* 7 */
   ENCODERY_CONVERT ConvertToAvi;  /* 8 */
-  ENCODERY_UNUSED unused9_25[17];
+  ENCODERY_UNUSED unused9;
+  /* 10: the engine's contract version (ENCODERY_VERSION of the header it
+   * was built with); 0 from engines older than this call. */
+  int32_t (*GetVersion)(I_ENCODERY* self);
+  ENCODERY_UNUSED unused11_25[15];
   /* 26: true when the file can be read and has a video stream. */
   ENCODERY_BOOL (*OpenFile)(I_ENCODERY* self, const char* path);
   ENCODERY_UNUSED unused27_29[3];
@@ -142,10 +163,12 @@ ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(SetMpegMode) == 4, "SetMpegMode at 4");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(ConvertToMpeg) == 6, "ConvertToMpeg at 6");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(ConvertToDivX) == 7, "ConvertToDivX at 7");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(ConvertToAvi) == 8, "ConvertToAvi at 8");
+ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(GetVersion) == 10, "GetVersion at 10");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(OpenFile) == 26, "OpenFile at 26");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(GetFileValue) == 30, "GetFileValue at 30");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(GetFileInfo) == 31, "GetFileInfo at 31");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(CloseFile) == 34, "CloseFile at 34");
+ENCODERY_STATIC_ASSERT(sizeof(I_ENCODERY_VTBL) == 40 * sizeof(void (*)(void)), "40 positions");
 
 typedef I_ENCODERY* (*ENCODERY_FACTORY)(void);
 

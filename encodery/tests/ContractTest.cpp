@@ -147,6 +147,30 @@ TEST(Table, UnusedPositionsAreHarmless) {
   engine->vtbl->Release(engine);
 }
 
+extern "C" int32_t encodery_header_in_c(I_ENCODERY* engine);
+
+TEST(Table, AnswersTheHeadersVersionOnEveryObject) {
+  I_ENCODERY* fresh = NEW_ENCODERY();
+  I_ENCODERY* shared = NEW_00_ENCODERY();
+  EXPECT_EQ(fresh->vtbl->GetVersion(fresh), ENCODERY_VERSION_NUMBER(1, 1, 0));
+  EXPECT_EQ(shared->vtbl->GetVersion(shared), ENCODERY_VERSION);
+  EXPECT_EQ(encodery_header_in_c(fresh), ENCODERY_MODE_AVI);
+  fresh->vtbl->Release(fresh);
+}
+
+// AVI and DivX have calls of their own; as an MPEG mode they would pick a
+// target that does not exist.
+TEST(Table, SetMpegModeTakesOnlyTheMpegModes) {
+  I_ENCODERY* engine = NEW_ENCODERY();
+  using Modes = std::initializer_list<int32_t>;
+  for (int32_t mode : Modes{ENCODERY_MODE_MPEG1, ENCODERY_MODE_VCD, ENCODERY_MODE_MPEG2,
+                            ENCODERY_MODE_SVCD, ENCODERY_MODE_DVD})
+    EXPECT_EQ(engine->vtbl->SetMpegMode(engine, mode, 1), 1) << mode;
+  for (int32_t mode : Modes{ENCODERY_MODE_AVI, ENCODERY_MODE_DIVX, -1, 5})
+    EXPECT_EQ(engine->vtbl->SetMpegMode(engine, mode, 1), 0) << mode;
+  engine->vtbl->Release(engine);
+}
+
 struct Refusal {
   const char* what;
   std::string input, output;

@@ -19,6 +19,7 @@ extern "C" {
 #include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 #include <libswscale/swscale.h>
 }
 
@@ -56,6 +57,11 @@ std::string avError(int code) {
   return text;
 }
 
+// Threads of a codec: the conversion's own stages already keep one core
+// busy, so the codecs get the others (on two cores their own threads only
+// added switching between them).
+int codecThreads() { return std::max(1, av_cpu_count() - 1); }
+
 Codec openDecoder(const AVStream* stream) {
   const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
   if (codec == nullptr) return nullptr;
@@ -63,7 +69,7 @@ Codec openDecoder(const AVStream* stream) {
   if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0)
     return nullptr;
   context->pkt_timebase = stream->time_base;
-  context->thread_count = 0;  // one per core
+  context->thread_count = codecThreads();
   context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
   if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;
@@ -196,7 +202,7 @@ bool setUpVideo(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
   enc->time_base = av_buffersink_get_time_base(lane.sink);
   enc->framerate = s.frameRate;
   enc->gop_size = s.gopSize;
-  enc->thread_count = 0;
+  enc->thread_count = codecThreads();
   if (s.videoBitRate > 0) {
     enc->bit_rate = s.videoBitRate;
     enc->rc_max_rate = s.maxRate;
@@ -245,7 +251,7 @@ bool setUpAudio(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
   av_channel_layout_default(&enc->ch_layout, s.audioChannels);
   enc->bit_rate = s.audioBitRate;
   enc->time_base = AVRational{1, s.audioRate};
-  enc->thread_count = 0;
+  enc->thread_count = codecThreads();
   if (output->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   int rc = avcodec_open2(enc, codec, nullptr);
   if (rc < 0) {

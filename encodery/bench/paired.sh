@@ -31,7 +31,7 @@ run_side() {
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)   cores: $(nproc)   pairs: $pairs"
-printf "%-4s %4s | %6s %6s | %5s %5s %5s %6s | %-4s | %s\n" mode len "eng s" "cli s" wall cpu mem size goal "bound by (busy s)"
+printf "%-4s %4s | %6s %6s %6s | %5s %5s %5s %6s | %-4s | %s\n" mode len "eng s" "cli s" "eng MB" wall cpu mem size goal "bound by (busy s)"
 for seconds in ${LENGTHS:-20 60}; do
   input=$work/input$seconds.avi
   make_input "$seconds" "$input"
@@ -56,14 +56,15 @@ for seconds in ${LENGTHS:-20 60}; do
     mem=$(cut -d' ' -f3 <<<"$ratios" | median)
     ew=$(cut -d' ' -f1 "$work/eng" | median)
     cw=$(cut -d' ' -f1 "$work/cli" | median)
+    em=$(cut -d' ' -f3 "$work/eng" | median)
     size=$(awk -v a="$(stat -c %s "$engine_out")" -v b="$(stat -c %s "$cli_out")" 'BEGIN { printf "%.3f", a / b }')
     goal=$(awk -v w="$wall" -v m="$mem" -v s="$size" 'BEGIN {
       print (w <= 0.7 && m <= 1.2 && s >= 0.98 && s <= 1.02) ? "met" : "no" }')
     bound=$(awk '/encodery stage/ { name = $3; for (i = 4; $i != "busy"; ++i) name = name " " $i;
                   if ($(i + 1) > best) { best = $(i + 1); who = name } }
                  END { printf "%s (%.2f)", who, best }' "$work/stages")
-    printf "%-4s %4s | %6.2f %6.2f | %5.2f %5.2f %5.2f %6.3f | %-4s | %s\n" \
-      "$mode" "$seconds" "$ew" "$cw" "$wall" "$cpu" "$mem" "$size" "$goal" "$bound"
+    printf "%-4s %4s | %6.2f %6.2f %6d | %5.2f %5.2f %5.2f %6.3f | %-4s | %s\n" \
+      "$mode" "$seconds" "$ew" "$cw" "$((${em%.*} / 1024))" "$wall" "$cpu" "$mem" "$size" "$goal" "$bound"
   done
 done
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"

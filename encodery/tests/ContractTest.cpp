@@ -2,7 +2,10 @@
 // preview and file information.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -48,6 +51,36 @@ TEST(Progress, BrokenInputReportsFailureAndLeavesNoOutput) {
   EngineRun run;
   if (!run.start(0, broken, output)) return;  // refused at once: also sound
   EXPECT_EQ(run.waitForEnd(), -1);
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(run.reports().back(), -1);
+  EXPECT_FALSE(fs::exists(output));
+}
+
+// The muxer's stage fails while the others still run: they must all end,
+// and the failure must reach the callback.
+TEST(Progress, AWriteFailingMidwayReportsFailureAndLeavesNoOutput) {
+  const std::string input = SampleFiles::path(kPal43);
+  const std::string output = SampleFiles::scratch("full-disk.mpg");
+  struct FileSizeLimit {
+    rlimit saved{};
+    explicit FileSizeLimit(rlim_t bytes) {
+      getrlimit(RLIMIT_FSIZE, &saved);
+      rlimit limited = saved;
+      limited.rlim_cur = bytes;
+      setrlimit(RLIMIT_FSIZE, &limited);
+      std::signal(SIGXFSZ, SIG_IGN);  // writes past it fail instead
+    }
+    ~FileSizeLimit() {
+      setrlimit(RLIMIT_FSIZE, &saved);
+      std::signal(SIGXFSZ, SIG_DFL);
+    }
+  };
+  EngineRun run;
+  {
+    FileSizeLimit limit(300 * 1024);  // a DVD stream of 2 s is about 1.5 MB
+    ASSERT_TRUE(run.start(4, input, output));
+    EXPECT_EQ(run.waitForEnd(), -1);
+  }
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(run.reports().back(), -1);
   EXPECT_FALSE(fs::exists(output));

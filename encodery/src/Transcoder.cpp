@@ -57,10 +57,12 @@ std::string avError(int code) {
   return text;
 }
 
-// Threads of a codec: the conversion's own stages already keep one core
-// busy, so the codecs get the others (on two cores their own threads only
-// added switching between them).
+// Threads of a codec.  The conversion's own stages already keep one core
+// busy, so the decoders and the audio encoder get the others.  The video
+// encoder bounds every mode, so its slices may use every core that the
+// other stages leave idle.
 int codecThreads() { return std::max(1, av_cpu_count() - 1); }
+int videoEncoderThreads() { return std::max(1, av_cpu_count()); }
 
 Codec openDecoder(const AVStream* stream) {
   const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
@@ -202,7 +204,7 @@ bool setUpVideo(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
   enc->time_base = av_buffersink_get_time_base(lane.sink);
   enc->framerate = s.frameRate;
   enc->gop_size = s.gopSize;
-  enc->thread_count = codecThreads();
+  enc->thread_count = videoEncoderThreads();
   if (s.videoBitRate > 0) {
     enc->bit_rate = s.videoBitRate;
     enc->rc_max_rate = s.maxRate;

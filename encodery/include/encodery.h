@@ -22,7 +22,8 @@
  *   conversion runs on a worker thread of its own that the object owns.  The
  *   progress callback and the preview's deliver function are called on that
  *   worker thread, never concurrently with each other; they may block, the
- *   conversion waits for them.  Release (from the caller's thread) of an
+ *   conversion waits for them.  The conversion's other stages (filtering,
+ *   encoding, writing) run on further threads that never call the front end.  Release (from the caller's thread) of an
  *   object with a running conversion asks the worker to stop and waits for
  *   it; a callback already in flight is waited for, so the caller must not
  *   make a callback wait for the thread that calls Release.  Release must

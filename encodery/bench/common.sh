@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the benchmark scripts: the test input and the command line's
 # equivalent of each engine mode.
 

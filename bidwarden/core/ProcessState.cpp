@@ -3,17 +3,27 @@
 namespace bw {
 
 namespace detail {
-int& logFailureCount();
+int& logFailureCount() {
+  static int count = 0;
+  return count;
 }
+}  // namespace detail
 
 ProcessState& state() {
   static ProcessState theState;
   return theState;
 }
 
-ScopedProcessState::ScopedProcessState(const QString& dataFolder)
+const LocaleInfo& currentLocale() {
+  static const LocaleInfo fallback = LocaleInfo::enUS();
+  const ILocale* locale = state().platform.locale;
+  return locale ? locale->info() : fallback;
+}
+
+ScopedProcessState::ScopedProcessState(const PlatformServices& platform, const QString& dataFolder)
     : saved_(state()), savedLogFailures_(detail::logFailureCount()) {
   state() = ProcessState{};
+  state().platform = platform;
   state().gstrPath = dataFolder;
   if (!dataFolder.isEmpty() && !dataFolder.endsWith('/')) state().gstrPath += '/';
   detail::logFailureCount() = 0;

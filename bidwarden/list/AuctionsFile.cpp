@@ -7,7 +7,7 @@
 #include "list/ListViews.h"
 #include "core/SafeFile.h"
 #include "platform/Cp1252.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
 
 namespace bw {
@@ -45,7 +45,7 @@ void forEachLine(const QString& text, Visit visit) {
 void Auctions::announceFile(const QString& path, const QString& source) {
   try {
     fileView_.setMainCaption(QStringLiteral("Bid Warden - ") + fileNameOnly(path));
-    if (ISettingsStore* settings = services().settings)
+    if (ISettingsStore* settings = state().platform.settings)
       settings->setValue(QStringLiteral("Files"), QStringLiteral("LastFile"), path);
   } catch (...) {
     logCurrentException(source);

@@ -1,6 +1,6 @@
 #include "settings/Servers.h"
 #include <QUrl>
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 
 namespace bw {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 QString fromEnvOrStore(const char* variable, const char* key) {
   QString value = qEnvironmentVariable(variable).trimmed();
   if (value.isEmpty()) {
-    if (const ISettingsStore* store = services().settings)
+    if (const ISettingsStore* store = state().platform.settings)
       value = store->value(QStringLiteral("Servers"), QString::fromLatin1(key), QString()).trimmed();
   }
   while (value.endsWith('/')) value.chop(1);

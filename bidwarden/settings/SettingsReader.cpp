@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 #include "core/Error.h"
-#include "platform/Locale.h"
-#include "platform/Services.h"
+#include "platform/ILocale.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
 #include "settings/SettingsTable.h"
 
@@ -19,7 +19,7 @@ const SettingDef& definition(const QString& section, const QString& key) {
 }
 
 ISettingsStore& store() {
-  ISettingsStore* s = services().settings;
+  ISettingsStore* s = state().platform.settings;
   if (!s) throw Error(Error::GeneralFailure, QStringLiteral("SettingsReader"),
                       QStringLiteral("No settings store installed"));
   return *s;

@@ -1,7 +1,7 @@
 #include "settings/UrlList.h"
 #include "core/Error.h"
 #include "core/ProcessState.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
 #include "settings/Servers.h"
 #include "settings/SettingsReader.h"
@@ -22,7 +22,7 @@ MyDictionary readUrlList() {
   const SettingsReader reader(QStringLiteral("modMain.GetURLs"));
   const std::int32_t count = reader.readLongOrThrow(QStringLiteral("URLs"), QStringLiteral("Count"));
   if (count == 99) return builtInUrlList();
-  ISettingsStore* store = services().settings;
+  ISettingsStore* store = state().platform.settings;
   MyDictionary list;
   for (std::int32_t n = 1; store && n <= count; ++n) {
     const QString key = QStringLiteral("URL") + QString::number(n);

@@ -3,13 +3,14 @@
 
 #include "AuctionFields.h"
 #include "CommandRegistry.h"
+#include "app/Program.h"
 #include "core/Format.h"
 #include "core/ProcessState.h"
 #include "model/Auction.h"
 #include "model/ItemPageReader.h"
-#include "model/Sites.h"
+#include "web/Sites.h"
 #include "platform/Cp1252.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 #include "settings/SettingsReader.h"
 #include "time/ClockSync.h"
 #include "time/MarketTime.h"
@@ -40,6 +41,7 @@ void printRecord(const QString& item, bool result, const bw::Auction& auction, Q
 
 class ReadCommand final : public Command {
  public:
+  using Command::Command;
   QString name() const override { return QStringLiteral("read"); }
   QString usage() const override {
     return QStringLiteral("read ITEM...             refresh each item from the marketplace\n"
@@ -59,7 +61,7 @@ class ReadCommand final : public Command {
       bw::Auction auction;
       auction.setAuctionSite(1);
       auction.setNumber(arguments[i]);
-      const bool result = auction.UpdateAuctionData();
+      const bool result = program_.auctionOperations().UpdateAuctionData(auction);
       allRead = allRead && result;
       printRecord(auction.Number(), result, auction, out);
     }
@@ -67,7 +69,7 @@ class ReadCommand final : public Command {
   }
 
  private:
-  static int readSavedPage(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  int readSavedPage(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (arguments.isEmpty() || arguments.size() > 2) {
       err << "bwinspect read: --page FILE [ITEM]\n";
       return kExitUsage;
@@ -81,7 +83,8 @@ class ReadCommand final : public Command {
     auction.setAuctionSite(1);
     auction.setNumber(arguments.value(1));
     const QString address = QStringLiteral("file://") + QFileInfo(file).absoluteFilePath();
-    const bool result = bw::ReadItemPage(auction, bw::fromCp1252(file.readAll()), address);
+    const bool result = bw::ReadItemPage(auction, bw::fromCp1252(file.readAll()), address,
+                                         &program_.auctionOperations());
     printRecord(auction.Number(), result, auction, out);
     return result ? kExitOk : kExitFailed;
   }
@@ -89,6 +92,7 @@ class ReadCommand final : public Command {
 
 class SynchCommand final : public Command {
  public:
+  using Command::Command;
   QString name() const override { return QStringLiteral("synch"); }
   QString usage() const override {
     return QStringLiteral("synch                    set the clock's correction from the marketplace's time page");
@@ -101,9 +105,9 @@ class SynchCommand final : public Command {
     }
     readReaderSettings();
     const bw::DateTime before = bw::state().gdatLastSynch;
-    bw::SynchronizeTimeToEbay();
+    program_.clockSynchronizer().SynchronizeTimeToEbay();
     const bool synchronised = bw::state().gdatLastSynch != before;
-    const bw::IClock* clock = bw::services().clock;
+    const bw::IClock* clock = program_.platform().clock;
     out << "Result=" << (synchronised ? "True" : "False") << '\n'
         << "CorrectionMs=" << (clock ? clock->correctionMs() : 0) << '\n'
         << "TimeDifferential=" << bw::TimeDifferential() << '\n'
@@ -118,8 +122,8 @@ class SynchCommand final : public Command {
 void readSettingsForReader() { readReaderSettings(); }
 
 void registerReaderCommands(CommandRegistry& registry) {
-  registry.add(std::make_unique<ReadCommand>());
-  registry.add(std::make_unique<SynchCommand>());
+  registry.add(std::make_unique<ReadCommand>(registry.program()));
+  registry.add(std::make_unique<SynchCommand>(registry.program()));
 }
 
 }  // namespace bwinspect

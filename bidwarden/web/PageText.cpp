@@ -1,4 +1,4 @@
-#include "model/PageText.h"
+#include "web/PageText.h"
 
 #include "core/Error.h"
 

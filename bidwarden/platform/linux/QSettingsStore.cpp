@@ -1,5 +1,5 @@
 #include <QSettings>
-#include "platform/SettingsStore.h"
+#include "platform/linux/QSettingsStore.h"
 
 namespace bw {
 namespace {

@@ -1,4 +1,4 @@
-#include "model/Sites.h"
+#include "web/Sites.h"
 
 #include <algorithm>
 #include <array>

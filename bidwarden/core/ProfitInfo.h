@@ -38,10 +38,7 @@ struct ProfitInfoRecord {
   bool operator==(const ProfitInfoRecord&) const = default;
 };
 
-// The process-wide record; lives for the whole run.
-extern ProfitInfoRecord ProfitInfo;
-
-// Clears ProfitInfo: tracking off, category " ", every flag false, every
+// Clears the process-wide ProfitInfo (core/ProcessState.h): tracking off, category " ", every flag false, every
 // amount and count 0.
 void InitializeProfitInfo();
 

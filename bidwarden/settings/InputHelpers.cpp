@@ -1,7 +1,8 @@
-#include "core/InputHelpers.h"
+#include "settings/InputHelpers.h"
 #include "core/Error.h"
 #include "core/Money.h"
-#include "platform/Services.h"
+#include "settings/LogIt.h"
+#include "core/ProcessState.h"
 
 namespace bw {
 

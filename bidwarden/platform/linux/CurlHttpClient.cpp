@@ -1,6 +1,6 @@
 #include <curl/curl.h>
 #include <mutex>
-#include "platform/HttpClient.h"
+#include "platform/linux/CurlHttpClient.h"
 
 namespace bw {
 namespace {

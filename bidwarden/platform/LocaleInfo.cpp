@@ -1,4 +1,4 @@
-#include "platform/Locale.h"
+#include "platform/ILocale.h"
 
 namespace bw {
 namespace {
@@ -132,7 +132,5 @@ LocaleInfo LocaleInfo::fromQLocale(const QLocale& l) {
   i.generalDatePattern = i.shortDatePattern + ' ' + i.longTimePattern;
   return i;
 }
-
-SystemLocale::SystemLocale() : info_(LocaleInfo::fromQLocale(QLocale::system())) {}
 
 }  // namespace bw

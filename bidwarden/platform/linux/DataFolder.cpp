@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include "platform/DataFolder.h"
+#include "platform/linux/DataFolder.h"
 
 namespace bw {
 

@@ -1,4 +1,4 @@
-#include "list/MyDictionary.h"
+#include "core/MyDictionary.h"
 #include "core/Error.h"
 
 namespace bw {

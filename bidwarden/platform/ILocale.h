@@ -38,16 +38,6 @@ class ILocale {
   virtual const LocaleInfo& info() const = 0;
 };
 
-// The locale of the system (QLocale::system()), read once.
-class SystemLocale final : public ILocale {
- public:
-  SystemLocale();
-  const LocaleInfo& info() const override { return info_; }
-
- private:
-  LocaleInfo info_;
-};
-
 // A fixed locale; tests inject en_US and de_DE through it.
 class FixedLocale final : public ILocale {
  public:

@@ -1,4 +1,4 @@
-#include "platform/Clock.h"
+#include "platform/IClock.h"
 #include <QDateTime>
 
 namespace bw {
@@ -12,11 +12,5 @@ std::int64_t IClock::localNowMs() const {
 void IClock::setLocalNowMs(std::int64_t localMs) {
   setCorrectionMs(correctionMs() + (localMs - localNowMs()));
 }
-
-std::int64_t SystemClock::utcNowMs() const {
-  return QDateTime::currentMSecsSinceEpoch() + correction_;
-}
-
-QTimeZone SystemClock::localZone() const { return QTimeZone::systemTimeZone(); }
 
 }  // namespace bw

@@ -20,7 +20,7 @@ MyDictionary builtInUrlList() {
 
 MyDictionary readUrlList() {
   const SettingsReader reader(QStringLiteral("modMain.GetURLs"));
-  const std::int32_t count = reader.readLongOrThrow(QStringLiteral("URLs"), QStringLiteral("Count"));
+  const std::int32_t count = reader.readLongOrThrow(Setting::URLs_Count);
   if (count == 99) return builtInUrlList();
   ISettingsStore* store = state().platform.settings;
   MyDictionary list;
@@ -35,7 +35,7 @@ MyDictionary readUrlList() {
 void SaveURLs() {
   try {
     const MyDictionary& urls = state().gdicURLs;
-    writeSetting(QStringLiteral("URLs"), QStringLiteral("Count"), urls.Count());
+    writeSetting(Setting::URLs_Count, urls.Count());
     const QStringList keys = urls.Keys();
     const QList<QVariant> items = urls.Items();
     for (qsizetype i = 0; i < keys.size(); ++i) {

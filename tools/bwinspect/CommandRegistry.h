@@ -59,9 +59,9 @@ void registerReaderCommands(CommandRegistry& registry);
 // The auctions-file commands: "add", "refresh", "show", "sort", "export".
 void registerListCommands(CommandRegistry& registry);
 
-// Reads the settings that the item-page reader and the clock use, the way
-// the program reads them at start-up.
-void readSettingsForReader();
+// Reads the settings the way the program reads them at start-up
+// (GetSettings), so that the reader and the clock see the user's choices.
+void readStartupSettings(bw::Program& program);
 
 // Every command bwinspect knows; each group registers itself here.
 void registerAllCommands(CommandRegistry& registry);

@@ -52,7 +52,7 @@ class AddCommand final : public Command {
       err << "bwinspect add: give item numbers\n";
       return kExitUsage;
     }
-    readSettingsForReader();
+    readStartupSettings(program_);
     auto list = openWholeList(program_, name(), options, err);
     if (!list) return kExitFailed;
     bool allAdded = true;
@@ -85,7 +85,7 @@ class RefreshCommand final : public Command {
       err << "bwinspect refresh: takes no arguments\n";
       return kExitUsage;
     }
-    readSettingsForReader();
+    readStartupSettings(program_);
     auto list = openWholeList(program_, name(), options, err);
     if (!list) return kExitFailed;
     const bool allRefreshed = list->UpdateAuctions();

@@ -4,6 +4,7 @@
 #include "AuctionFields.h"
 #include "CommandRegistry.h"
 #include "app/Program.h"
+#include "app/StartupSettings.h"
 #include "core/Format.h"
 #include "core/ProcessState.h"
 #include "model/Auction.h"
@@ -11,28 +12,12 @@
 #include "web/Sites.h"
 #include "platform/Cp1252.h"
 #include "core/ProcessState.h"
-#include "settings/SettingsReader.h"
 #include "time/ClockSync.h"
 #include "time/MarketTime.h"
 
 namespace bwinspect {
 
 namespace {
-
-// What the reader and the clock take from the settings, read the way the
-// program reads them at start-up.
-void readReaderSettings() {
-  bw::ProgramSettingsRecord& s = bw::state().ProgramSettings;
-  const bw::SettingsReader reader(QStringLiteral("bwinspect"));
-  s.EbayID = reader.readText(QStringLiteral("Identities"), QStringLiteral("EbayID"));
-  s.UseWindowsTimeZoneOffset = reader.readBool(QStringLiteral("UseWindowsTimeZoneOffset"), QStringLiteral("Value"));
-  s.UseUserTimeZoneOffset = reader.readBool(QStringLiteral("UseUserTimeZoneOffset"), QStringLiteral("Value"));
-  s.UserTimeZoneOffset = reader.readSingle(QStringLiteral("UserTimeZoneOffset"), QStringLiteral("Value"));
-  s.UserTimeZoneOffsetAhead = reader.readBool(QStringLiteral("UserTimeZoneOffsetAhead"), QStringLiteral("Value"));
-  s.UserTimeZoneOffsetBehind = reader.readBool(QStringLiteral("UserTimeZoneOffsetBehind"), QStringLiteral("Value"));
-  s.PreferredEbaySite = reader.readText(QStringLiteral("Preference"), QStringLiteral("PreferredEbaySite"));
-  bw::readItemPageAddresses(s);
-}
 
 void printRecord(const QString& item, bool result, const bw::Auction& auction, QTextStream& out) {
   out << "Item=" << item << '\n' << "Result=" << (result ? "True" : "False") << '\n';
@@ -53,7 +38,7 @@ class ReadCommand final : public Command {
       err << "bwinspect read: give item numbers or --page FILE\n";
       return kExitUsage;
     }
-    readReaderSettings();
+    readStartupSettings(program_);
     if (arguments[0] == QStringLiteral("--page")) return readSavedPage(arguments.mid(1), out, err);
     bool allRead = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -103,7 +88,7 @@ class SynchCommand final : public Command {
       err << "bwinspect synch: takes no arguments\n";
       return kExitUsage;
     }
-    readReaderSettings();
+    readStartupSettings(program_);
     const bw::DateTime before = bw::state().gdatLastSynch;
     program_.clockSynchronizer().SynchronizeTimeToEbay();
     const bool synchronised = bw::state().gdatLastSynch != before;
@@ -119,7 +104,7 @@ class SynchCommand final : public Command {
 
 }  // namespace
 
-void readSettingsForReader() { readReaderSettings(); }
+void readStartupSettings(bw::Program& program) { bw::GetSettings(program.clockSynchronizer()); }
 
 void registerReaderCommands(CommandRegistry& registry) {
   registry.add(std::make_unique<ReadCommand>(registry.program()));

@@ -7,11 +7,15 @@
 # library (widgets, libcurl): logic sees the platform only through its
 # interfaces and never reaches up.
 function(bw_check_layers)
-  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _bw_check_layers_now ${ARGN})
+  # A deferred call expands its arguments only when it runs, in the scope of
+  # the folder; the arguments wait in a global property until then.
+  set_property(GLOBAL PROPERTY BW_LAYER_CHECK_ARGUMENTS "${ARGN}")
+  cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _bw_check_layers_now)
 endfunction()
 
 function(_bw_check_layers_now)
-  cmake_parse_arguments(ARG "" "" "LAYERS;IMPLEMENTATIONS;FORBIDDEN" ${ARGN})
+  get_property(arguments GLOBAL PROPERTY BW_LAYER_CHECK_ARGUMENTS)
+  cmake_parse_arguments(ARG "" "" "LAYERS;IMPLEMENTATIONS;FORBIDDEN" ${arguments})
   set(problems "")
   list(LENGTH ARG_LAYERS count)
   foreach(name IN LISTS ARG_LAYERS)

@@ -3,8 +3,7 @@
 namespace bw {
 
 Program::Program(ProgramDependencies dependencies)
-    : deps_(std::move(dependencies)),
-      processState_(deps_.platform, deps_.dataFolder),
+    : deps_(std::move(dependencies)), processState_(deps_.platform, deps_.dataFolder),
       clockSynchronizer_({.clock = deps_.platform.clock,
                           .beep = deps_.platform.beep,
                           .statusPanel = deps_.statusPanel}),

@@ -17,8 +17,8 @@ const QString kSource = QStringLiteral("frmAuctions.GetSettings");
 
 QString NextNewAuctionsFileName() {
   for (int n = 1;; ++n) {
-    const QString path = state().gstrPath + QStringLiteral("Auctions") + QString::number(n) +
-                         QStringLiteral(".dat");
+    const QString path =
+        state().gstrPath + QStringLiteral("Auctions") + QString::number(n) + QStringLiteral(".dat");
     const QFileInfo file(path);
     if (!file.exists() || file.size() == 0) return path;
   }
@@ -89,9 +89,9 @@ StartupSettings GetSettings(ClockSynchronizer& clockSynchronizer) {
     state().gdicURLs = builtInUrlList();
   }
 
-  for (const Setting recent : {Setting::Files_RecentFile1, Setting::Files_RecentFile2,
-                               Setting::Files_RecentFile3, Setting::Files_RecentFile4,
-                               Setting::Files_RecentFile5}) {
+  for (const Setting recent :
+       {Setting::Files_RecentFile1, Setting::Files_RecentFile2, Setting::Files_RecentFile3,
+        Setting::Files_RecentFile4, Setting::Files_RecentFile5}) {
     const QString path = read.readText(recent);
     if (!path.isEmpty()) result.recentFiles << path;
   }

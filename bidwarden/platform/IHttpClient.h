@@ -8,19 +8,19 @@ namespace bw {
 struct HttpRequest {
   enum class Method { Get, Post };
   Method method = Method::Get;
-  QByteArray url;        // Windows-1252 bytes, sent as they are
+  QByteArray url;  // Windows-1252 bytes, sent as they are
   QByteArray userAgent;
-  QByteArray body;       // posts only
+  QByteArray body;                                   // posts only
   QList<std::pair<QByteArray, QByteArray>> headers;  // name, value
-  bool http10 = false;   // send as HTTP/1.0
-  long port = 0;         // 0: the scheme's port
+  bool http10 = false;                               // send as HTTP/1.0
+  long port = 0;                                     // 0: the scheme's port
 };
 
 struct HttpResponse {
-  bool opened = false;   // a connection was made and an answer began
+  bool opened = false;  // a connection was made and an answer began
   long status = 0;
-  QByteArray body;       // raw bytes of the answer
-  QByteArray error;      // why it was not opened, for the log
+  QByteArray body;   // raw bytes of the answer
+  QByteArray error;  // why it was not opened, for the log
 };
 
 // What a caller does while a transfer runs: the window layer keeps painting,

@@ -7,7 +7,7 @@ namespace bw {
 
 // What "the system's" number and date conventions are.
 struct LocaleInfo {
-  QString name;                 // "en_US"
+  QString name;  // "en_US"
   QChar decimalSeparator;
   QChar thousandsSeparator;
   QChar dateSeparator;
@@ -23,7 +23,7 @@ struct LocaleInfo {
   // General date format, in the pattern language of formatDateTime():
   // the short date with a four-digit year, a blank and the long time.
   QString generalDatePattern;
-  QString shortDatePattern;     // with four-digit year
+  QString shortDatePattern;  // with four-digit year
   QString longTimePattern;
 
   static LocaleInfo enUS();

@@ -18,8 +18,7 @@ struct ClockSynchronizerDependencies {
 // Keeps the program's clock in step with the marketplace's time page.
 class ClockSynchronizer {
  public:
-  explicit ClockSynchronizer(ClockSynchronizerDependencies dependencies)
-      : deps_(dependencies) {}
+  explicit ClockSynchronizer(ClockSynchronizerDependencies dependencies) : deps_(dependencies) {}
 
   // Reads the marketplace's time page and sets the clock's correction so
   // that local time plus the differential reads the marketplace's time.

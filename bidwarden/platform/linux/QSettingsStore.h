@@ -15,8 +15,7 @@ class QSettingsStore final : public ISettingsStore {
   explicit QSettingsStore(const QString& fileName);
   ~QSettingsStore() override;
   bool contains(const QString& section, const QString& key) const override;
-  QString value(const QString& section, const QString& key,
-                const QString& fallback) const override;
+  QString value(const QString& section, const QString& key, const QString& fallback) const override;
   void setValue(const QString& section, const QString& key, const QString& value) override;
   void remove(const QString& section, const QString& key) override;
   QString fileName() const;

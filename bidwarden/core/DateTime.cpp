@@ -73,7 +73,7 @@ DateTime DateTime::fromLocalMs(std::int64_t localMs) {
 std::int64_t DateTime::toLocalMs() const { return (seconds_ + kOriginDays * kSecondsPerDay) * 1000; }
 
 DateTime DateTime::localNow() {
-  const IClock* clock = state().platform.clock;
+  const IClock* clock = processPlatform().clock;
   if (!clock) return fromQDateTime(QDateTime::currentDateTime());
   return fromLocalMs(clock->localNowMs());
 }

@@ -9,21 +9,31 @@ int& logFailureCount() {
 }
 }  // namespace detail
 
+namespace {
+PlatformServices& platformOfThisRun() {
+  static PlatformServices services;
+  return services;
+}
+}  // namespace
+
 ProcessState& state() {
   static ProcessState theState;
   return theState;
 }
 
+const PlatformServices& processPlatform() { return platformOfThisRun(); }
+
 const LocaleInfo& currentLocale() {
   static const LocaleInfo fallback = LocaleInfo::enUS();
-  const ILocale* locale = state().platform.locale;
+  const ILocale* locale = processPlatform().locale;
   return locale ? locale->info() : fallback;
 }
 
 ScopedProcessState::ScopedProcessState(const PlatformServices& platform, const QString& dataFolder)
-    : saved_(state()), savedLogFailures_(detail::logFailureCount()) {
+    : saved_(state()), savedPlatform_(platformOfThisRun()),
+      savedLogFailures_(detail::logFailureCount()) {
   state() = ProcessState{};
-  state().platform = platform;
+  platformOfThisRun() = platform;
   state().gstrPath = dataFolder;
   if (!dataFolder.isEmpty() && !dataFolder.endsWith('/')) state().gstrPath += '/';
   detail::logFailureCount() = 0;
@@ -31,6 +41,7 @@ ScopedProcessState::ScopedProcessState(const PlatformServices& platform, const Q
 
 ScopedProcessState::~ScopedProcessState() {
   state() = saved_;
+  platformOfThisRun() = savedPlatform_;
   detail::logFailureCount() = savedLogFailures_;
 }
 

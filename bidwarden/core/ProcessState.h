@@ -9,12 +9,10 @@
 namespace bw {
 
 // The one place of the program's process-wide state: the variables of the
-// one thread, the working copies of the settings and of the seller's
-// listing answers, and the platform services that the program's routines
-// (the log, page fetches, "now", the system's number and date forms) use.
-// The wiring point (app/Program.h) fills it for its lifetime; objects take
-// what they need through their constructors instead. The current auction
-// list, TheAuctions, lives on the wiring point.
+// one thread and the working copies of the settings and of the seller's
+// listing answers. The wiring point (app/Program.h) starts it afresh for
+// its lifetime. The current auction list, TheAuctions, lives on the wiring
+// point.
 struct ProcessState {
   bool SuppressChangeFlags = false;
   bool StartupInProgress = false;
@@ -27,10 +25,15 @@ struct ProcessState {
   MyDictionary gdicURLs;
   ProgramSettingsRecord ProgramSettings;
   ProfitInfoRecord ProfitInfo;
-  PlatformServices platform;
 };
 
 ProcessState& state();
+
+// The platform services of this run, for the program's routines that have
+// no object to hold them (the log, page fetches, "now", the system's number
+// and date forms). Read-only: only the wiring point chooses them, through
+// ScopedProcessState. Objects take theirs through their constructors.
+const PlatformServices& processPlatform();
 
 // The locale in force; en_US when none is given.
 const LocaleInfo& currentLocale();
@@ -47,6 +50,7 @@ class ScopedProcessState {
 
  private:
   ProcessState saved_;
+  PlatformServices savedPlatform_;
   int savedLogFailures_;
 };
 

@@ -99,7 +99,7 @@ void LogIt(const QString& source, const QString& message) {
     } catch (...) {
       description = QStringLiteral("Unknown error");
     }
-    if (IMessageBox* box = state().platform.messageBox) {
+    if (IMessageBox* box = processPlatform().messageBox) {
       try {
         box->show(QStringLiteral("modMain.LogIt") + description, IMessageBox::Buttons::Ok,
                   IMessageBox::Icon::Critical, QStringLiteral("BidWarden"));

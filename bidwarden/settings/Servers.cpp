@@ -10,7 +10,7 @@ QString fromEnvOrStore(const char* variable, Setting setting) {
   QString value = qEnvironmentVariable(variable).trimmed();
   if (value.isEmpty()) {
     const SettingDef& def = settingDef(setting);
-    if (const ISettingsStore* store = state().platform.settings)
+    if (const ISettingsStore* store = processPlatform().settings)
       value = store->value(QLatin1String(def.section), QLatin1String(def.key), QString()).trimmed();
   }
   while (value.endsWith('/')) value.chop(1);

@@ -19,7 +19,7 @@ const SettingDef& definition(const QString& section, const QString& key) {
 }
 
 ISettingsStore& store() {
-  ISettingsStore* s = state().platform.settings;
+  ISettingsStore* s = processPlatform().settings;
   if (!s) throw Error(Error::GeneralFailure, QStringLiteral("SettingsReader"),
                       QStringLiteral("No settings store installed"));
   return *s;

@@ -22,7 +22,7 @@ MyDictionary readUrlList() {
   const SettingsReader reader(QStringLiteral("modMain.GetURLs"));
   const std::int32_t count = reader.readLongOrThrow(Setting::URLs_Count);
   if (count == 99) return builtInUrlList();
-  ISettingsStore* store = state().platform.settings;
+  ISettingsStore* store = processPlatform().settings;
   MyDictionary list;
   for (std::int32_t n = 1; store && n <= count; ++n) {
     const QString key = QStringLiteral("URL") + QString::number(n);

@@ -16,14 +16,14 @@ TEST(DesktopServices, TheProgramUsesEveryOneAndRestores) {
   {
     DesktopPlatform set;
     Program program(set.services(), QString());
-    EXPECT_EQ(state().platform.clock, &set.core.clock);
-    EXPECT_EQ(state().platform.http, &set.core.http);
-    EXPECT_EQ(state().platform.settings, &set.core.settings);
-    EXPECT_EQ(state().platform.sound, &set.sound);
-    EXPECT_EQ(state().platform.messageBox, &set.messageBox);
+    EXPECT_EQ(processPlatform().clock, &set.core.clock);
+    EXPECT_EQ(processPlatform().http, &set.core.http);
+    EXPECT_EQ(processPlatform().settings, &set.core.settings);
+    EXPECT_EQ(processPlatform().sound, &set.sound);
+    EXPECT_EQ(processPlatform().messageBox, &set.messageBox);
   }
-  EXPECT_EQ(state().platform.clock, nullptr);
-  EXPECT_EQ(state().platform.messageBox, nullptr);
+  EXPECT_EQ(processPlatform().clock, nullptr);
+  EXPECT_EQ(processPlatform().messageBox, nullptr);
 }
 
 }  // namespace

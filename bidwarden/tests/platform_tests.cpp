@@ -132,17 +132,17 @@ TEST(Program, ScopesNestAndRestore) {
     PlatformServices onlyA;
     onlyA.clock = &a;
     Program outer(onlyA, QString());
-    EXPECT_EQ(state().platform.clock, &a);
+    EXPECT_EQ(processPlatform().clock, &a);
     {
       PlatformServices onlyB;
       onlyB.clock = &b;
       Program inner(onlyB, QString());
-      EXPECT_EQ(state().platform.clock, &b);
-      EXPECT_EQ(state().platform.http, nullptr);
+      EXPECT_EQ(processPlatform().clock, &b);
+      EXPECT_EQ(processPlatform().http, nullptr);
     }
-    EXPECT_EQ(state().platform.clock, &a);
+    EXPECT_EQ(processPlatform().clock, &a);
   }
-  EXPECT_EQ(state().platform.clock, nullptr);
+  EXPECT_EQ(processPlatform().clock, nullptr);
   EXPECT_EQ(currentLocale().name, "en_US");  // the fallback
 }
 

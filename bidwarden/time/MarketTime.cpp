@@ -28,7 +28,7 @@ float TimeDifferential() {
       return settings.UserTimeZoneOffsetBehind ? settings.UserTimeZoneOffset
                                                : -settings.UserTimeZoneOffset;
     }
-    const IClock* clock = state().platform.clock;
+    const IClock* clock = processPlatform().clock;
     if (clock == nullptr) {
       throw Error(Error::GeneralFailure, QStringLiteral("modMain.TimeDifferential"),
                   QStringLiteral("No clock"));

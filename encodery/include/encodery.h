@@ -23,11 +23,12 @@
  *   progress callback and the preview's deliver function are called on that
  *   worker thread, never concurrently with each other; they may block, the
  *   conversion waits for them.  The conversion's other stages (filtering,
- *   encoding, writing) run on further threads that never call the front end.  Release (from the caller's thread) of an
- *   object with a running conversion asks the worker to stop and waits for
- *   it; a callback already in flight is waited for, so the caller must not
- *   make a callback wait for the thread that calls Release.  Release must
- *   not be called from inside a callback.
+ *   encoding, writing) run on further threads that never call the front
+ *   end.  Release (from the caller's thread) of an object with a running
+ *   conversion asks the worker to stop and waits for it; a callback
+ *   already in flight is waited for, so the caller must not make a
+ *   callback wait for the thread that calls Release.  Release must not be
+ *   called from inside a callback.
  *
  * Conversions
  *   ConvertToMpeg/ConvertToDivX/ConvertToAvi open the input at once and
@@ -74,8 +75,7 @@ typedef ENCODERY_BOOL (*EngineProgressProc)(int32_t progress, void* context);
  * calls deliver(owner, rgb, width, height, stride): rgb holds height rows of
  * stride bytes, 3 bytes (R, G, B) per pixel, valid only during the call. */
 typedef struct ENCODERY_PREVIEW {
-  void (*deliver)(void* owner, const uint8_t* rgb, int32_t width, int32_t height,
-                  int32_t stride);
+  void (*deliver)(void* owner, const uint8_t* rgb, int32_t width, int32_t height, int32_t stride);
   void* owner;
   int32_t width;
   int32_t height;
@@ -111,9 +111,8 @@ enum {
 #define ENCODERY_VERSION_PATCH 0
 #define ENCODERY_VERSION_NUMBER(major, minor, patch) \
   ((int32_t)(((major) << 16) | ((minor) << 8) | (patch)))
-#define ENCODERY_VERSION                                                    \
-  ENCODERY_VERSION_NUMBER(ENCODERY_VERSION_MAJOR, ENCODERY_VERSION_MINOR, \
-                          ENCODERY_VERSION_PATCH)
+#define ENCODERY_VERSION \
+  ENCODERY_VERSION_NUMBER(ENCODERY_VERSION_MAJOR, ENCODERY_VERSION_MINOR, ENCODERY_VERSION_PATCH)
 
 typedef struct I_ENCODERY_VTBL {
   ENCODERY_UNUSED unused0;

@@ -140,7 +140,7 @@ struct Lane {
   AVFilterContext* sink = nullptr;
   Codec encoder;
   AVStream* outputStream = nullptr;
-  int64_t startOffset = 0;  // in the input stream's time base
+  int64_t startOffset = 0;          // in the input stream's time base
   int64_t endPts = AV_NOPTS_VALUE;  // end of the last decoded frame, same base
 };
 
@@ -176,8 +176,8 @@ std::string rational(AVRational r) { return std::to_string(r.num) + "/" + std::t
 bool setUpVideo(Lane& lane, const TargetSettings& s, AVFormatContext* output, std::string* error) {
   AVCodecContext* dec = lane.decoder.get();
   AVRational sar = dec->sample_aspect_ratio.num > 0 ? dec->sample_aspect_ratio : AVRational{1, 1};
-  std::string args = "video_size=" + std::to_string(dec->width) + "x" + std::to_string(dec->height) +
-                     ":pix_fmt=" + std::to_string(dec->pix_fmt) +
+  std::string args = "video_size=" + std::to_string(dec->width) + "x" +
+                     std::to_string(dec->height) + ":pix_fmt=" + std::to_string(dec->pix_fmt) +
                      ":time_base=" + rational(lane.inputStream->time_base) +
                      ":pixel_aspect=" + rational(sar);
   std::string chain = "fps=" + rational(s.frameRate);
@@ -243,7 +243,8 @@ bool setUpAudio(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
     *error = "no encoder " + s.audioEncoder;
     return false;
   }
-  AVSampleFormat format = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+  AVSampleFormat format =
+      codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
   for (const AVSampleFormat* f = codec->sample_fmts; f != nullptr && *f != AV_SAMPLE_FMT_NONE; ++f)
     if (*f == AV_SAMPLE_FMT_FLTP) format = *f;  // what the decoders mostly give
   lane.encoder.reset(avcodec_alloc_context3(codec));
@@ -267,7 +268,8 @@ bool setUpAudio(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
   std::string chain = "aformat=sample_fmts=" + std::string(av_get_sample_fmt_name(format)) +
                       ":sample_rates=" + std::to_string(s.audioRate) +
                       ":channel_layouts=" + outLayout;
-  if (dec->sample_rate != s.audioRate) chain = "aresample=" + std::to_string(s.audioRate) + "," + chain;
+  if (dec->sample_rate != s.audioRate)
+    chain = "aresample=" + std::to_string(s.audioRate) + "," + chain;
   if (!buildGraph(lane, args, "abuffer", "abuffersink", chain, error)) return false;
   // The encoders take fixed-size frames; the sink re-chunks.
   if (!(codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) && enc->frame_size > 0)
@@ -444,8 +446,10 @@ class Pipeline {
     for (const StageTimes& t : times_) {
       if (&t == &times_[3] && !withAudio) continue;
       const double busy = seconds(t.lifetime - t.waitedForInput - t.waitedForOutput);
-      std::fprintf(stderr, "encodery stage %-12s busy %6.2f s  waited for input %6.2f s, for output %6.2f s\n",
-                   t.name, busy, seconds(t.waitedForInput), seconds(t.waitedForOutput));
+      std::fprintf(
+          stderr,
+          "encodery stage %-12s busy %6.2f s  waited for input %6.2f s, for output %6.2f s\n",
+          t.name, busy, seconds(t.waitedForInput), seconds(t.waitedForOutput));
     }
   }
 
@@ -530,8 +534,8 @@ class Pipeline {
   void trackPosition(const Lane& lane, const AVPacket* packet) {
     int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     if (ts == AV_NOPTS_VALUE) return;
-    const int64_t micros = av_rescale_q(ts - lane.startOffset, lane.inputStream->time_base,
-                                        AV_TIME_BASE_Q);
+    const int64_t micros =
+        av_rescale_q(ts - lane.startOffset, lane.inputStream->time_base, AV_TIME_BASE_Q);
     positionMicros_ = std::max(positionMicros_, micros);
   }
 
@@ -615,7 +619,8 @@ class Pipeline {
     uint8_t* planes[4] = {previewPixels_.data(), nullptr, nullptr, nullptr};
     int strides[4] = {stride, 0, 0, 0};
     sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
-    preview->deliver(preview->owner, previewPixels_.data(), preview->width, preview->height, stride);
+    preview->deliver(preview->owner, previewPixels_.data(), preview->width, preview->height,
+                     stride);
   }
 
   // --- filtering and encoding, shared by the lanes ---

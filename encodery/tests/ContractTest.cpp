@@ -90,13 +90,15 @@ TEST(Progress, AWriteFailingMidwayReportsFailureAndLeavesNoOutput) {
 // single picture is not lost.
 TEST(Progress, AStillPictureBecomesOnePicture) {
   const std::string still = SampleFiles::scratch("still.png");
-  ASSERT_TRUE(probe::make("-f lavfi -i color=c=red:size=64x48:duration=0.04 -frames:v 1 '" + still + "'"));
+  ASSERT_TRUE(
+      probe::make("-f lavfi -i color=c=red:size=64x48:duration=0.04 -frames:v 1 '" + still + "'"));
   const std::string output = SampleFiles::scratch("still.mpg");
   EngineRun run;
   ASSERT_TRUE(run.start(1, still, output));
   ASSERT_EQ(run.waitForEnd(), 100);
   EXPECT_EQ(probe::run("ffprobe -v error -count_frames -select_streams v -show_entries "
-                       "stream=nb_read_frames -of csv=p=0 '" + output + "'"),
+                       "stream=nb_read_frames -of csv=p=0 '" +
+                       output + "'"),
             "1\n");
 }
 
@@ -176,7 +178,8 @@ TEST(Release, OfAnIdleObjectAndOfTheSharedObjectIsHarmless) {
 TEST(Table, UnusedPositionsAreHarmless) {
   I_ENCODERY* engine = NEW_ENCODERY();
   const auto* slots = reinterpret_cast<const ENCODERY_UNUSED*>(engine->vtbl);
-  for (size_t i : {0, 2, 3, 5, 9, 17, 25, 27, 29, 32, 33, 35, 39}) EXPECT_EQ(slots[i](engine), 0) << i;
+  for (size_t i : {0, 2, 3, 5, 9, 17, 25, 27, 29, 32, 33, 35, 39})
+    EXPECT_EQ(slots[i](engine), 0) << i;
   engine->vtbl->Release(engine);
 }
 
@@ -217,8 +220,7 @@ class Refused : public ::testing::TestWithParam<int> {
     const std::string text = SampleFiles::scratch("notes.txt");
     std::ofstream(text) << "not a video\n";
     const std::string audioOnly = SampleFiles::scratch("tone.wav");
-    if (!fs::exists(audioOnly))
-      probe::make("-f lavfi -i sine=duration=1 '" + audioOnly + "'");
+    if (!fs::exists(audioOnly)) probe::make("-f lavfi -i sine=duration=1 '" + audioOnly + "'");
     const std::string cutAvi = SampleFiles::scratch("cut.avi");
     {
       // AVI states its picture count up front; half the file is not the film.
@@ -258,7 +260,8 @@ TEST_P(Refused, BadArgumentsGiveFalseOrFailureAndNoOutput) {
     started = run.start(0, c.input, c.output);
   } else {
     I_ENCODERY* e = run.engine();
-    started = e->vtbl->ConvertToMpeg(e, c.input.c_str(), c.output.c_str(), nullptr, nullptr, nullptr);
+    started =
+        e->vtbl->ConvertToMpeg(e, c.input.c_str(), c.output.c_str(), nullptr, nullptr, nullptr);
   }
   if (started) {
     EXPECT_EQ(run.waitForEnd(), -1);
@@ -302,9 +305,9 @@ TEST(FileInformation, DescribesContainerAndStreams) {
   ASSERT_TRUE(engine->vtbl->OpenFile(engine, SampleFiles::path(kPal43).c_str()));
   EXPECT_NEAR(engine->vtbl->GetFileValue(engine), 2000, 100);
   const std::string info = engine->vtbl->GetFileInfo(engine);
-  for (const char* part : {"Container: avi", "Duration: 00:00:02", "Bit rate: ", "Video: mpeg4",
-                           "320x240", "25.000 fps", "yuv420p", "Audio: mp3", "44100 Hz",
-                           "2 channels", "kb/s"})
+  for (const char* part :
+       {"Container: avi", "Duration: 00:00:02", "Bit rate: ", "Video: mpeg4", "320x240",
+        "25.000 fps", "yuv420p", "Audio: mp3", "44100 Hz", "2 channels", "kb/s"})
     EXPECT_NE(info.find(part), std::string::npos) << part << " in\n" << info;
   EXPECT_NE(info.find('\n'), std::string::npos);
   engine->vtbl->CloseFile(engine);

@@ -196,6 +196,7 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
   log(outcome.log);
   // The status first: the notice and the re-read let the event loop run.
   auction.setMyBidStatus(QLatin1String(outcome.status));
+  if (deps_.placed) deps_.placed(auction, code);
   notify(auction, outcome.message, outcome.notesMessage);
   log(QStringLiteral("Done placing pending bid. Status was ") + QLatin1String(outcome.status));
   reReadUnlessAnotherIsClose(list, auction);

@@ -32,6 +32,8 @@ struct SnipeSchedulerDependencies {
   IClock* clock = nullptr;                  // aligns the ticks
   ITickTimer* timer = nullptr;
   std::function<void()> synchronizeClock;   // the clock synchronisation
+  // Told of every placed bid, after its new status is written.
+  std::function<void(const Auction&, int code)> placed;
 };
 
 // tmrCheckSnipe: every second, places each pending bid whose marketplace

@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+namespace bw {
+class Auctions;
+}
+
 namespace bwinspect {
 
 // Options that stand before the command name.
@@ -45,6 +49,15 @@ class CommandRegistry {
 void registerReaderCommands(CommandRegistry& registry);
 // The auctions-file commands: "add", "refresh", "show", "sort", "export".
 void registerListCommands(CommandRegistry& registry);
+
+// The bid commands: "bid", "snipe", "watch".
+void registerBiddingCommands(CommandRegistry& registry);
+
+// The auctions file of the options opened for a command that writes it, as
+// the list commands open it; null (with the reason on `err`) when it may not
+// be written.
+std::unique_ptr<bw::Auctions> openAuctionsForWriting(const QString& name, const GlobalOptions& options,
+                                                     QTextStream& err);
 
 // Reads the settings that the item-page reader and the clock use, the way
 // the program reads them at start-up.

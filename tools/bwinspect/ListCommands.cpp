@@ -191,6 +191,11 @@ class ExportCommand final : public Command {
 
 }  // namespace
 
+std::unique_ptr<bw::Auctions> openAuctionsForWriting(const QString& name, const GlobalOptions& options,
+                                                     QTextStream& err) {
+  return openWholeList(name, options, err);
+}
+
 void registerListCommands(CommandRegistry& registry) {
   registry.add(std::make_unique<AddCommand>());
   registry.add(std::make_unique<RefreshCommand>());

@@ -115,7 +115,7 @@ DateTime BidEntryLogic::pickedMoment() const {
 }
 
 void BidEntryLogic::refresh() {
-  if (deps_.view != nullptr) deps_.view->show(form_);
+  if (deps_.view != nullptr) deps_.view->render(form_);
 }
 
 bool BidEntryLogic::open(Auction& auction) {
@@ -512,7 +512,7 @@ void BidEntryLogic::placeLater() {
                        "settings?"),
         IMessageBox::Icon::Exclamation, QStringLiteral("Time Synchronization"), IMessageBox::Buttons::YesNo);
     if (answer == IMessageBox::Answer::Yes) {
-      if (deps_.view != nullptr) deps_.view->hide();
+      if (deps_.view != nullptr) deps_.view->hideDialog();
       if (deps_.window != nullptr) deps_.window->openTimeSynchronizationOptions();
     }
   }
@@ -526,7 +526,7 @@ void BidEntryLogic::closeDialog() {
   closed_ = true;
   if (deps_.view != nullptr) {
     deps_.view->setBusy(false);
-    deps_.view->close();
+    deps_.view->closeDialog();
   }
   LogIt(QStringLiteral("frmBidEntry.Unload"), QStringLiteral("Closing Bid Entry screen"));
 }

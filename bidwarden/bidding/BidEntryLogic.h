@@ -56,12 +56,12 @@ enum class BidEntryBox { Amount, Quantity, Hours, Minutes, Seconds, UserId, Pass
 class IBidEntryView {
  public:
   virtual ~IBidEntryView() = default;
-  virtual void show(const BidEntryForm& form) = 0;
+  virtual void render(const BidEntryForm& form) = 0;
   // Focus to a box, its whole text selected.
   virtual void focus(BidEntryBox box) = 0;
   virtual void setBusy(bool busy) = 0;  // the hourglass pointer
-  virtual void hide() = 0;
-  virtual void close() = 0;             // hidden and unloaded
+  virtual void hideDialog() = 0;
+  virtual void closeDialog() = 0;       // hidden and unloaded
 };
 
 struct BidEntryDependencies {

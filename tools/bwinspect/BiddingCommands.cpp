@@ -75,11 +75,11 @@ class ConsoleWindow final : public bw::IAuctionsWindow {
 
 class HeadlessView final : public bw::IBidEntryView {
  public:
-  void show(const bw::BidEntryForm&) override {}
+  void render(const bw::BidEntryForm&) override {}
   void focus(bw::BidEntryBox) override {}
   void setBusy(bool) override {}
-  void hide() override {}
-  void close() override {}
+  void hideDialog() override {}
+  void closeDialog() override {}
 };
 
 struct BidArguments {

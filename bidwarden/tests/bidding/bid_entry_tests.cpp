@@ -14,11 +14,11 @@ namespace {
 
 class FakeBidEntryView final : public IBidEntryView {
  public:
-  void show(const BidEntryForm& shown) override { form = shown; }
+  void render(const BidEntryForm& shown) override { form = shown; }
   void focus(BidEntryBox box) override { focused.push_back(box); }
   void setBusy(bool isBusy) override { busy = isBusy; }
-  void hide() override { hidden = true; }
-  void close() override { closed = true; }
+  void hideDialog() override { hidden = true; }
+  void closeDialog() override { closed = true; }
   BidEntryForm form;
   std::vector<BidEntryBox> focused;
   bool busy = false;

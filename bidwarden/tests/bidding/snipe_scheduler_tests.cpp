@@ -79,7 +79,8 @@ class SnipeSchedulerTest : public ::testing::Test {
       &timer, [this] {
         ++synchs;
         state().gdatLastSynch = DateTime::localNow();
-      }}};
+      },
+      {}}};
 };
 
 struct OutcomeCase {

@@ -294,6 +294,22 @@ TEST_F(SnipeSchedulerTest, TicksLandJustAfterEachWholeSecondOfTheCorrectedClock)
   EXPECT_FALSE(timer.pending);
 }
 
+// Due-ness is read on the corrected clock at each tick: a step of the clock
+// between two ticks neither skips a bid whose second it jumps over nor
+// places one again when it goes back.
+TEST_F(SnipeSchedulerTest, ClockStepsNeitherSkipNorRepeatABid) {
+  add("1", 3);
+  add("2", 6);
+  add("3", 30);
+  scheduler.tick();
+  env.clock.advanceMs(10'000);  // jumps over the seconds of 1 and 2
+  scheduler.tick();
+  EXPECT_EQ(placer.placed, (QStringList{"1", "2"}));
+  env.clock.advanceMs(-10'000);
+  scheduler.tick();
+  EXPECT_EQ(placer.placed, (QStringList{"1", "2"}));
+}
+
 // The event loop runs while a bid is placed, an alert shows and an auction
 // is read again; ticks that arrive then must not place any bid twice.
 TEST_F(SnipeSchedulerTest, ReentrantTicksNeverPlaceABidTwice) {

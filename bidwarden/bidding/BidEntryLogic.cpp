@@ -343,7 +343,7 @@ void BidEntryLogic::applyOkRule() {
 }
 
 void BidEntryLogic::ok() {
-  if (auction_ == nullptr || closed_) return;
+  if (auction_ == nullptr || closed_ || loading_) return;
   try {
     LogIt(kOkSource, QStringLiteral("About to create bid"));
     const std::int64_t quantity = wholeOf(form_.quantity);

@@ -158,6 +158,18 @@ TEST_F(BidEntryTest, OpeningRefusesEndedItemsAndBidsOfFifteenThousand) {
   }
 }
 
+TEST_F(BidEntryTest, AnOpeningFaultLeavesOnlyCancel) {
+  auction.setEndTime(QStringLiteral("sometime soon"));
+  EXPECT_TRUE(open());
+  EXPECT_TRUE(logic.loading());
+  EXPECT_EQ(env.logMessages().last(), QStringLiteral("ERROR: 13 Type mismatch"));
+  logic.setText(BidEntryBox::UserId, QStringLiteral("sniper"));
+  logic.setText(BidEntryBox::Password1, QStringLiteral("pw"));
+  logic.setText(BidEntryBox::Password2, QStringLiteral("pw"));
+  EXPECT_FALSE(view.form.okEnabled);
+  EXPECT_FALSE(view.busy);
+}
+
 TEST_F(BidEntryTest, CurrencyTexts) {
   const struct {
     const char* code;

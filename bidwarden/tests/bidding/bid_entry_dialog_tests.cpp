@@ -28,12 +28,6 @@ class NoPlacer final : public IBidPlacer {
 
 class FrmBidEntryTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "bw_bid_dialog_tests";
-    static char* argv[] = {name, nullptr};
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  }
   FrmBidEntryTest() {
     auction.setNumber(QStringLiteral("3001"));
     auction.setDescription(QStringLiteral("Brass Telescope"));
@@ -119,3 +113,11 @@ TEST_F(FrmBidEntryTest, EscapeCancelsAndStoresNothing) {
 
 }  // namespace
 }  // namespace bw::test
+
+int main(int argc, char** argv) {
+  // Also when ctest lists the tests, which it does without their environment.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -4,12 +4,12 @@
 #include "core/DateReader.h"
 #include "core/Error.h"
 #include "core/Format.h"
-#include "core/InputHelpers.h"
+#include "settings/InputHelpers.h"
 #include "list/Auctions.h"
 #include "model/Auction.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
-#include "settings/ProgramSettings.h"
+#include "core/ProgramSettings.h"
 #include "settings/SettingsReader.h"
 #include "time/MarketTime.h"
 
@@ -60,35 +60,41 @@ BidEntryLogic::BidEntryLogic(BidEntryDependencies dependencies) : deps_(dependen
 
 QString BidEntryLogic::minimumBidText(const QString& currency, const Money& minimumBid) {
   if (currency == QLatin1String("USD")) {
-    return QStringLiteral("(Minimum Bid: ") + formatNumber(minimumBid, QStringLiteral("$0.00")) + u')';
+    return QStringLiteral("(Minimum Bid: ") + formatNumber(minimumBid, QStringLiteral("$0.00")) +
+           u')';
   }
   if (currency.endsWith(u'$')) {
-    return QStringLiteral("(Minimum Bid: ") + currency + formatNumber(minimumBid, QStringLiteral("0.00")) + u')';
+    return QStringLiteral("(Minimum Bid: ") + currency +
+           formatNumber(minimumBid, QStringLiteral("0.00")) + u')';
   }
-  return QStringLiteral("(Minimum Bid: ") + currency + formatNumber(minimumBid, QStringLiteral(" 0.00")) + u')';
+  return QStringLiteral("(Minimum Bid: ") + currency +
+         formatNumber(minimumBid, QStringLiteral(" 0.00")) + u')';
 }
 
 QString BidEntryLogic::currencyWarning(const QString& currency) {
   static const std::pair<const char*, const char*> kNames[] = {
-      {"CHF", "Swiss Francs"},      {"C $", "Canadian Dollars"},   {"CAD", "Canadian Dollars"},
-      {"GBP", "British Pounds"},    {"DM", "German Marks"},        {"AU $", "Australian Dollars"},
+      {"CHF", "Swiss Francs"},       {"C $", "Canadian Dollars"},  {"CAD", "Canadian Dollars"},
+      {"GBP", "British Pounds"},     {"DM", "German Marks"},       {"AU $", "Australian Dollars"},
       {"AUD", "Australian Dollars"}, {"NLG", "Dutch Guilders"},    {"ITL", "Italian Lira"},
-      {"FRF", "French Francs"},     {"JPY", "Japanese Yen"},       {"EUR", "European Euros"},
-      {"ERO", "European Euros"},    {"SGD", "Singapore Dollars"},  {"IEP", "Irish Punts"}};
+      {"FRF", "French Francs"},      {"JPY", "Japanese Yen"},      {"EUR", "European Euros"},
+      {"ERO", "European Euros"},     {"SGD", "Singapore Dollars"}, {"IEP", "Irish Punts"}};
   if (currency == QLatin1String("USD")) return QString();
   for (const auto& [code, name] : kNames) {
-    if (currency == QLatin1String(code)) return QStringLiteral("You are bidding in ") + QLatin1String(name);
+    if (currency == QLatin1String(code))
+      return QStringLiteral("You are bidding in ") + QLatin1String(name);
   }
   return QStringLiteral("You are bidding in ") + currency;
 }
 
 QString BidEntryLogic::endTimeText(const DateTime& end) {
   return QStringLiteral("This Listing Ends on ") + formatDateTime(end, QStringLiteral("dddd")) +
-         QStringLiteral(", ") + formatDateTime(end, QStringLiteral("m/d/yy")) + QStringLiteral(" at ") +
-         formatDateTime(end, QStringLiteral("h:mm:ss AMPM")) + QStringLiteral(" US Pacific Coast Time");
+         QStringLiteral(", ") + formatDateTime(end, QStringLiteral("m/d/yy")) +
+         QStringLiteral(" at ") + formatDateTime(end, QStringLiteral("h:mm:ss AMPM")) +
+         QStringLiteral(" US Pacific Coast Time");
 }
 
-std::optional<std::int64_t> BidEntryLogic::delaySeconds(const QString& hours, const QString& minutes,
+std::optional<std::int64_t> BidEntryLogic::delaySeconds(const QString& hours,
+                                                        const QString& minutes,
                                                         const QString& seconds) {
   const std::optional<Money> h = number(hours);
   const std::optional<Money> m = number(minutes);
@@ -97,8 +103,8 @@ std::optional<std::int64_t> BidEntryLogic::delaySeconds(const QString& hours, co
   return roundHalfEven(h->tenThousandths() * 3600 + m->tenThousandths() * 60 + s->tenThousandths());
 }
 
-IMessageBox::Answer BidEntryLogic::message(const QString& text, IMessageBox::Icon icon, const QString& title,
-                                           IMessageBox::Buttons buttons) {
+IMessageBox::Answer BidEntryLogic::message(const QString& text, IMessageBox::Icon icon,
+                                           const QString& title, IMessageBox::Buttons buttons) {
   if (deps_.messages == nullptr) return IMessageBox::Answer::No;
   return deps_.messages->show(text, buttons, icon, title);
 }
@@ -109,7 +115,8 @@ std::optional<DateTime> BidEntryLogic::endTime() const {
 }
 
 DateTime BidEntryLogic::pickedMoment() const {
-  const std::int64_t dayStart = form_.day.secondsSinceOrigin() - form_.day.secondsSinceOrigin() % 86400;
+  const std::int64_t dayStart =
+      form_.day.secondsSinceOrigin() - form_.day.secondsSinceOrigin() % 86400;
   const std::int64_t timeOfDay = form_.time.secondsSinceOrigin() % 86400;
   return DateTime::fromSecondsSinceOrigin(dayStart + timeOfDay);
 }
@@ -136,20 +143,22 @@ void BidEntryLogic::openSequence(Auction& auction) {
   LogIt(kLoadSource, QStringLiteral("Displaying Bid Entry screen"));
   if (deps_.view != nullptr) deps_.view->setBusy(true);
   loading_ = true;
-  form_.quantity = auction.MyBidQuantity() >= 2 ? QString::number(auction.MyBidQuantity()) : QStringLiteral("1");
+  form_.quantity =
+      auction.MyBidQuantity() >= 2 ? QString::number(auction.MyBidQuantity()) : QStringLiteral("1");
   form_.quantityEnabled = auction.Quantity() >= 2;
   if (deps_.reader != nullptr) deps_.reader->UpdateAuctionData(auction);
   if (isEndedText(auction.TimeRemaining()) || isEndedText(auction.EndTime())) {
-    message(QStringLiteral("Sorry, this item has closed and is nolonger taking bids."), IMessageBox::Icon::Critical,
-            QStringLiteral("Item Ended"));
+    message(QStringLiteral("Sorry, this item has closed and is nolonger taking bids."),
+            IMessageBox::Icon::Critical, QStringLiteral("Item Ended"));
     closeDialog();
     return;
   }
   const Money limit = Money::fromWhole(kBidLimitWhole);
   if (auction.MinimumBid() >= limit || auction.PriceInUSD() >= limit) {
-    message(QStringLiteral("The minimum bid for this item is at or above $15,000. Bid Warden can not place "
-                           "bids this high due to extra validation information that eBay requires for bids of "
-                           "$15,000 or higher."),
+    message(QStringLiteral(
+                "The minimum bid for this item is at or above $15,000. Bid Warden can not place "
+                "bids this high due to extra validation information that eBay requires for bids of "
+                "$15,000 or higher."),
             IMessageBox::Icon::Critical, QStringLiteral("Minimum Bid Too High"));
     closeDialog();
     return;
@@ -163,12 +172,14 @@ void BidEntryLogic::openSequence(Auction& auction) {
   }
   form_.minutes = QString::number(settings.DefaultSnipeMinutes);
   form_.seconds = QString::number(settings.DefaultSnipeSeconds);
-  form_.auctionText = QStringLiteral("Item ") + auction.Number() + QStringLiteral(" - ") + auction.Description().trimmed();
+  form_.auctionText = QStringLiteral("Item ") + auction.Number() + QStringLiteral(" - ") +
+                      auction.Description().trimmed();
   const std::optional<DateTime> end = endTime();
   if (!end) throw Error(Error::TypeMismatch, kLoadSource);
   form_.endTimeText = endTimeText(*end);
   form_.minimumBidText = minimumBidText(auction.AuctionCurrency(), auction.MinimumBid());
-  const Money amount = auction.MyBidAmount() >= auction.MinimumBid() ? auction.MyBidAmount() : auction.MinimumBid();
+  const Money amount =
+      auction.MyBidAmount() >= auction.MinimumBid() ? auction.MyBidAmount() : auction.MinimumBid();
   form_.amount = formatNumber(amount, kAmountPattern);
   const DateTime marketNow = MarketplaceNow();
   form_.pickerEarliest = marketNow;
@@ -187,16 +198,21 @@ void BidEntryLogic::openSequence(Auction& auction) {
 void BidEntryLogic::activate() {
   if (auction_ == nullptr || closed_) return;
   if (auction_->MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending)) {
-    message(QStringLiteral("You already have a pending bid set up for this item.\nIf you set up a new pending bid "
-                           "it will replace the \nexisting pending bid."),
-            IMessageBox::Icon::Information, QStringLiteral("Pending Bid Already Set Up"));
+    message(
+        QStringLiteral(
+            "You already have a pending bid set up for this item.\nIf you set up a new pending bid "
+            "it will replace the \nexisting pending bid."),
+        IMessageBox::Icon::Information, QStringLiteral("Pending Bid Already Set Up"));
   }
   if (auction_->HighBidder().trimmed().toUpper() == QLatin1String("PRIVATE AUCTION")) {
-    message(QStringLiteral("This is a \"private auction\" listing.  As such Bid Warden will not be able to tell who "
-                           "the winning bidder is and may color code the item as a \"won\" auction after placing "
-                           "the snipe even though another bidder may still get in a last second bid that tops "
-                           "yours."),
-            IMessageBox::Icon::Information, QStringLiteral("Private Auction"));
+    message(
+        QStringLiteral(
+            "This is a \"private auction\" listing.  As such Bid Warden will not be able to tell "
+            "who "
+            "the winning bidder is and may color code the item as a \"won\" auction after placing "
+            "the snipe even though another bidder may still get in a last second bid that tops "
+            "yours."),
+        IMessageBox::Icon::Information, QStringLiteral("Private Auction"));
   }
 }
 
@@ -242,7 +258,8 @@ void BidEntryLogic::chooseExactTime() {
 
 void BidEntryLogic::setText(BidEntryBox box, const QString& text) {
   try {
-    const bool delayBox = box == BidEntryBox::Hours || box == BidEntryBox::Minutes || box == BidEntryBox::Seconds;
+    const bool delayBox =
+        box == BidEntryBox::Hours || box == BidEntryBox::Minutes || box == BidEntryBox::Seconds;
     const QString kept = delayBox && !number(text) ? QString() : text;
     switch (box) {
       case BidEntryBox::Amount: form_.amount = kept; break;
@@ -310,10 +327,8 @@ int BidEntryLogic::filterKey(BidEntryBox box, int key, const QString& text, bool
     case BidEntryBox::Amount:
     case BidEntryBox::Hours:
     case BidEntryBox::Minutes:
-    case BidEntryBox::Seconds:
-      return FilterOutNonNumeric(key, text, hasSelection, clipboard);
-    default:
-      return key;
+    case BidEntryBox::Seconds: return FilterOutNonNumeric(key, text, hasSelection, clipboard);
+    default: return key;
   }
 }
 
@@ -330,12 +345,16 @@ void BidEntryLogic::applyOkRule() {
     const std::optional<Money> quantity = number(form_.quantity);
     const bool numbersOk = amount && quantity && roundHalfEven(quantity->tenThousandths()) > 0;
     const bool amountOk = numbersOk && *amount >= auction_->MinimumBid();
-    const bool identityOk = !form_.userId.trimmed().isEmpty() && !form_.password1.trimmed().isEmpty() &&
-                            !form_.password2.trimmed().isEmpty() && form_.password1 == form_.password2;
-    const auto above0 = [](const QString& text) { return number(text).value_or(Money()) > Money(); };
-    const bool whenOk = form_.bidNow || form_.useTime || above0(form_.hours) || above0(form_.minutes) ||
-                        above0(form_.seconds);
-    form_.okEnabled = timeOk && numbersOk && amountOk && identityOk && whenOk && form_.controlsEnabled;
+    const bool identityOk =
+        !form_.userId.trimmed().isEmpty() && !form_.password1.trimmed().isEmpty() &&
+        !form_.password2.trimmed().isEmpty() && form_.password1 == form_.password2;
+    const auto above0 = [](const QString& text) {
+      return number(text).value_or(Money()) > Money();
+    };
+    const bool whenOk = form_.bidNow || form_.useTime || above0(form_.hours) ||
+                        above0(form_.minutes) || above0(form_.seconds);
+    form_.okEnabled =
+        timeOk && numbersOk && amountOk && identityOk && whenOk && form_.controlsEnabled;
   } catch (...) {
     logCurrentException(QStringLiteral("frmBidEntry.EnableOKButton"));
   }
@@ -348,25 +367,30 @@ void BidEntryLogic::ok() {
     LogIt(kOkSource, QStringLiteral("About to create bid"));
     const std::int64_t quantity = wholeOf(form_.quantity);
     if (auction_->Quantity() < quantity) {
-      message(QStringLiteral("Quantity specified exceeds quantity available"), IMessageBox::Icon::Exclamation,
-              QStringLiteral("Invalid Quantity"));
+      message(QStringLiteral("Quantity specified exceeds quantity available"),
+              IMessageBox::Icon::Exclamation, QStringLiteral("Invalid Quantity"));
       if (deps_.view != nullptr) deps_.view->focus(BidEntryBox::Quantity);
       return;
     }
     const Money amount = Money::fromText(form_.amount.trimmed(), currentLocale());
     if (amount >= Money::fromWhole(kBidLimitWhole)) {
-      message(QStringLiteral("Bid Warden can not place bids this high due to extra validation information that "
-                             "eBay requires for bids of $15,000 or higher."),
-              IMessageBox::Icon::Exclamation, QStringLiteral("Bid is too high"));
+      message(
+          QStringLiteral(
+              "Bid Warden can not place bids this high due to extra validation information that "
+              "eBay requires for bids of $15,000 or higher."),
+          IMessageBox::Icon::Exclamation, QStringLiteral("Bid is too high"));
       if (deps_.view != nullptr) deps_.view->focus(BidEntryBox::Amount);
       return;
     }
     if (form_.keepDefaultEnabled && form_.keepDefault && deps_.settings != nullptr) {
       const auto minutes = static_cast<std::int16_t>(wholeOf(form_.minutes));
       const auto seconds = static_cast<std::int16_t>(wholeOf(form_.seconds));
-      if (minutes != deps_.settings->DefaultSnipeMinutes || seconds != deps_.settings->DefaultSnipeSeconds) {
-        writeSetting(QStringLiteral("DefaultSnipeTime"), QStringLiteral("Minutes"), static_cast<long>(minutes));
-        writeSetting(QStringLiteral("DefaultSnipeTime"), QStringLiteral("Seconds"), static_cast<long>(seconds));
+      if (minutes != deps_.settings->DefaultSnipeMinutes ||
+          seconds != deps_.settings->DefaultSnipeSeconds) {
+        writeSetting(QStringLiteral("DefaultSnipeTime"), QStringLiteral("Minutes"),
+                     static_cast<long>(minutes));
+        writeSetting(QStringLiteral("DefaultSnipeTime"), QStringLiteral("Seconds"),
+                     static_cast<long>(seconds));
         // The next dialog of this run opens with the new default too.
         deps_.settings->DefaultSnipeMinutes = minutes;
         deps_.settings->DefaultSnipeSeconds = seconds;
@@ -390,9 +414,12 @@ void BidEntryLogic::placeNow() {
   form_.okEnabled = false;
   refresh();
   LogIt(kOkSource, QStringLiteral("About to create an immediate bid"));
-  const int code = deps_.placer != nullptr ? deps_.placer->PlaceBid(*auction_) : BidResult::NotAttempted;
+  const int code =
+      deps_.placer != nullptr ? deps_.placer->PlaceBid(*auction_) : BidResult::NotAttempted;
   lastResult_ = code;
-  const auto plain = [this](const QString& text) { message(text, IMessageBox::Icon::None, kProgramTitle); };
+  const auto plain = [this](const QString& text) {
+    message(text, IMessageBox::Icon::None, kProgramTitle);
+  };
   const auto save = [this] {
     if (deps_.window != nullptr) deps_.window->saveAuctions();
   };
@@ -413,14 +440,19 @@ void BidEntryLogic::placeNow() {
       closeDialog();
       return;
     }
-    case BidResult::Outbid: plain(QStringLiteral("Bid successfully placed but you were immediately outbid.")); break;
-    case BidResult::ReserveNotMet: plain(QStringLiteral("Bid successfully place but the reserve was not met.")); break;
+    case BidResult::Outbid:
+      plain(QStringLiteral("Bid successfully placed but you were immediately outbid."));
+      break;
+    case BidResult::ReserveNotMet:
+      plain(QStringLiteral("Bid successfully place but the reserve was not met."));
+      break;
     case BidResult::BadUserOrPassword:
       plain(QStringLiteral("Bid placement failed due to unknown user or incorrect password"));
       break;
     case BidResult::BadAmount:
-      plain(QStringLiteral("Bid placement failed due to invalid bid amount.  This is usually due to a bid below "
-                           "next bid increment."));
+      plain(QStringLiteral(
+          "Bid placement failed due to invalid bid amount.  This is usually due to a bid below "
+          "next bid increment."));
       break;
     case BidResult::NotRegistered:
       plain(QStringLiteral("Bid placement failed due to passed userid is not registered."));
@@ -431,13 +463,15 @@ void BidEntryLogic::placeNow() {
     case BidResult::EndedByBuyItNow:
       plain(code == BidResult::AuctionEnded
                 ? QStringLiteral("Bid placement failed because the auction has already ended.")
-                : QStringLiteral("Bid placement failed because the auction has ended early with a \"Buy It Now\" "
+                : QStringLiteral("Bid placement failed because the auction has ended early with a "
+                                 "\"Buy It Now\" "
                                  "purchase."));
       auction_->setMyBidStatus(QLatin1String(BidStatus::Outbid));
       closeDialog();
       return;
     case BidResult::ConnectionDown:
-      message(QStringLiteral("Unable to place bid. Your computer does not appear to be connected to the Internet."),
+      message(QStringLiteral("Unable to place bid. Your computer does not appear to be connected "
+                             "to the Internet."),
               IMessageBox::Icon::Critical, QStringLiteral("Connection Problem"));
       save();
       closeDialog();
@@ -448,13 +482,13 @@ void BidEntryLogic::placeNow() {
       closeDialog();
       return;
     case BidResult::BidderBlocked:
-      plain(QStringLiteral("Bid placement failed because the seller has blocked this bidder from bidding on their "
-                           "auctions."));
+      plain(QStringLiteral(
+          "Bid placement failed because the seller has blocked this bidder from bidding on their "
+          "auctions."));
       auction_->setMyBidStatus(QLatin1String(BidStatus::BidderBlocked));
       closeDialog();
       return;
-    default:
-      throw Error(Error::GeneralFailure, kOkSource, QStringLiteral("Unknown Error"));
+    default: throw Error(Error::GeneralFailure, kOkSource, QStringLiteral("Unknown Error"));
   }
   // 2 to 5: the dialog stays for another attempt.
   form_.controlsEnabled = true;
@@ -485,7 +519,8 @@ void BidEntryLogic::placeLater() {
   if (form_.useTime) {
     when = pickedMoment();
   } else {
-    const std::optional<std::int64_t> seconds = delaySeconds(form_.hours, form_.minutes, form_.seconds);
+    const std::optional<std::int64_t> seconds =
+        delaySeconds(form_.hours, form_.minutes, form_.seconds);
     const std::optional<DateTime> end = endTime();
     if (!seconds || !end) throw Error(Error::TypeMismatch, kOkSource);
     when = end->addSeconds(-*seconds);
@@ -505,12 +540,17 @@ void BidEntryLogic::placeLater() {
   if (deps_.view != nullptr) deps_.view->setBusy(false);
   if (deps_.settings == nullptr || !deps_.settings->SynchTimeAtIntervals) {
     const IMessageBox::Answer answer = message(
-        QStringLiteral("You do not presently have Bid Warden configured to synchronize your PC's clock at regular "
-                       "intervals.  Correct time synchronization is vital to accurate bid timing.  It is "
-                       "recommended that you configure Bid Warden to synchronize your clock at regular intervals "
-                       "and 5 minutes before each snipe.\n\nWould you like to change your time synchronization "
-                       "settings?"),
-        IMessageBox::Icon::Exclamation, QStringLiteral("Time Synchronization"), IMessageBox::Buttons::YesNo);
+        QStringLiteral(
+            "You do not presently have Bid Warden configured to synchronize your PC's clock at "
+            "regular "
+            "intervals.  Correct time synchronization is vital to accurate bid timing.  It is "
+            "recommended that you configure Bid Warden to synchronize your clock at regular "
+            "intervals "
+            "and 5 minutes before each snipe.\n\nWould you like to change your time "
+            "synchronization "
+            "settings?"),
+        IMessageBox::Icon::Exclamation, QStringLiteral("Time Synchronization"),
+        IMessageBox::Buttons::YesNo);
     if (answer == IMessageBox::Answer::Yes) {
       if (deps_.view != nullptr) deps_.view->hideDialog();
       if (deps_.window != nullptr) deps_.window->openTimeSynchronizationOptions();

@@ -4,7 +4,7 @@
 #include "bidding/BiddingViews.h"
 #include "core/DateTime.h"
 #include "core/Money.h"
-#include "platform/Desktop.h"
+#include "platform/IDesktop.h"
 
 namespace bw {
 
@@ -25,10 +25,10 @@ struct BidEntryForm {
   bool useTime = false;  // optUseTime; optUseDelay otherwise
   bool timingOptionsEnabled = true;
 
-  DateTime day;          // dtpDay (its date counts)
-  DateTime time;         // dtpTime (its time of day counts)
+  DateTime day;   // dtpDay (its date counts)
+  DateTime time;  // dtpTime (its time of day counts)
   DateTime pickerEarliest;
-  DateTime pickerLatest; // dtpDay only
+  DateTime pickerLatest;  // dtpDay only
   bool pickersEnabled = false;
 
   QString hours = QStringLiteral("0");
@@ -61,15 +61,15 @@ class IBidEntryView {
   virtual void focus(BidEntryBox box) = 0;
   virtual void setBusy(bool busy) = 0;  // the hourglass pointer
   virtual void hideDialog() = 0;
-  virtual void closeDialog() = 0;       // hidden and unloaded
+  virtual void closeDialog() = 0;  // hidden and unloaded
 };
 
 struct BidEntryDependencies {
   IBidEntryView* view = nullptr;
   IMessageBox* messages = nullptr;
   IBidPlacer* placer = nullptr;
-  AuctionOperations* reader = nullptr;   // UpdateAuctionData
-  IAuctionsWindow* window = nullptr;     // the selected row, saving, Options
+  AuctionOperations* reader = nullptr;  // UpdateAuctionData
+  IAuctionsWindow* window = nullptr;    // the selected row, saving, Options
   ProgramSettingsRecord* settings = nullptr;
 };
 
@@ -90,12 +90,13 @@ class BidEntryLogic {
   void chooseExactTime();
   void setText(BidEntryBox box, const QString& text);
   void setKeepDefault(bool checked);
-  void setDay(const DateTime& day);    // its handler does nothing else
+  void setDay(const DateTime& day);  // its handler does nothing else
   void setTime(const DateTime& time);
   void timeFocusLost();
   void boxFocusLost(BidEntryBox box);
   // The key filter: the key to let through, 0 to drop it.
-  int filterKey(BidEntryBox box, int key, const QString& text, bool hasSelection, const QString& clipboard) const;
+  int filterKey(BidEntryBox box, int key, const QString& text, bool hasSelection,
+                const QString& clipboard) const;
   void ok();
   void cancel();
 

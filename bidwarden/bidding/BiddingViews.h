@@ -1,6 +1,6 @@
 #pragma once
 #include <QString>
-#include "time/ClockSync.h"
+#include "core/IStatusPanel.h"
 
 namespace bw {
 

@@ -7,9 +7,9 @@
 #include "core/Format.h"
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
-#include "platform/Clock.h"
+#include "platform/IClock.h"
 #include "settings/LogIt.h"
-#include "settings/ProgramSettings.h"
+#include "core/ProgramSettings.h"
 #include "time/MarketTime.h"
 
 namespace bw {
@@ -36,67 +36,108 @@ struct Outcome {
 };
 
 Outcome outcomeOf(int code, const QString& number) {
-  const QString from = QStringLiteral(" from ") + QLatin1String(BidStatus::Pending) + QStringLiteral(" to ");
+  const QString from =
+      QStringLiteral(" from ") + QLatin1String(BidStatus::Pending) + QStringLiteral(" to ");
   const QString pending = QStringLiteral("Pending bid for auction ") + number;
   switch (code) {
     case BidResult::HighBidder:
-      return {QStringLiteral("Bid successfully placed as high bid!. Resetting bid status of auction ") + number +
-                  from + QStringLiteral("PLACED"),
-              BidStatus::Placed, pending + QStringLiteral(" successfully placed! You are currently the high bidder."), {}};
+      return {
+          QStringLiteral("Bid successfully placed as high bid!. Resetting bid status of auction ") +
+              number + from + QStringLiteral("PLACED"),
+          BidStatus::Placed,
+          pending + QStringLiteral(" successfully placed! You are currently the high bidder."),
+          {}};
     case BidResult::Outbid:
-      return {QStringLiteral("Bid successfully placed but immediately outbid by another bidder's proxy. Resetting "
-                             "bid status of auction ") + number + from + QStringLiteral("OUTBID"),
-              BidStatus::Outbid,
-              pending + QStringLiteral(" successfully placed but you were immediately out bid by another bidder's "
-                                       "existing proxy bid!"),
-              {}};
+      return {
+          QStringLiteral(
+              "Bid successfully placed but immediately outbid by another bidder's proxy. Resetting "
+              "bid status of auction ") +
+              number + from + QStringLiteral("OUTBID"),
+          BidStatus::Outbid,
+          pending + QStringLiteral(
+                        " successfully placed but you were immediately out bid by another bidder's "
+                        "existing proxy bid!"),
+          {}};
     case BidResult::ReserveNotMet:
-      return {QStringLiteral("Bid successfully placed but reserve not met. Resetting bid status of auction ") +
+      return {QStringLiteral(
+                  "Bid successfully placed but reserve not met. Resetting bid status of auction ") +
                   number + from + QStringLiteral("PLACED"),
-              BidStatus::Placed, pending + QStringLiteral(" successfully placed but the auction's reserve price was not met."),
+              BidStatus::Placed,
+              pending + QStringLiteral(
+                            " successfully placed but the auction's reserve price was not met."),
               {}};
     case BidResult::BadUserOrPassword:
-      return {QStringLiteral("Bid failed due to either invalid user ID or incorrect password. Resetting bid status "
-                             "of auction ") + number + from + QStringLiteral("BAD PASSWORD"),
-              BidStatus::BadPassword, pending + QStringLiteral(" could not be placed: Incorrect password or ID"), {}};
+      return {QStringLiteral("Bid failed due to either invalid user ID or incorrect password. "
+                             "Resetting bid status "
+                             "of auction ") +
+                  number + from + QStringLiteral("BAD PASSWORD"),
+              BidStatus::BadPassword,
+              pending + QStringLiteral(" could not be placed: Incorrect password or ID"),
+              {}};
     case BidResult::BadAmount:
-      return {QStringLiteral("Bid failed because your bid amount was below minimum permitted bid. Changing auction "
-                             "status of auction ") + number + from + QStringLiteral("OUTBID"),
-              BidStatus::Outbid,
-              pending + QStringLiteral(" not placed because your bid fell below the minimum bid amount (either below "
-                                       "current bid or next bid increment)."),
-              {}};
+      return {
+          QStringLiteral("Bid failed because your bid amount was below minimum permitted bid. "
+                         "Changing auction "
+                         "status of auction ") +
+              number + from + QStringLiteral("OUTBID"),
+          BidStatus::Outbid,
+          pending +
+              QStringLiteral(
+                  " not placed because your bid fell below the minimum bid amount (either below "
+                  "current bid or next bid increment)."),
+          {}};
     case BidResult::AuctionEnded:
-      return {QStringLiteral("Bid failed because the auction was already over when attempt was made to place bid. "
-                             "Resetting bid status of auction ") + number + from + QStringLiteral("OUTBID"),
-              BidStatus::Outbid, pending + QStringLiteral(" failed because the auction ended before the bid could be placed."),
-              {}};
+      return {
+          QStringLiteral(
+              "Bid failed because the auction was already over when attempt was made to place bid. "
+              "Resetting bid status of auction ") +
+              number + from + QStringLiteral("OUTBID"),
+          BidStatus::Outbid,
+          pending +
+              QStringLiteral(" failed because the auction ended before the bid could be placed."),
+          {}};
     case BidResult::EndedByBuyItNow:
-      return {QStringLiteral("Bid failed because the auction ended early with a 'Buy It Now' purchase. Changing "
-                             "auction status of auction ") + number + from + QStringLiteral("OUTBID"),
-              BidStatus::Outbid,
-              pending + QStringLiteral(" not placed because the auction ended early with  a \"Buy It Now\" purchase."),
-              {}};
+      return {
+          QStringLiteral(
+              "Bid failed because the auction ended early with a 'Buy It Now' purchase. Changing "
+              "auction status of auction ") +
+              number + from + QStringLiteral("OUTBID"),
+          BidStatus::Outbid,
+          pending +
+              QStringLiteral(
+                  " not placed because the auction ended early with  a \"Buy It Now\" purchase."),
+          {}};
     case BidResult::ConnectionDown:
-      return {QStringLiteral("Bid failed because the internet connection appears to be down. Changing auction "
-                             "status of auction ") + number + from + QStringLiteral("CONNECTION DOWN"),
-              BidStatus::ConnectionDown,
-              pending + QStringLiteral(" not placed because Internet connection appears to be down."),
-              pending + QStringLiteral(" not placed because Internet connection appeared to be down.")};
+      return {
+          QStringLiteral(
+              "Bid failed because the internet connection appears to be down. Changing auction "
+              "status of auction ") +
+              number + from + QStringLiteral("CONNECTION DOWN"),
+          BidStatus::ConnectionDown,
+          pending + QStringLiteral(" not placed because Internet connection appears to be down."),
+          pending + QStringLiteral(" not placed because Internet connection appeared to be down.")};
     case BidResult::BidderBlocked:
-      return {QStringLiteral("Bid failed because the seller has blocked this bidder. Changing auction status of "
-                             "auction ") + number + from + QStringLiteral("BIDDER BLOCKED"),
-              BidStatus::BidderBlocked, pending + QStringLiteral(" not placed because seller blocked this bidder."), {}};
+      return {
+          QStringLiteral(
+              "Bid failed because the seller has blocked this bidder. Changing auction status of "
+              "auction ") +
+              number + from + QStringLiteral("BIDDER BLOCKED"),
+          BidStatus::BidderBlocked,
+          pending + QStringLiteral(" not placed because seller blocked this bidder."),
+          {}};
     default:
-      return {QStringLiteral("Bid failed due to unknown error. Resetting bid status of auction ") + number + from +
-                  QStringLiteral("ERROR"),
-              BidStatus::Error, pending + QStringLiteral(" could not be placed due to an unknown error!"), {}};
+      return {QStringLiteral("Bid failed due to unknown error. Resetting bid status of auction ") +
+                  number + from + QStringLiteral("ERROR"),
+              BidStatus::Error,
+              pending + QStringLiteral(" could not be placed due to an unknown error!"),
+              {}};
   }
 }
 
 }  // namespace
 
-SnipeScheduler::SnipeScheduler(SnipeSchedulerDependencies dependencies) : deps_(std::move(dependencies)) {}
+SnipeScheduler::SnipeScheduler(SnipeSchedulerDependencies dependencies)
+    : deps_(std::move(dependencies)) {}
 
 SnipeScheduler::~SnipeScheduler() { stop(); }
 
@@ -141,13 +182,15 @@ void SnipeScheduler::tick() {
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
     if (list != nullptr) {
       walk(*list);
-      if (deps_.settings != nullptr && deps_.settings->SynchBeforeSnipe && deps_.auctions() == list) {
+      if (deps_.settings != nullptr && deps_.settings->SynchBeforeSnipe &&
+          deps_.auctions() == list) {
         preSnipeSynchronisation(*list);
       }
     }
   } catch (...) {
     logCurrentException(kSource);
-    if (refreshTimerSwitchedOff_ && deps_.window != nullptr) deps_.window->setRefreshTimerActive(true);
+    if (refreshTimerSwitchedOff_ && deps_.window != nullptr)
+      deps_.window->setRefreshTimerActive(true);
   }
   refreshTimerSwitchedOff_ = false;
   inTick_ = false;
@@ -181,11 +224,13 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
     refreshTimerSwitchedOff_ = true;
     switchedOffHere = true;
   }
-  log(QStringLiteral("Time to place a pending bid of ") + formatNumber(auction.MyBidAmount(), QStringLiteral("$.00")) +
-      QStringLiteral(" on auction ") + number + QStringLiteral("..."));
+  log(QStringLiteral("Time to place a pending bid of ") +
+      formatNumber(auction.MyBidAmount(), QStringLiteral("$.00")) + QStringLiteral(" on auction ") +
+      number + QStringLiteral("..."));
   log(QStringLiteral("Current time at eBay (according to local PC clock) is ") +
       formatDateTime(marketNow, QStringLiteral("yyyy/mm/dd hh:mm:ss")));
-  const int code = deps_.placer != nullptr ? deps_.placer->PlaceBid(auction) : BidResult::NotAttempted;
+  const int code =
+      deps_.placer != nullptr ? deps_.placer->PlaceBid(auction) : BidResult::NotAttempted;
   // The list may have been replaced while the bid was under way.
   if (deps_.auctions() != &list || list.Item(number) != &auction) {
     log(QStringLiteral("Returned from placing bid on auction ") + number);
@@ -222,8 +267,8 @@ void SnipeScheduler::reReadUnlessAnotherIsClose(Auctions& list, Auction& auction
   if (anotherPending && marketNow >= earliest.addSeconds(-5 * open)) return;
   const QString number = auction.Number();
   if (deps_.statusPanel != nullptr) {
-    deps_.statusPanel->setText(QStringLiteral("Refreshing Auction Data for eBay Auction ") + number +
-                               QStringLiteral(" : ") + auction.Description());
+    deps_.statusPanel->setText(QStringLiteral("Refreshing Auction Data for eBay Auction ") +
+                               number + QStringLiteral(" : ") + auction.Description());
   }
   if (deps_.reader != nullptr) deps_.reader->UpdateAuctionData(auction);
   if (deps_.statusPanel != nullptr) deps_.statusPanel->setText(QString());
@@ -238,17 +283,21 @@ void SnipeScheduler::earlyCheck(Auction& auction) {
   const QString number = auction.Number();
   if (!userIsHighBidder(auction)) {
     log(QStringLiteral("Auction ") + number +
-        QStringLiteral(" has been outbid before the pending bid was to be places. The bid was to be placed at ") +
+        QStringLiteral(" has been outbid before the pending bid was to be places. The bid was to "
+                       "be placed at ") +
         auction.MyBidWhenToPlace().toText());
     log(QStringLiteral("Resetting bid status of auction ") + number + QStringLiteral(" from ") +
         auction.MyBidStatus() + QStringLiteral(" to OUTBID"));
     auction.setMyBidStatus(QLatin1String(BidStatus::Outbid));
-    notify(auction, QStringLiteral("Your pending bid on item ") + number +
-                        QStringLiteral(" has been outbid by another person before your bid was scheduled to be "
-                                       "placed by Bid Warden."));
+    notify(
+        auction,
+        QStringLiteral("Your pending bid on item ") + number +
+            QStringLiteral(" has been outbid by another person before your bid was scheduled to be "
+                           "placed by Bid Warden."));
   } else {
     log(QStringLiteral("Auction ") + number +
-        QStringLiteral(" was outbid by user himself before the pending bid was to be placed. The bid was to be "
+        QStringLiteral(" was outbid by user himself before the pending bid was to be placed. The "
+                       "bid was to be "
                        "placed at ") +
         auction.MyBidWhenToPlace().toText());
     log(QStringLiteral("Deleting bid status of auction ") + number);
@@ -259,16 +308,19 @@ void SnipeScheduler::earlyCheck(Auction& auction) {
 
 void SnipeScheduler::endedWhilePending(Auction& auction) {
   const QString number = auction.Number();
-  const QString ended = QStringLiteral("Auction ") + number + QStringLiteral(" ended before your pending bid could be placed.");
+  const QString ended = QStringLiteral("Auction ") + number +
+                        QStringLiteral(" ended before your pending bid could be placed.");
   if (!userIsHighBidder(auction)) {
     auction.setMyBidStatus(QLatin1String(BidStatus::Outbid));
     notify(auction, ended);
-    log(QStringLiteral("Auction ") + number + QStringLiteral(" ended before snipe could be placed..."));
+    log(QStringLiteral("Auction ") + number +
+        QStringLiteral(" ended before snipe could be placed..."));
     log(QStringLiteral("  Setting bid status to OUTBID"));
   } else {
     auction.setMyBidStatus(QString());
     notify(auction, ended + QStringLiteral("  However, you are still had the highest bid."));
-    log(QStringLiteral("Auction ") + number + QStringLiteral(" ended before snipe could be placed..."));
+    log(QStringLiteral("Auction ") + number +
+        QStringLiteral(" ended before snipe could be placed..."));
     log(QStringLiteral("  However, user was high bidder on auction. Clearing bid status."));
   }
 }
@@ -298,7 +350,8 @@ void SnipeScheduler::preSnipeSynchronisation(Auctions& list) {
     Auction* auction = list.Item(number);
     if (auction == nullptr || !isPending(*auction)) continue;
     const DateTime when = auction->MyBidWhenToPlace();
-    const std::int64_t minutes = when.secondsSinceOrigin() / 60 - marketNow.secondsSinceOrigin() / 60;
+    const std::int64_t minutes =
+        when.secondsSinceOrigin() / 60 - marketNow.secondsSinceOrigin() / 60;
     if (minutes <= 5 && when > marketNow && !auction->PreSnipeSynchPerformed()) {
       log(QStringLiteral("Performing 5 minute pre-snipe synch for item #") + number);
       // Set first: a failed synchronisation is not tried again for this auction.

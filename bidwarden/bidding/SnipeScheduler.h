@@ -22,16 +22,16 @@ class ITickTimer {
 };
 
 struct SnipeSchedulerDependencies {
-  std::function<Auctions*()> auctions;      // the current list; may give null
+  std::function<Auctions*()> auctions;  // the current list; may give null
   IBidPlacer* placer = nullptr;
-  AuctionOperations* reader = nullptr;      // re-reads one item page
+  AuctionOperations* reader = nullptr;  // re-reads one item page
   IAuctionsWindow* window = nullptr;
   IAlertSink* alerts = nullptr;
-  IStatusPanel* statusPanel = nullptr;      // null: the texts go nowhere
+  IStatusPanel* statusPanel = nullptr;  // null: the texts go nowhere
   const ProgramSettingsRecord* settings = nullptr;
-  IClock* clock = nullptr;                  // aligns the ticks
+  IClock* clock = nullptr;  // aligns the ticks
   ITickTimer* timer = nullptr;
-  std::function<void()> synchronizeClock;   // the clock synchronisation
+  std::function<void()> synchronizeClock;  // the clock synchronisation
   // Told of every placed bid, after its new status is written.
   std::function<void(const Auction&, int code)> placed;
 };

@@ -16,27 +16,14 @@
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
 #include "model/Auction.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
-#include "settings/SettingsReader.h"
+#include "app/Program.h"
 #include "time/ClockSync.h"
 
 namespace bwinspect {
 
 namespace {
-
-// What bidding takes from the settings besides the reader's.
-void readBiddingSettings() {
-  readSettingsForReader();
-  bw::ProgramSettingsRecord& s = bw::state().ProgramSettings;
-  const bw::SettingsReader reader(QStringLiteral("bwinspect"));
-  s.AlertNone = reader.readBool(QStringLiteral("Alerts"), QStringLiteral("AlertNone"));
-  s.SynchTimeAtIntervals = reader.readBool(QStringLiteral("SynchTimeAtIntervals"), QStringLiteral("Value"));
-  s.SynchTimeInterval = reader.readSynchTimeInterval();
-  s.SynchBeforeSnipe = reader.readBool(QStringLiteral("SynchBeforeSnipe"), QStringLiteral("Value"));
-  s.DefaultSnipeMinutes = reader.readShort(QStringLiteral("DefaultSnipeTime"), QStringLiteral("Minutes"));
-  s.DefaultSnipeSeconds = reader.readShort(QStringLiteral("DefaultSnipeTime"), QStringLiteral("Seconds"));
-}
 
 // Without a display every message goes to standard error; a question is
 // answered No, so that nothing outside the bid changes.
@@ -93,7 +80,8 @@ struct BidArguments {
 };
 
 // ITEM AMOUNT --user ID --password PW [--quantity N] [--delay S | --at T]
-std::optional<BidArguments> parseBidArguments(const QStringList& arguments, bool later, QString& problem) {
+std::optional<BidArguments> parseBidArguments(const QStringList& arguments, bool later,
+                                              QString& problem) {
   BidArguments parsed;
   QStringList positional;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -133,7 +121,8 @@ std::optional<BidArguments> parseBidArguments(const QStringList& arguments, bool
   }
   parsed.item = positional[0].trimmed();
   // Amounts on the command line are written with a point, whatever the locale.
-  const std::optional<bw::Money> amount = bw::Money::tryFromText(positional[1], bw::LocaleInfo::enUS());
+  const std::optional<bw::Money> amount =
+      bw::Money::tryFromText(positional[1], bw::LocaleInfo::enUS());
   if (!amount) {
     problem = QStringLiteral("AMOUNT is not a number: ") + positional[1];
     return std::nullopt;
@@ -158,30 +147,33 @@ std::optional<BidArguments> parseBidArguments(const QStringList& arguments, bool
 // in: "bid" and "snipe".
 class BidDialogCommand : public Command {
  public:
-  explicit BidDialogCommand(bool later) : later_(later) {}
+  BidDialogCommand(bw::Program& program, bool later) : Command(program), later_(later) {}
   QString name() const override { return later_ ? QStringLiteral("snipe") : QStringLiteral("bid"); }
   QString usage() const override {
-    return later_ ? QStringLiteral("snipe ITEM AMOUNT (--delay SECONDS | --at \"yyyy-mm-dd hh:mm:ss\")\n"
-                                   "        --user ID --password PW [--quantity N]\n"
-                                   "                           arrange a later bid as the bid dialog does")
-                  : QStringLiteral("bid ITEM AMOUNT --user ID --password PW [--quantity N]\n"
-                                   "                           place a bid now as the bid dialog does");
+    return later_ ? QStringLiteral(
+                        "snipe ITEM AMOUNT (--delay SECONDS | --at \"yyyy-mm-dd hh:mm:ss\")\n"
+                        "        --user ID --password PW [--quantity N]\n"
+                        "                           arrange a later bid as the bid dialog does")
+                  : QStringLiteral(
+                        "bid ITEM AMOUNT --user ID --password PW [--quantity N]\n"
+                        "                           place a bid now as the bid dialog does");
   }
 
-  int run(const GlobalOptions& options, const QStringList& arguments, QTextStream& out, QTextStream& err) override {
+  int run(const GlobalOptions& options, const QStringList& arguments, QTextStream& out,
+          QTextStream& err) override {
     QString problem;
     const std::optional<BidArguments> bid = parseBidArguments(arguments, later_, problem);
     if (!bid) {
       err << "bwinspect " << name() << ": " << problem << '\n';
       return kExitUsage;
     }
-    readBiddingSettings();
-    auto list = openAuctionsForWriting(name(), options, err);
+    readStartupSettings(program_);
+    auto list = openAuctionsForWriting(program_, name(), options, err);
     if (!list) return kExitFailed;
     bw::Auction* auction = list->Item(bid->item);
     if (auction == nullptr) {
-      err << "bwinspect " << name() << ": auction " << bid->item << " is not in " << list->FileName()
-          << " (add it first)\n";
+      err << "bwinspect " << name() << ": auction " << bid->item << " is not in "
+          << list->FileName() << " (add it first)\n";
       return kExitFailed;
     }
 
@@ -189,8 +181,9 @@ class BidDialogCommand : public Command {
     ConsoleWindow window(*list);
     HeadlessView view;
     bw::BidProtocol protocol;
-    bw::BidEntryLogic dialog(bw::BidEntryDependencies{&view, &messages, &protocol, &bw::programAuctionOperations(),
-                                                      &window, &bw::state().ProgramSettings});
+    bw::BidEntryLogic dialog(bw::BidEntryDependencies{&view, &messages, &protocol,
+                                                      &program_.auctionOperations(), &window,
+                                                      &bw::state().ProgramSettings});
     if (!dialog.open(*auction)) return kExitFailed;
     if (dialog.loading()) {
       err << "bwinspect " << name() << ": the bid dialog could not be opened (see the log)\n";
@@ -199,12 +192,13 @@ class BidDialogCommand : public Command {
     dialog.activate();
     fillIn(dialog, *bid);
     if (!dialog.form().okEnabled) {
-      err << "bwinspect " << name() << ": the bid dialog does not take this bid: " << refusal(dialog, *auction, *bid)
-          << '\n';
+      err << "bwinspect " << name()
+          << ": the bid dialog does not take this bid: " << refusal(dialog, *auction, *bid) << '\n';
       return kExitFailed;
     }
     dialog.ok();
-    return later_ ? reportLater(*list, *auction, out, err) : reportNow(dialog, *list, *auction, out, err);
+    return later_ ? reportLater(*list, *auction, out, err)
+                  : reportNow(dialog, *list, *auction, out, err);
   }
 
  private:
@@ -215,8 +209,9 @@ class BidDialogCommand : public Command {
       if (bid.at) {
         dialog.chooseExactTime();
         const QDateTime& at = *bid.at;
-        const bw::DateTime moment = bw::DateTime::fromParts(at.date().year(), at.date().month(), at.date().day(),
-                                                            at.time().hour(), at.time().minute(), at.time().second());
+        const bw::DateTime moment =
+            bw::DateTime::fromParts(at.date().year(), at.date().month(), at.date().day(),
+                                    at.time().hour(), at.time().minute(), at.time().second());
         dialog.setDay(moment);
         dialog.setTime(moment);
       } else {
@@ -238,29 +233,34 @@ class BidDialogCommand : public Command {
     dialog.setText(BidEntryBox::Password2, bid.password);
   }
 
-  QString refusal(const bw::BidEntryLogic& dialog, const bw::Auction& auction, const BidArguments& bid) const {
+  QString refusal(const bw::BidEntryLogic& dialog, const bw::Auction& auction,
+                  const BidArguments& bid) const {
     if (bid.amount < auction.MinimumBid()) {
       return QStringLiteral("the amount is below the minimum bid ") + dialog.form().minimumBidText;
     }
     if (later_ && bid.at && !dialog.timeValid()) {
-      return QStringLiteral("the bid time is not before the auction's end (") + auction.EndTime() + u')';
+      return QStringLiteral("the bid time is not before the auction's end (") + auction.EndTime() +
+             u')';
     }
     if (later_ && bid.delay) return QStringLiteral("the delay must be above 0 seconds");
     return QStringLiteral("the quantity must be a whole number above 0");
   }
 
-  int reportNow(const bw::BidEntryLogic& dialog, bw::Auctions& list, const bw::Auction& auction, QTextStream& out,
-                QTextStream& err) const {
+  int reportNow(const bw::BidEntryLogic& dialog, bw::Auctions& list, const bw::Auction& auction,
+                QTextStream& out, QTextStream& err) const {
     if (!dialog.lastResult()) return kExitFailed;  // a check stopped it; the message is out
-    out << "Result=" << *dialog.lastResult() << '\n' << "MyBidStatus=" << auction.MyBidStatus() << '\n';
+    out << "Result=" << *dialog.lastResult() << '\n'
+        << "MyBidStatus=" << auction.MyBidStatus() << '\n';
     return save(list, err) ? kExitOk : kExitFailed;
   }
 
-  int reportLater(bw::Auctions& list, const bw::Auction& auction, QTextStream& out, QTextStream& err) const {
+  int reportLater(bw::Auctions& list, const bw::Auction& auction, QTextStream& out,
+                  QTextStream& err) const {
     if (auction.MyBidStatus() != QLatin1String(bw::BidStatus::Pending)) return kExitFailed;
     out << "Item=" << auction.Number() << '\n'
         << "MyBidStatus=" << auction.MyBidStatus() << '\n'
-        << "MyBidWhenToPlace=" << bw::formatDateTime(auction.MyBidWhenToPlace(), QStringLiteral("yyyy-mm-dd hh:mm:ss"))
+        << "MyBidWhenToPlace="
+        << bw::formatDateTime(auction.MyBidWhenToPlace(), QStringLiteral("yyyy-mm-dd hh:mm:ss"))
         << '\n';
     return save(list, err) ? kExitOk : kExitFailed;
   }
@@ -304,8 +304,8 @@ class ConsoleAlerts final : public bw::IAlertSink {
  public:
   explicit ConsoleAlerts(QTextStream& out) : out_(out) {}
   void RaiseAlert(const QString& message) override {
-    out_ << bw::formatDateTime(bw::DateTime::localNow(), QStringLiteral("m/d h:mm:ss AM/PM")) << ": " << message
-         << '\n';
+    out_ << bw::formatDateTime(bw::DateTime::localNow(), QStringLiteral("m/d h:mm:ss AM/PM"))
+         << ": " << message << '\n';
     out_.flush();
   }
 
@@ -322,16 +322,17 @@ bool anyPending(const bw::Auctions& list) {
 
 void scheduleNextResynch() {
   const float hours = bw::state().ProgramSettings.SynchTimeInterval;
-  bw::state().gdatNextResynch = bw::DateTime::localNow().addSeconds(60 * std::llround(hours * 60.0));
+  bw::state().gdatNextResynch =
+      bw::DateTime::localNow().addSeconds(60 * std::llround(hours * 60.0));
 }
 
 // The interval synchronisation of the refresh timer.
-void resynchWhenDue() {
+void resynchWhenDue(bw::ClockSynchronizer& clock) {
   if (!bw::state().ProgramSettings.SynchTimeAtIntervals) return;
   if (bw::DateTime::localNow() < bw::state().gdatNextResynch) return;
   const QString source = QStringLiteral("frmAuctions.tmrRefresh_Timer");
   bw::LogIt(source, QStringLiteral("Time to re-synch PC clock with eBay's..."));
-  bw::SynchronizeTimeToEbay();
+  clock.SynchronizeTimeToEbay();
   bw::LogIt(source, QStringLiteral("Done re-synching clock"));
   scheduleNextResynch();
   bw::LogIt(source, QStringLiteral("Next re-synch at ") + bw::state().gdatNextResynch.toText());
@@ -339,25 +340,26 @@ void resynchWhenDue() {
 
 class WatchCommand final : public Command {
  public:
+  using Command::Command;
   QString name() const override { return QStringLiteral("watch"); }
   QString usage() const override {
-    return QStringLiteral("watch                    place the file's pending bids at their time; ends when none\n"
-                          "                           is left or on SIGTERM/SIGINT");
+    return QStringLiteral(
+        "watch                    place the file's pending bids at their time; ends when none\n"
+        "                           is left or on SIGTERM/SIGINT");
   }
-  int run(const GlobalOptions& options, const QStringList& arguments, QTextStream& out, QTextStream& err) override {
+  int run(const GlobalOptions& options, const QStringList& arguments, QTextStream& out,
+          QTextStream& err) override {
     if (!arguments.isEmpty()) {
       err << "bwinspect watch: takes no arguments\n";
       return kExitUsage;
     }
-    readBiddingSettings();
-    auto list = openAuctionsForWriting(name(), options, err);
-    if (!list) return kExitFailed;
+    // Reading the settings synchronises the clock first when the user
+    // synchronises at intervals, as the program's start-up does.
+    readStartupSettings(program_);
     bw::ProgramSettingsRecord& settings = bw::state().ProgramSettings;
-    if (settings.SynchTimeAtIntervals) {
-      bw::LogIt(QStringLiteral("frmAuctions"), QStringLiteral("Synchronizing PC clock to eBay..."));
-      bw::SynchronizeTimeToEbay();
-      scheduleNextResynch();
-    }
+    if (settings.SynchTimeAtIntervals) scheduleNextResynch();
+    auto list = openAuctionsForWriting(program_, name(), options, err);
+    if (!list) return kExitFailed;
     if (!anyPending(*list)) {
       err << "bwinspect watch: no pending bid in " << list->FileName() << '\n';
       return kExitOk;
@@ -368,10 +370,12 @@ class WatchCommand final : public Command {
     bw::BidProtocol protocol;
     bw::QtTickTimer timer;
     bw::SnipeScheduler scheduler(bw::SnipeSchedulerDependencies{
-        [&list] { return list.get(); }, &protocol, &bw::programAuctionOperations(), &window, &alerts, nullptr,
-        &settings, bw::services().clock, &timer, [] { bw::SynchronizeTimeToEbay(); },
+        [&list] { return list.get(); }, &protocol, &program_.auctionOperations(), &window, &alerts,
+        nullptr, &settings, program_.platform().clock, &timer,
+        [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); },
         [&out](const bw::Auction& auction, int code) {
-          out << "Item=" << auction.Number() << " Result=" << code << " MyBidStatus=" << auction.MyBidStatus() << '\n';
+          out << "Item=" << auction.Number() << " Result=" << code
+              << " MyBidStatus=" << auction.MyBidStatus() << '\n';
           out.flush();
         }});
 
@@ -383,7 +387,7 @@ class WatchCommand final : public Command {
         loop.quit();
         return;
       }
-      resynchWhenDue();
+      resynchWhenDue(program_.clockSynchronizer());
     });
     check.start(100);
     scheduler.start();
@@ -400,9 +404,9 @@ class WatchCommand final : public Command {
 }  // namespace
 
 void registerBiddingCommands(CommandRegistry& registry) {
-  registry.add(std::make_unique<BidDialogCommand>(false));
-  registry.add(std::make_unique<BidDialogCommand>(true));
-  registry.add(std::make_unique<WatchCommand>());
+  registry.add(std::make_unique<BidDialogCommand>(registry.program(), false));
+  registry.add(std::make_unique<BidDialogCommand>(registry.program(), true));
+  registry.add(std::make_unique<WatchCommand>(registry.program()));
 }
 
 }  // namespace bwinspect

@@ -7,7 +7,8 @@
 
 namespace bw {
 class Auctions;
-}
+class Program;
+}  // namespace bw
 
 namespace bwinspect {
 
@@ -16,16 +17,21 @@ struct GlobalOptions {
   QString file;  // --file PATH: the auctions file the list commands work on
 };
 
-// One command of bwinspect ("read", "synch", ...). A command prints its
-// results on `out`, its complaints on `err`, and returns the exit code.
+// One command of bwinspect ("read", "synch", ...), working through the
+// program's wiring point. A command prints its results on `out`, its
+// complaints on `err`, and returns the exit code.
 class Command {
  public:
+  explicit Command(bw::Program& program) : program_(program) {}
   virtual ~Command() = default;
   virtual QString name() const = 0;
   // The line of the usage text: "read ITEM... | read --page FILE".
   virtual QString usage() const = 0;
   virtual int run(const GlobalOptions& options, const QStringList& arguments, QTextStream& out,
                   QTextStream& err) = 0;
+
+ protected:
+  bw::Program& program_;
 };
 
 inline constexpr int kExitOk = 0;
@@ -34,6 +40,9 @@ inline constexpr int kExitUsage = 2;
 
 class CommandRegistry {
  public:
+  // Commands are built on `program`, which outlives the registry.
+  explicit CommandRegistry(bw::Program& program) : program_(program) {}
+  bw::Program& program() const { return program_; }
   void add(std::unique_ptr<Command> command);
   const std::vector<std::unique_ptr<Command>>& commands() const { return commands_; }
   Command* find(const QString& name) const;
@@ -42,6 +51,7 @@ class CommandRegistry {
   int dispatch(const QStringList& arguments, QTextStream& out, QTextStream& err) const;
 
  private:
+  bw::Program& program_;
   std::vector<std::unique_ptr<Command>> commands_;
 };
 
@@ -56,12 +66,13 @@ void registerBiddingCommands(CommandRegistry& registry);
 // The auctions file of the options opened for a command that writes it, as
 // the list commands open it; null (with the reason on `err`) when it may not
 // be written.
-std::unique_ptr<bw::Auctions> openAuctionsForWriting(const QString& name, const GlobalOptions& options,
+std::unique_ptr<bw::Auctions> openAuctionsForWriting(bw::Program& program, const QString& name,
+                                                     const GlobalOptions& options,
                                                      QTextStream& err);
 
-// Reads the settings that the item-page reader and the clock use, the way
-// the program reads them at start-up.
-void readSettingsForReader();
+// Reads the settings the way the program reads them at start-up
+// (GetSettings), so that the reader and the clock see the user's choices.
+void readStartupSettings(bw::Program& program);
 
 // Every command bwinspect knows; each group registers itself here.
 void registerAllCommands(CommandRegistry& registry);

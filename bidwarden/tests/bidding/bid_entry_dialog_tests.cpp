@@ -12,7 +12,7 @@
 #include <QTimeEdit>
 #include "BiddingDoubles.h"
 #include "bidding/BidProtocol.h"
-#include "bidding/ui/frmBidEntry.h"
+#include "gui/frmBidEntry.h"
 #include "core/ProcessState.h"
 #include "model/Auction.h"
 #include "support/TestDoubles.h"
@@ -45,7 +45,8 @@ class FrmBidEntryTest : public ::testing::Test {
   NoPlacer placer;
   ScriptedReader reader;
   RecordingWindow window;
-  frmBidEntry dialog{BidEntryDependencies{nullptr, &env.messageBox, &placer, &reader, &window, &state().ProgramSettings}};
+  frmBidEntry dialog{BidEntryDependencies{nullptr, &env.messageBox, &placer, &reader, &window,
+                                          &state().ProgramSettings}};
 };
 
 TEST_F(FrmBidEntryTest, ControlsCarryTheirCaptionsLimitsAndMasks) {
@@ -53,14 +54,20 @@ TEST_F(FrmBidEntryTest, ControlsCarryTheirCaptionsLimitsAndMasks) {
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Place eBay Bid"));
   EXPECT_EQ(dialog.lblAuction->text(), QStringLiteral("Item 3001 - Brass Telescope"));
   EXPECT_EQ(dialog.lblMinimumBid->text(), QStringLiteral("(Minimum Bid: C $12.50)"));
-  EXPECT_EQ(dialog.lblCurrencyWarning->text(), QStringLiteral("You are bidding in Canadian Dollars"));
-  EXPECT_EQ(dialog.optUseTime->text(), QStringLiteral("Specify by Exact Date && Time (use US Pacific Coast time)"));
+  EXPECT_EQ(dialog.lblCurrencyWarning->text(),
+            QStringLiteral("You are bidding in Canadian Dollars"));
+  EXPECT_EQ(dialog.optUseTime->text(),
+            QStringLiteral("Specify by Exact Date && Time (use US Pacific Coast time)"));
   const struct {
     QLineEdit* box;
     int maxLength;
-  } limits[] = {{dialog.txtHours, 3}, {dialog.txtQuantity, 4}, {dialog.txtUserID, 50}, {dialog.txtPassword1, 50},
+  } limits[] = {{dialog.txtHours, 3},
+                {dialog.txtQuantity, 4},
+                {dialog.txtUserID, 50},
+                {dialog.txtPassword1, 50},
                 {dialog.txtPassword2, 50}};
-  for (const auto& limit : limits) EXPECT_EQ(limit.box->maxLength(), limit.maxLength) << limit.box->objectName().toStdString();
+  for (const auto& limit : limits)
+    EXPECT_EQ(limit.box->maxLength(), limit.maxLength) << limit.box->objectName().toStdString();
   EXPECT_EQ(dialog.txtPassword1->echoMode(), QLineEdit::Password);
   EXPECT_EQ(dialog.txtPassword2->echoMode(), QLineEdit::Password);
   EXPECT_TRUE(dialog.cmdOK->isDefault());
@@ -84,7 +91,8 @@ TEST_F(FrmBidEntryTest, TypingFiltersKeysAndEnablesOkAndOkArrangesTheSnipe) {
   QTest::keyClicks(dialog.txtAmount, QStringLiteral("2x0.5.0"));
   EXPECT_EQ(dialog.txtAmount->text(), QStringLiteral("20.50"));
 
-  QTest::mouseClick(dialog.optUseTime, Qt::LeftButton, {}, QPoint(5, dialog.optUseTime->height() / 2));
+  QTest::mouseClick(dialog.optUseTime, Qt::LeftButton, {},
+                    QPoint(5, dialog.optUseTime->height() / 2));
   EXPECT_TRUE(dialog.dtpTime->isEnabled());
   EXPECT_FALSE(dialog.txtSeconds->isEnabled());
   dialog.dtpTime->setTime(QTime(18, 0, 0));  // at the end: no bid

@@ -79,7 +79,8 @@ class BidEntryTest : public ::testing::Test {
   ScriptedPlacer placer;
   ScriptedReader reader;
   RecordingWindow window;
-  BidEntryLogic logic{BidEntryDependencies{&view, &env.messageBox, &placer, &reader, &window, &state().ProgramSettings}};
+  BidEntryLogic logic{BidEntryDependencies{&view, &env.messageBox, &placer, &reader, &window,
+                                           &state().ProgramSettings}};
 };
 
 TEST_F(BidEntryTest, OpeningFillsEveryControl) {
@@ -89,7 +90,9 @@ TEST_F(BidEntryTest, OpeningFillsEveryControl) {
   const BidEntryForm& f = view.form;
   EXPECT_EQ(f.caption, QStringLiteral("Place eBay Bid"));
   EXPECT_EQ(f.auctionText, QStringLiteral("Item 3001 - Brass Telescope"));
-  EXPECT_EQ(f.endTimeText, QStringLiteral("This Listing Ends on Tuesday, 12/9/03 at 6:00:00 PM US Pacific Coast Time"));
+  EXPECT_EQ(
+      f.endTimeText,
+      QStringLiteral("This Listing Ends on Tuesday, 12/9/03 at 6:00:00 PM US Pacific Coast Time"));
   EXPECT_EQ(f.minimumBidText, QStringLiteral("(Minimum Bid: $12.50)"));
   EXPECT_EQ(f.currencyWarning, QString());
   EXPECT_EQ(f.amount, QStringLiteral("1,234.50"));
@@ -131,17 +134,21 @@ TEST_F(BidEntryTest, OpeningRefusesEndedItemsAndBidsOfFifteenThousand) {
     const char* name;
     std::function<void(Auction&)> change;
     const char* message;
-  } cases[] = {
-      {"item ended", [](Auction& a) { a.setTimeRemaining(QStringLiteral("Item Ended")); },
-       "Item Ended: Sorry, this item has closed and is nolonger taking bids."},
-      {"auction ended in the end time", [](Auction& a) { a.setEndTime(QStringLiteral("Auction Ended")); },
-       "Item Ended: Sorry, this item has closed and is nolonger taking bids."},
-      {"minimum bid", [](Auction& a) { a.setMinimumBid(Money::fromWhole(15000)); },
-       "Minimum Bid Too High: The minimum bid for this item is at or above $15,000. Bid Warden can not place bids "
-       "this high due to extra validation information that eBay requires for bids of $15,000 or higher."},
-      {"price in dollars", [](Auction& a) { a.setPriceInUSD(Money::fromWhole(20000)); },
-       "Minimum Bid Too High: The minimum bid for this item is at or above $15,000. Bid Warden can not place bids "
-       "this high due to extra validation information that eBay requires for bids of $15,000 or higher."}};
+  } cases[] = {{"item ended", [](Auction& a) { a.setTimeRemaining(QStringLiteral("Item Ended")); },
+                "Item Ended: Sorry, this item has closed and is nolonger taking bids."},
+               {"auction ended in the end time",
+                [](Auction& a) { a.setEndTime(QStringLiteral("Auction Ended")); },
+                "Item Ended: Sorry, this item has closed and is nolonger taking bids."},
+               {"minimum bid", [](Auction& a) { a.setMinimumBid(Money::fromWhole(15000)); },
+                "Minimum Bid Too High: The minimum bid for this item is at or above $15,000. Bid "
+                "Warden can not place bids "
+                "this high due to extra validation information that eBay requires for bids of "
+                "$15,000 or higher."},
+               {"price in dollars", [](Auction& a) { a.setPriceInUSD(Money::fromWhole(20000)); },
+                "Minimum Bid Too High: The minimum bid for this item is at or above $15,000. Bid "
+                "Warden can not place bids "
+                "this high due to extra validation information that eBay requires for bids of "
+                "$15,000 or higher."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TestEnvironment own;
@@ -149,11 +156,13 @@ TEST_F(BidEntryTest, OpeningRefusesEndedItemsAndBidsOfFifteenThousand) {
     FakeBidEntryView v;
     ScriptedReader changing;
     changing.onRead = c.change;  // what the page says now
-    BidEntryLogic dialog(BidEntryDependencies{&v, &own.messageBox, &placer, &changing, &window, &state().ProgramSettings});
+    BidEntryLogic dialog(BidEntryDependencies{&v, &own.messageBox, &placer, &changing, &window,
+                                              &state().ProgramSettings});
     EXPECT_FALSE(dialog.open(a));
     EXPECT_TRUE(v.closed);
     ASSERT_EQ(own.messageBox.shown.size(), 1u);
-    EXPECT_EQ(own.messageBox.shown[0].title + ": " + own.messageBox.shown[0].text, QString::fromLatin1(c.message));
+    EXPECT_EQ(own.messageBox.shown[0].title + ": " + own.messageBox.shown[0].text,
+              QString::fromLatin1(c.message));
     EXPECT_EQ(own.messageBox.shown[0].icon, IMessageBox::Icon::Critical);
   }
 }
@@ -184,7 +193,8 @@ TEST_F(BidEntryTest, CurrencyTexts) {
                {"XYZ", "(Minimum Bid: XYZ 12.50)", "You are bidding in XYZ"}};
   for (const auto& c : cases) {
     const QString code = QString::fromLatin1(c.code);
-    EXPECT_EQ(BidEntryLogic::minimumBidText(code, Money::fromText(QStringLiteral("12.5"))), QString::fromLatin1(c.minimum));
+    EXPECT_EQ(BidEntryLogic::minimumBidText(code, Money::fromText(QStringLiteral("12.5"))),
+              QString::fromLatin1(c.minimum));
     EXPECT_EQ(BidEntryLogic::currencyWarning(code), QString::fromLatin1(c.notice));
   }
 }
@@ -197,7 +207,8 @@ TEST_F(BidEntryTest, ActivationWarnsOfAPendingBidAndOfAPrivateAuction) {
   ASSERT_EQ(env.messageBox.shown.size(), 2u);
   EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("Pending Bid Already Set Up"));
   EXPECT_EQ(env.messageBox.shown[1].title, QStringLiteral("Private Auction"));
-  EXPECT_TRUE(env.messageBox.shown[1].text.startsWith(QStringLiteral("This is a \"private auction\" listing.  ")));
+  EXPECT_TRUE(env.messageBox.shown[1].text.startsWith(
+      QStringLiteral("This is a \"private auction\" listing.  ")));
 }
 
 struct OkRuleCase {
@@ -220,20 +231,28 @@ const DateTime kDay = DateTime::fromParts(2003, 12, 9);
 INSTANTIATE_TEST_SUITE_P(
     Cases, OkRuleTest,
     ::testing::Values(
-        OkRuleCase{"AmountAtMinimum", [](BidEntryLogic& l) { l.setText(BidEntryBox::Amount, "12.50"); }, true},
-        OkRuleCase{"AmountACentBelow", [](BidEntryLogic& l) { l.setText(BidEntryBox::Amount, "12.49"); }, false},
-        OkRuleCase{"AmountWithGrouping", [](BidEntryLogic& l) { l.setText(BidEntryBox::Amount, "1,234.50"); }, true},
-        OkRuleCase{"AmountNotANumber", [](BidEntryLogic& l) { l.setText(BidEntryBox::Amount, "12a"); }, false},
-        OkRuleCase{"PasswordsDiffer", [](BidEntryLogic& l) { l.setText(BidEntryBox::Password2, "PW"); }, false},
+        OkRuleCase{"AmountAtMinimum",
+                   [](BidEntryLogic& l) { l.setText(BidEntryBox::Amount, "12.50"); }, true},
+        OkRuleCase{"AmountACentBelow",
+                   [](BidEntryLogic& l) { l.setText(BidEntryBox::Amount, "12.49"); }, false},
+        OkRuleCase{"AmountWithGrouping",
+                   [](BidEntryLogic& l) { l.setText(BidEntryBox::Amount, "1,234.50"); }, true},
+        OkRuleCase{"AmountNotANumber",
+                   [](BidEntryLogic& l) { l.setText(BidEntryBox::Amount, "12a"); }, false},
+        OkRuleCase{"PasswordsDiffer",
+                   [](BidEntryLogic& l) { l.setText(BidEntryBox::Password2, "PW"); }, false},
         OkRuleCase{"PasswordOfBlanks",
                    [](BidEntryLogic& l) {
                      l.setText(BidEntryBox::Password1, "  ");
                      l.setText(BidEntryBox::Password2, "  ");
                    },
                    false},
-        OkRuleCase{"NoUserId", [](BidEntryLogic& l) { l.setText(BidEntryBox::UserId, " "); }, false},
-        OkRuleCase{"QuantityZero", [](BidEntryLogic& l) { l.setText(BidEntryBox::Quantity, "0"); }, false},
-        OkRuleCase{"NoDelay", [](BidEntryLogic& l) { l.setText(BidEntryBox::Seconds, "0"); }, false},
+        OkRuleCase{"NoUserId", [](BidEntryLogic& l) { l.setText(BidEntryBox::UserId, " "); },
+                   false},
+        OkRuleCase{"QuantityZero", [](BidEntryLogic& l) { l.setText(BidEntryBox::Quantity, "0"); },
+                   false},
+        OkRuleCase{"NoDelay", [](BidEntryLogic& l) { l.setText(BidEntryBox::Seconds, "0"); },
+                   false},
         OkRuleCase{"OneSecondDelay",
                    [](BidEntryLogic& l) {
                      l.setText(BidEntryBox::Seconds, "0");
@@ -309,7 +328,8 @@ TEST_F(BidEntryTest, ExactTimeAtTheEndIsRefusedWhenTheTimePickerIsLeft) {
   logic.setTime(DateTime::fromParts(1899, 12, 30, 18, 0, 0));
   logic.timeFocusLost();
   EXPECT_FALSE(logic.timeValid());
-  EXPECT_EQ(messages(), QStringList{"Invalid Bid Time Entered: Bid time must be before auction ends (US Pacific Coast Time)"});
+  EXPECT_EQ(messages(), QStringList{"Invalid Bid Time Entered: Bid time must be before auction "
+                                    "ends (US Pacific Coast Time)"});
 }
 
 TEST_F(BidEntryTest, DelaySecondsRoundHalvesToEven) {
@@ -318,9 +338,14 @@ TEST_F(BidEntryTest, DelaySecondsRoundHalvesToEven) {
     const char* m;
     const char* s;
     std::int64_t seconds;
-  } cases[] = {{"0", "1", "30", 90}, {"0.5", "0", "0", 1800}, {"0", "0", "2.5", 2}, {"0", "0", "3.5", 4}, {"1", "2", "3", 3723}};
+  } cases[] = {{"0", "1", "30", 90},
+               {"0.5", "0", "0", 1800},
+               {"0", "0", "2.5", 2},
+               {"0", "0", "3.5", 4},
+               {"1", "2", "3", 3723}};
   for (const auto& c : cases) {
-    EXPECT_EQ(BidEntryLogic::delaySeconds(c.h, c.m, c.s), std::optional<std::int64_t>(c.seconds)) << c.h << c.m << c.s;
+    EXPECT_EQ(BidEntryLogic::delaySeconds(c.h, c.m, c.s), std::optional<std::int64_t>(c.seconds))
+        << c.h << c.m << c.s;
   }
 }
 
@@ -341,8 +366,10 @@ TEST_F(BidEntryTest, LaterBidIsPendingAtTheEndMinusTheDelay) {
   EXPECT_TRUE(view.closed);
   EXPECT_TRUE(env.messageBox.shown.empty());  // interval synchronisation is on
   const QStringList log = env.logMessages();
-  EXPECT_TRUE(log.contains(QStringLiteral(" This will be a PENDING bid to be placed at 12/9/2003 5:58:30 PM eBay time on item 3001")));
-  EXPECT_TRUE(log.contains(QStringLiteral(" (12/10/2003 1:58:30 AM local time) in the amount of 20.00")));
+  EXPECT_TRUE(log.contains(QStringLiteral(
+      " This will be a PENDING bid to be placed at 12/9/2003 5:58:30 PM eBay time on item 3001")));
+  EXPECT_TRUE(
+      log.contains(QStringLiteral(" (12/10/2003 1:58:30 AM local time) in the amount of 20.00")));
   EXPECT_EQ(log.last(), QStringLiteral("Closing Bid Entry screen"));
   EXPECT_EQ(env.settings.storedKeys(), QStringList());
 }
@@ -378,15 +405,17 @@ TEST_F(BidEntryTest, OkChecksQuantityAndTheBidLimit) {
     const char* amount;
     const char* message;  // empty: accepted
   } cases[] = {{"2", "20", "Invalid Quantity: Quantity specified exceeds quantity available"},
-               {"1", "15000", "Bid is too high: Bid Warden can not place bids this high due to extra validation "
-                              "information that eBay requires for bids of $15,000 or higher."},
+               {"1", "15000",
+                "Bid is too high: Bid Warden can not place bids this high due to extra validation "
+                "information that eBay requires for bids of $15,000 or higher."},
                {"1", "14999.99", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount);
     Auction a = auction;
     FakeBidEntryView v;
     RecordingMessageBox box;
-    BidEntryLogic dialog(BidEntryDependencies{&v, &box, &placer, &reader, &window, &state().ProgramSettings});
+    BidEntryLogic dialog(
+        BidEntryDependencies{&v, &box, &placer, &reader, &window, &state().ProgramSettings});
     ASSERT_TRUE(dialog.open(a));
     dialog.setText(BidEntryBox::Quantity, c.quantity);
     dialog.setText(BidEntryBox::Amount, c.amount);
@@ -408,14 +437,15 @@ TEST_F(BidEntryTest, OkChecksQuantityAndTheBidLimit) {
 
 struct ImmediateCase {
   int code;
-  const char* title;    // of the message
+  const char* title;  // of the message
   const char* message;
-  const char* status;   // afterwards ("-" unchanged)
+  const char* status;  // afterwards ("-" unchanged)
   bool closes;
   bool saves;
 };
 
-class ImmediateBidTest : public BidEntryTest, public ::testing::WithParamInterface<ImmediateCase> {};
+class ImmediateBidTest : public BidEntryTest,
+                         public ::testing::WithParamInterface<ImmediateCase> {};
 
 TEST_P(ImmediateBidTest, ResultDecidesMessageStatusAndWhetherTheDialogStays) {
   const ImmediateCase& c = GetParam();
@@ -423,7 +453,9 @@ TEST_P(ImmediateBidTest, ResultDecidesMessageStatusAndWhetherTheDialogStays) {
   placer.code = c.code;
   openFilled();
   logic.chooseBidNow();
-  reader.onRead = [](Auction& a) { a.setMinimumBid(Money::fromWhole(30)); };  // the page after the attempt
+  reader.onRead = [](Auction& a) {
+    a.setMinimumBid(Money::fromWhole(30));
+  };  // the page after the attempt
   logic.ok();
   EXPECT_EQ(placer.calls, 1);
   EXPECT_EQ(logic.lastResult(), std::optional<int>(c.code));
@@ -456,25 +488,38 @@ TEST_P(ImmediateBidTest, ResultDecidesMessageStatusAndWhetherTheDialogStays) {
 INSTANTIATE_TEST_SUITE_P(
     EveryResult, ImmediateBidTest,
     ::testing::Values(
-        ImmediateCase{1, "BidWarden", "Bid successfully placed - You are the high bidder!", "PLACED", true, false},
-        ImmediateCase{2, "BidWarden", "Bid successfully placed but you were immediately outbid.", "-", false, false},
-        ImmediateCase{3, "BidWarden", "Bid successfully place but the reserve was not met.", "-", false, false},
-        ImmediateCase{4, "BidWarden", "Bid placement failed due to unknown user or incorrect password", "-", false, false},
+        ImmediateCase{1, "BidWarden", "Bid successfully placed - You are the high bidder!",
+                      "PLACED", true, false},
+        ImmediateCase{2, "BidWarden", "Bid successfully placed but you were immediately outbid.",
+                      "-", false, false},
+        ImmediateCase{3, "BidWarden", "Bid successfully place but the reserve was not met.", "-",
+                      false, false},
+        ImmediateCase{4, "BidWarden",
+                      "Bid placement failed due to unknown user or incorrect password", "-", false,
+                      false},
         ImmediateCase{5, "BidWarden",
-                      "Bid placement failed due to invalid bid amount.  This is usually due to a bid below next bid "
+                      "Bid placement failed due to invalid bid amount.  This is usually due to a "
+                      "bid below next bid "
                       "increment.",
                       "-", false, false},
-        ImmediateCase{6, "BidWarden", "Bid placement failed due to passed userid is not registered.", "-", true, true},
-        ImmediateCase{7, "BidWarden", "Bid placement failed because the auction has already ended.", "OUTBID", true, false},
-        ImmediateCase{8, "BidWarden",
-                      "Bid placement failed because the auction has ended early with a \"Buy It Now\" purchase.",
-                      "OUTBID", true, false},
-        ImmediateCase{9, "Connection Problem",
-                      "Unable to place bid. Your computer does not appear to be connected to the Internet.", "-", true,
+        ImmediateCase{6, "BidWarden",
+                      "Bid placement failed due to passed userid is not registered.", "-", true,
                       true},
-        ImmediateCase{10, "BidWarden", "Bid placement failed due to an unknown error", "-", true, true},
+        ImmediateCase{7, "BidWarden", "Bid placement failed because the auction has already ended.",
+                      "OUTBID", true, false},
+        ImmediateCase{8, "BidWarden",
+                      "Bid placement failed because the auction has ended early with a \"Buy It "
+                      "Now\" purchase.",
+                      "OUTBID", true, false},
+        ImmediateCase{
+            9, "Connection Problem",
+            "Unable to place bid. Your computer does not appear to be connected to the Internet.",
+            "-", true, true},
+        ImmediateCase{10, "BidWarden", "Bid placement failed due to an unknown error", "-", true,
+                      true},
         ImmediateCase{11, "BidWarden",
-                      "Bid placement failed because the seller has blocked this bidder from bidding on their auctions.",
+                      "Bid placement failed because the seller has blocked this bidder from "
+                      "bidding on their auctions.",
                       "BIDDER BLOCKED", true, false},
         ImmediateCase{0, "", "", "-", true, false}),
     [](const auto& info) { return "Result" + std::to_string(info.param.code); });

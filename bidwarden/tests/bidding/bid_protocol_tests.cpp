@@ -5,6 +5,7 @@
 #include "BiddingDoubles.h"
 #include "bidding/BidProtocol.h"
 #include "model/Auction.h"
+#include "platform/linux/CurlHttpClient.h"
 #include "support/SimulatedMarketplace.h"
 
 namespace bw::test {
@@ -36,7 +37,7 @@ struct OutcomeCase {
   const char* name;
   const char* item;
   const char* category;
-  int quantity;       // of the auction
+  int quantity;  // of the auction
   const char* amount;
   const char* user;
   const char* password;
@@ -81,8 +82,11 @@ TEST_P(BidOutcomeTest, CodeStatusMessageAndLogTrail) {
   EXPECT_EQ(panel.current, message);
 
   const QStringList log = market.env.logMessages();
-  EXPECT_TRUE(log.contains(QStringLiteral("Done placing bid for auction ") + c.item + ' ' + message)) << log.join('\n').toStdString();
-  const QString finished = QStringLiteral("Finished Placing Bid. Result: ") + QString::fromLatin1(c.resultText);
+  EXPECT_TRUE(
+      log.contains(QStringLiteral("Done placing bid for auction ") + c.item + ' ' + message))
+      << log.join('\n').toStdString();
+  const QString finished =
+      QStringLiteral("Finished Placing Bid. Result: ") + QString::fromLatin1(c.resultText);
   EXPECT_EQ(log.contains(finished), *c.resultText != 0) << log.join('\n').toStdString();
   EXPECT_EQ(problemPages(market.env.dataFolder()).size(), c.problemPages);
 }
@@ -94,38 +98,48 @@ INSTANTIATE_TEST_SUITE_P(
                     "BID WAS PLACED AND IS CURRENTLY HIGH BID", " : You are the high bidder!", 0},
         OutcomeCase{"Outbid", "102", "", 1, "20", "sniper", "secret", 2, "OUTBID",
                     "BID WAS PLACED BUT WAS IMMEDIATELY OUTBID",
-                    " : But you were immediately out-bid by another bidder's existing proxy bid!", 0},
-        OutcomeCase{"ReserveNotMet", "103", "", 1, "20", "sniper", "secret", 3, "PLACED", "RESERVE NOT MET",
-                    " : But the auction's reserve was not met.", 0},
-        OutcomeCase{"WrongPassword", "101", "", 1, "25", "sniper", "wrong", 4, "WRONG PASSWORD OR ID",
-                    "INVALID PASSWORD OR USER ID", " : Unknown user ID or incorrect password entered.", 0},
+                    " : But you were immediately out-bid by another bidder's existing proxy bid!",
+                    0},
+        OutcomeCase{"ReserveNotMet", "103", "", 1, "20", "sniper", "secret", 3, "PLACED",
+                    "RESERVE NOT MET", " : But the auction's reserve was not met.", 0},
+        OutcomeCase{"WrongPassword", "101", "", 1, "25", "sniper", "wrong", 4,
+                    "WRONG PASSWORD OR ID", "INVALID PASSWORD OR USER ID",
+                    " : Unknown user ID or incorrect password entered.", 0},
         OutcomeCase{"UnknownUser", "101", "", 1, "25", "nobody", "x", 4, "WRONG PASSWORD OR ID",
-                    "INVALID PASSWORD OR USER ID", " : Unknown user ID or incorrect password entered.", 0},
-        OutcomeCase{"UnknownMotorsUser", "107", "M", 1, "150", "nobody", "x", 4, "WRONG PASSWORD OR ID",
-                    "INVALID PASSWORD OR USER ID", " : Unknown user ID or incorrect password entered.", 0},
-        OutcomeCase{"BelowMinimum", "101", "", 1, "5", "sniper", "secret", 5, "", "", " : Invalid bid amount.", 0},
+                    "INVALID PASSWORD OR USER ID",
+                    " : Unknown user ID or incorrect password entered.", 0},
+        OutcomeCase{"UnknownMotorsUser", "107", "M", 1, "150", "nobody", "x", 4,
+                    "WRONG PASSWORD OR ID", "INVALID PASSWORD OR USER ID",
+                    " : Unknown user ID or incorrect password entered.", 0},
+        OutcomeCase{"BelowMinimum", "101", "", 1, "5", "sniper", "secret", 5, "", "",
+                    " : Invalid bid amount.", 0},
         OutcomeCase{"NotRegistered", "101", "", 1, "25", "newbie", "pw", 6, "USER NOT REGISTERED",
                     "USER NOT REGISTERED", " : User ID is not a registered eBay user.", 0},
         OutcomeCase{"EndedAtMakeBid", "105", "", 1, "25", "sniper", "secret", 7, "", "",
                     " : Auction Ended before bid could be placed", 0},
-        OutcomeCase{"NoFirstAnswer", "109", "", 1, "25", "sniper", "secret", 9, "", "", " : Unable to connect", 0},
+        OutcomeCase{"NoFirstAnswer", "109", "", 1, "25", "sniper", "secret", 9, "", "",
+                    " : Unable to connect", 0},
         OutcomeCase{"NoSecondAnswer", "110", "", 1, "25", "sniper", "secret", 9, "CONNECTION DOWN",
                     "UNABLE TO PLACE BID BECAUSE CONNECTION DOWN", " : Unable to connect", 0},
-        OutcomeCase{"InvalidItem", "113", "", 1, "25", "sniper", "secret", 10, "", "", " : Unknown Error", 1},
-        OutcomeCase{"UnclassifiedFirst", "111", "", 1, "25", "sniper", "secret", 10, "", "", " : Unknown Error", 1},
-        OutcomeCase{"UnclassifiedSecond", "112", "", 1, "25", "sniper", "secret", 10, "", "UNKNOWN ERROR",
+        OutcomeCase{"InvalidItem", "113", "", 1, "25", "sniper", "secret", 10, "", "",
                     " : Unknown Error", 1},
+        OutcomeCase{"UnclassifiedFirst", "111", "", 1, "25", "sniper", "secret", 10, "", "",
+                    " : Unknown Error", 1},
+        OutcomeCase{"UnclassifiedSecond", "112", "", 1, "25", "sniper", "secret", 10, "",
+                    "UNKNOWN ERROR", " : Unknown Error", 1},
         OutcomeCase{"BlockedAtMakeBid", "106", "", 1, "25", "sniper", "secret", 11, "", "",
                     " : The seller has blocked you from bidding on this auction.", 0},
         OutcomeCase{"BlockedAtAcceptBid", "104", "", 1, "25", "banned", "pw", 11, "BIDDER BLOCKED",
-                    "UNABLE TO PLACE BID BECAUSE SELLER HAS BLOCKED THIS BIDDER FROM BIDDING ON THEIR AUCTIONS.",
+                    "UNABLE TO PLACE BID BECAUSE SELLER HAS BLOCKED THIS BIDDER FROM BIDDING ON "
+                    "THEIR AUCTIONS.",
                     " : The seller has blocked you from bidding on this auction.", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Lets the marketplace's clock run on between the two posts.
 class ClockAdvancingHttp final : public IHttpClient {
  public:
-  ClockAdvancingHttp(SimulatedMarketplace& market, std::int64_t afterFirstMs) : market_(market), advance_(afterFirstMs) {}
+  ClockAdvancingHttp(SimulatedMarketplace& market, std::int64_t afterFirstMs)
+      : market_(market), advance_(afterFirstMs) {}
   HttpResponse perform(const HttpRequest& request) override {
     HttpResponse response = real_.perform(request);
     if (++count_ == 1) market_.advance(advance_);
@@ -153,14 +167,12 @@ Auction sniperBid(const char* item, const char* amount = "25") {
 TEST(BidProtocolTest, AuctionThatClosesBetweenThePostsIsOverAtTheSecond) {
   SimulatedMarketplace market(kScenario);
   ClockAdvancingHttp http(market, 601 * 1000);
-  Services with = services();
-  with.http = &http;
-  ScopedServices scoped(with);
+  market.env.http.forwardTo(&http);
   Auction auction = sniperBid("101");
   EXPECT_EQ(BidProtocol().PlaceBid(auction), BidResult::AuctionEnded);
   EXPECT_EQ(auction.MyBidStatus(), QStringLiteral("AUCTION ENDED"));
-  EXPECT_TRUE(market.env.logMessages().contains(
-      QStringLiteral("Finished Placing Bid. Result: UNABLE TO PLACE BID BECAUSE AUCTION ALREADY OVER")));
+  EXPECT_TRUE(market.env.logMessages().contains(QStringLiteral(
+      "Finished Placing Bid. Result: UNABLE TO PLACE BID BECAUSE AUCTION ALREADY OVER")));
 }
 
 TEST(BidProtocolTest, PostsCarryAPointTheQuantityRulesAndTheEncodedIdentity) {
@@ -183,7 +195,8 @@ TEST(BidProtocolTest, PostsCarryAPointTheQuantityRulesAndTheEncodedIdentity) {
   ASSERT_EQ(log.size(), 6u);
   EXPECT_EQ(log[0].target, "/aw-cgi/eBayISAPI.dll");
   EXPECT_EQ(log[0].body, "MfcISAPICommand=MakeBid&item=101&maxbid=1234.5");
-  EXPECT_NE(log[1].body.find("&maxbid=1234.5&quant=1&userid=a+b%26c&pass="), std::string::npos) << log[1].body;
+  EXPECT_NE(log[1].body.find("&maxbid=1234.5&quant=1&userid=a+b%26c&pass="), std::string::npos)
+      << log[1].body;
   EXPECT_EQ(log[2].body, "MfcISAPICommand=MakeBid&item=108&maxbid=6&quant=2");
   EXPECT_NE(log[3].body.find("&quant=2&userid=sniper"), std::string::npos);
   EXPECT_EQ(log[4].target, "/ebaymotors/aw-cgi/eBayISAPI.dll");
@@ -227,9 +240,11 @@ TEST_P(MissingFieldTest, NothingIsSentAndTheRefusalIsLogged) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, MissingFieldTest,
-    ::testing::Values(MissingCase{"Amount", "0", "sniper", "secret", "ERROR: -2147220502 Bid amount not supplied"},
-                      MissingCase{"UserId", "25", "  ", "secret", "ERROR: -2147220501 User ID not supplied"},
-                      MissingCase{"Password", "25", "sniper", "", "ERROR: -2147220500 Password not supplied"}),
+    ::testing::Values(
+        MissingCase{"Amount", "0", "sniper", "secret",
+                    "ERROR: -2147220502 Bid amount not supplied"},
+        MissingCase{"UserId", "25", "  ", "secret", "ERROR: -2147220501 User ID not supplied"},
+        MissingCase{"Password", "25", "sniper", "", "ERROR: -2147220500 Password not supplied"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Confirmation pages whose key cannot be cut out.
@@ -257,18 +272,21 @@ TEST(BidProtocolTest, KeyErrorsWriteTheConfirmationPageAndGiveTen) {
 
 TEST(BidProtocolTest, OutbidIsTestedBeforeConfirmedAndKeyIsSentAsFound) {
   TestEnvironment env;
-  env.http.enqueueBody("Confirm that your bid is correct and then place your bid "
-                       "<input name=\"key\" value=\"k+1/2\">");
+  env.http.enqueueBody(
+      "Confirm that your bid is correct and then place your bid "
+      "<input name=\"key\" value=\"k+1/2\">");
   env.http.enqueueBody("You have been outbid by another bidder. Your bid is confirmed!");
   Auction auction = sniperBid("101");
   EXPECT_EQ(BidProtocol().PlaceBid(auction), BidResult::Outbid);
   ASSERT_EQ(env.http.requests().size(), 2u);
-  EXPECT_TRUE(env.http.requests()[1].body.contains("&key=k+1/2&maxbid=25&quant=1&userid=sniper&pass=secret&signin=n"));
+  EXPECT_TRUE(env.http.requests()[1].body.contains(
+      "&key=k+1/2&maxbid=25&quant=1&userid=sniper&pass=secret&signin=n"));
 }
 
 TEST(BidProtocolTest, ProblemPageNameHasTheLocalTimeToTheSecond) {
-  EXPECT_EQ(BidProtocol::problemPageName(QStringLiteral("42"), DateTime::fromParts(2026, 12, 1, 7, 5, 9)),
-            QStringLiteral("BidProblem42_2026-12-01_07.05.09.htm"));
+  EXPECT_EQ(
+      BidProtocol::problemPageName(QStringLiteral("42"), DateTime::fromParts(2026, 12, 1, 7, 5, 9)),
+      QStringLiteral("BidProblem42_2026-12-01_07.05.09.htm"));
 }
 
 }  // namespace

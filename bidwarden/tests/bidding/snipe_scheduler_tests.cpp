@@ -74,13 +74,21 @@ class SnipeSchedulerTest : public ::testing::Test {
   RecordingStatusPanel panel;
   FakeTimer timer;
   int synchs = 0;
-  SnipeScheduler scheduler{SnipeSchedulerDependencies{
-      [this] { return &list; }, &placer, &reader, &window, &alerts, &panel, &state().ProgramSettings, &env.clock,
-      &timer, [this] {
-        ++synchs;
-        state().gdatLastSynch = DateTime::localNow();
-      },
-      {}}};
+  SnipeScheduler scheduler{SnipeSchedulerDependencies{[this] { return &list; },
+                                                      &placer,
+                                                      &reader,
+                                                      &window,
+                                                      &alerts,
+                                                      &panel,
+                                                      &state().ProgramSettings,
+                                                      &env.clock,
+                                                      &timer,
+                                                      [this] {
+                                                        ++synchs;
+                                                        state().gdatLastSynch =
+                                                            DateTime::localNow();
+                                                      },
+                                                      {}}};
 };
 
 struct OutcomeCase {
@@ -90,7 +98,8 @@ struct OutcomeCase {
   const char* message;  // after "Pending bid for auction 7"
 };
 
-class SnipeOutcomeTest : public SnipeSchedulerTest, public ::testing::WithParamInterface<OutcomeCase> {};
+class SnipeOutcomeTest : public SnipeSchedulerTest,
+                         public ::testing::WithParamInterface<OutcomeCase> {};
 
 TEST_P(SnipeOutcomeTest, StatusLogTrailAndAlert) {
   const OutcomeCase& c = GetParam();
@@ -100,33 +109,42 @@ TEST_P(SnipeOutcomeTest, StatusLogTrailAndAlert) {
   const Auction& a = *list.Item(QStringLiteral("7"));
   EXPECT_EQ(a.MyBidStatus(), QString::fromLatin1(c.status));
   ASSERT_EQ(alerts.raised.size(), 1);
-  EXPECT_EQ(alerts.raised[0], QStringLiteral("Pending bid for auction 7") + QString::fromLatin1(c.message));
+  EXPECT_EQ(alerts.raised[0],
+            QStringLiteral("Pending bid for auction 7") + QString::fromLatin1(c.message));
   const QStringList lines = log();
-  const qsizetype at = lines.indexOf(QStringLiteral("Time to place a pending bid of $10.00 on auction 7..."));
+  const qsizetype at =
+      lines.indexOf(QStringLiteral("Time to place a pending bid of $10.00 on auction 7..."));
   ASSERT_GE(at, 0) << lines.join('\n').toStdString();
-  EXPECT_TRUE(lines[at + 1].startsWith(QStringLiteral("Current time at eBay (according to local PC clock) is ")));
+  EXPECT_TRUE(lines[at + 1].startsWith(
+      QStringLiteral("Current time at eBay (according to local PC clock) is ")));
   EXPECT_EQ(lines[at + 2], QStringLiteral("Returned from placing bid on auction 7"));
-  EXPECT_TRUE(lines[at + 3].contains(QString::fromLatin1(c.logText))) << lines[at + 3].toStdString();
+  EXPECT_TRUE(lines[at + 3].contains(QString::fromLatin1(c.logText)))
+      << lines[at + 3].toStdString();
   EXPECT_TRUE(lines[at + 3].endsWith(QStringLiteral("auction 7 from PENDING to ") + c.status));
   EXPECT_EQ(lines[at + 4], QStringLiteral("Done placing pending bid. Status was ") + c.status);
   // The only pending bid is gone: this auction is read again, the grid repainted.
   EXPECT_EQ(reader.reads.count(QStringLiteral("7")), 2);  // added, then re-read
-  EXPECT_EQ(window.calls, (QStringList{"refresh timer off", "PopulateGrid", "enableRefreshAndAdd", "refresh timer on"}));
+  EXPECT_EQ(window.calls, (QStringList{"refresh timer off", "PopulateGrid", "enableRefreshAndAdd",
+                                       "refresh timer on"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryCode, SnipeOutcomeTest,
     ::testing::Values(
-        OutcomeCase{0, "ERROR", "Bid failed due to unknown error. ", " could not be placed due to an unknown error!"},
+        OutcomeCase{0, "ERROR", "Bid failed due to unknown error. ",
+                    " could not be placed due to an unknown error!"},
         OutcomeCase{1, "PLACED", "Bid successfully placed as high bid!.",
                     " successfully placed! You are currently the high bidder."},
         OutcomeCase{2, "OUTBID", "immediately outbid by another bidder's proxy.",
-                    " successfully placed but you were immediately out bid by another bidder's existing proxy bid!"},
-        OutcomeCase{3, "PLACED", "reserve not met.", " successfully placed but the auction's reserve price was not met."},
+                    " successfully placed but you were immediately out bid by another bidder's "
+                    "existing proxy bid!"},
+        OutcomeCase{3, "PLACED", "reserve not met.",
+                    " successfully placed but the auction's reserve price was not met."},
         OutcomeCase{4, "BAD PASSWORD", "invalid user ID or incorrect password.",
                     " could not be placed: Incorrect password or ID"},
         OutcomeCase{5, "OUTBID", "below minimum permitted bid.",
-                    " not placed because your bid fell below the minimum bid amount (either below current bid or "
+                    " not placed because your bid fell below the minimum bid amount (either below "
+                    "current bid or "
                     "next bid increment)."},
         OutcomeCase{6, "ERROR", "unknown error", " could not be placed due to an unknown error!"},
         OutcomeCase{7, "OUTBID", "already over when attempt was made",
@@ -198,8 +216,10 @@ TEST_F(SnipeSchedulerTest, EarlyCheckDropsAHopelessBid) {
     EXPECT_EQ(a.MyBidStatus(), QString::fromLatin1(c.status));
     EXPECT_EQ(alerts.raised.size(), c.alert ? 1 : 0);
     if (c.alert) {
-      EXPECT_EQ(alerts.raised[0], QStringLiteral("Your pending bid on item 9 has been outbid by another person before "
-                                                 "your bid was scheduled to be placed by Bid Warden."));
+      EXPECT_EQ(
+          alerts.raised[0],
+          QStringLiteral("Your pending bid on item 9 has been outbid by another person before "
+                         "your bid was scheduled to be placed by Bid Warden."));
     }
     EXPECT_EQ(window.calls.contains(QStringLiteral("RefreshAll")), c.refreshed);
     EXPECT_TRUE(placer.placed.isEmpty());
@@ -215,10 +235,12 @@ TEST_F(SnipeSchedulerTest, EndedWhilePending) {
   } cases[] = {{"rival", "OUTBID", "Auction 9 ended before your pending bid could be placed.",
                 "  Setting bid status to OUTBID"},
                {"me", "",
-                "Auction 9 ended before your pending bid could be placed.  However, you are still had the highest bid.",
+                "Auction 9 ended before your pending bid could be placed.  However, you are still "
+                "had the highest bid.",
                 "  However, user was high bidder on auction. Clearing bid status."},
                // Nobody leads an auction without bids, even with no identity known.
-               {"", "OUTBID", "Auction 9 ended before your pending bid could be placed.", "  Setting bid status to OUTBID"}};
+               {"", "OUTBID", "Auction 9 ended before your pending bid could be placed.",
+                "  Setting bid status to OUTBID"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.highBidder);
     list.Remove(QStringLiteral("9"));
@@ -246,9 +268,10 @@ TEST_F(SnipeSchedulerTest, WithAlertNoneTheResultGoesIntoEmptyNotesOnly) {
   noted.setNotes(QStringLiteral("my own words"));
   scheduler.tick();
   EXPECT_TRUE(alerts.raised.isEmpty());
-  EXPECT_EQ(empty.Notes(), DateTime::localNow().toText() +
-                               QStringLiteral(": Pending bid for auction 1 not placed because Internet connection "
-                                              "appeared to be down."));
+  EXPECT_EQ(empty.Notes(),
+            DateTime::localNow().toText() +
+                QStringLiteral(": Pending bid for auction 1 not placed because Internet connection "
+                               "appeared to be down."));
   EXPECT_EQ(noted.Notes(), QStringLiteral("my own words"));
   EXPECT_EQ(noted.MyBidStatus(), QStringLiteral("PLACED"));
   EXPECT_EQ(log().filter(QStringLiteral("Snipe alert suppressed: Auction ")).size(), 2);

@@ -234,6 +234,9 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
   // The list may have been replaced while the bid was under way.
   if (deps_.auctions() != &list || list.Item(number) != &auction) {
     log(QStringLiteral("Returned from placing bid on auction ") + number);
+    log(QStringLiteral("The auctions list changed while the bid was placed; result ") +
+        QString::number(code) + QStringLiteral(" of auction ") + number +
+        QStringLiteral(" is not recorded"));
     return;
   }
   log(QStringLiteral("Returned from placing bid on auction ") + number);

@@ -49,6 +49,9 @@ class SnipeScheduler {
   void start();
   void stop();
   bool running() const { return running_; }
+  // True while a tick runs; the window opens no other auctions file then,
+  // or a bid just placed would stay pending in the file it leaves.
+  bool inTick() const { return inTick_; }
 
   // One tick. A tick that arrives while another runs (a placement, notice or
   // re-read lets the event loop run) returns at once.

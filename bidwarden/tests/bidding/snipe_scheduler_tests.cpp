@@ -333,6 +333,40 @@ TEST_F(SnipeSchedulerTest, ClockStepsNeitherSkipNorRepeatABid) {
   EXPECT_EQ(placer.placed, (QStringList{"1", "2"}));
 }
 
+// Another auctions file opened while a bid is under way: the walk stops and
+// nothing is written into the list that was replaced.
+TEST(SnipeSchedulerListTest, ListReplacedDuringAPlacementIsLeftAlone) {
+  TestEnvironment env;
+  ScriptedReader reader;
+  Auctions first{AuctionsDependencies{&reader, nullptr, nullptr, false}};
+  Auctions second{AuctionsDependencies{&reader, nullptr, nullptr, false}};
+  Auctions* current = &first;
+  for (const char* number : {"1", "2"}) {
+    first.Add(QString::fromLatin1(number), 1);
+    Auction& a = *first.Item(QString::fromLatin1(number));
+    a.setMyBidStatus(QStringLiteral("PENDING"));
+    a.setMyBidWhenToPlace(MarketplaceNow());
+  }
+  FakePlacer placer;
+  placer.during = [&](Auction&) { current = &second; };
+  RecordingAlerts alerts;
+  SnipeScheduler scheduler{SnipeSchedulerDependencies{[&] { return current; },
+                                                      &placer,
+                                                      &reader,
+                                                      nullptr,
+                                                      &alerts,
+                                                      nullptr,
+                                                      &state().ProgramSettings,
+                                                      &env.clock,
+                                                      nullptr,
+                                                      {},
+                                                      {}}};
+  scheduler.tick();
+  EXPECT_EQ(placer.placed, QStringList{"1"});
+  EXPECT_EQ(first.Item("1")->MyBidStatus(), QStringLiteral("PENDING"));
+  EXPECT_TRUE(alerts.raised.isEmpty());
+}
+
 // The event loop runs while a bid is placed, an alert shows and an auction
 // is read again; ticks that arrive then must not place any bid twice.
 TEST_F(SnipeSchedulerTest, ReentrantTicksNeverPlaceABidTwice) {

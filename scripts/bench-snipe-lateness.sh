@@ -69,7 +69,15 @@ for line in open(sys.argv[1]):
     elif key == "MyBidWhenToPlace":
         due[item] = parse(value, "%Y-%m-%d %H:%M:%S")
 lateness = []
-for entry in json.load(open(sys.argv[2])):
+entries = json.load(open(sys.argv[2]))
+# The time page states whole seconds: after synchronising, the program's
+# clock is behind by the cut fraction plus the page's 100 ms answer time.
+synchs = [e for e in entries if e["command"] == "TimeShow"]
+behind = None
+if synchs:
+    arrival = parse(synchs[-1]["arrival"][:23], "%Y-%m-%d %H:%M:%S.%f")
+    behind = arrival.microsecond / 1e6 + 0.100
+for entry in entries:
     if entry["command"] == "MakeBid" and entry["item"] in due:
         late = (parse(entry["arrival"][:23], "%Y-%m-%d %H:%M:%S.%f") - due[entry["item"]]).total_seconds()
         lateness.append(late)
@@ -78,6 +86,9 @@ if len(lateness) != len(due):
     sys.exit(f"{len(lateness)} make-bids for {len(due)} snipes")
 print(f"snipes {len(lateness)}  median {statistics.median(lateness):.3f} s  worst {max(lateness):.3f} s  "
       f"earliest {min(lateness):+.3f} s")
+if behind is not None:
+    print(f"clock behind after its synchronisation about {behind:.3f} s; the rest, "
+          f"{statistics.median(lateness) - behind:+.3f} s (median), is the tick and the sending")
 if min(lateness) < 0 or max(lateness) > 1.5:
     sys.exit("a make-bid left before its second or more than 1.5 s after it")
 PY

@@ -6,7 +6,8 @@ Program::Program(ProgramDependencies dependencies)
     : deps_(std::move(dependencies)), processState_(deps_.platform, deps_.dataFolder),
       clockSynchronizer_({.clock = deps_.platform.clock,
                           .beep = deps_.platform.beep,
-                          .statusPanel = deps_.statusPanel}),
+                          .statusPanel = deps_.statusPanel,
+                          .monotonic = deps_.platform.monotonic}),
       auctionOperations_(deps_.profit) {}
 
 namespace {

@@ -2,6 +2,7 @@
 #include "platform/IClock.h"
 #include "platform/IDesktop.h"
 #include "platform/IHttpClient.h"
+#include "platform/IMonotonicClock.h"
 #include "platform/ILocale.h"
 #include "platform/ISettingsStore.h"
 
@@ -13,6 +14,7 @@ namespace bw {
 // need one and find none treat it so rather than crash.
 struct PlatformServices {
   IClock* clock = nullptr;
+  IMonotonicClock* monotonic = nullptr;
   IHttpClient* http = nullptr;
   ISettingsStore* settings = nullptr;
   ILocale* locale = nullptr;

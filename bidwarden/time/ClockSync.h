@@ -1,10 +1,13 @@
 #pragma once
 #include <QString>
+#include <optional>
+#include "time/ClockEstimate.h"
 
 namespace bw {
 
 class IBeep;
 class IClock;
+class IMonotonicClock;
 class IStatusPanel;
 
 inline constexpr const char* kSynchFailedStatus = "Unable to synchronize clock with eBay!";
@@ -13,6 +16,8 @@ struct ClockSynchronizerDependencies {
   IClock* clock = nullptr;              // null: synchronising fails ("The clock cannot be set")
   IBeep* beep = nullptr;                // null: failures are silent
   IStatusPanel* statusPanel = nullptr;  // null: the status texts go nowhere
+  // Null: the clock is set to the page's whole second only.
+  IMonotonicClock* monotonic = nullptr;
 };
 
 // Keeps the program's clock in step with the marketplace's time page.
@@ -25,9 +30,20 @@ class ClockSynchronizer {
   // Failures beep, set the status panel and are logged; nothing is thrown.
   void SynchronizeTimeToEbay();
 
+  // The last sub-second estimate that set the clock; its age is
+  // monotonicNow - madeAtMonotonicMs. Empty until one succeeded.
+  const std::optional<ClockEstimate>& lastEstimate() const { return lastEstimate_; }
+  // How far the last estimate moved the clock, in ms.
+  std::int64_t lastAdjustmentMs() const { return lastAdjustmentMs_; }
+  // "Clock ±N ms, M min ago" for a status bar; empty without an estimate.
+  QString estimateStatusText() const;
+
  private:
   void failSynch(const QString& description);
+  std::optional<ClockEstimate> sampleRollover(const QString& address);
   ClockSynchronizerDependencies deps_;
+  std::optional<ClockEstimate> lastEstimate_;
+  std::int64_t lastAdjustmentMs_ = 0;
 };
 
 }  // namespace bw

@@ -5,6 +5,7 @@ namespace bw {
 PlatformServices LinuxPlatform::services() {
   PlatformServices services;
   services.clock = &clock;
+  services.monotonic = &clock;
   services.http = &http;
   services.settings = &settings;
   services.locale = &locale;

@@ -76,9 +76,19 @@ void serve(Market &market, const httplib::Request &req, httplib::Response &res) 
 
     const Admission admission = market.admit(request);
     const std::string kind = admission.fault ? admission.fault->kind : "";
-    const int delay = admission.latencyMs + (kind == "slow" ? admission.fault->delayMs : 0);
-    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    // Half the latency on the way in: the request is logged and served then,
+    // as a remote server would; the rest and any slowness on the way out.
+    const int inbound = admission.latencyMs / 2;
+    if (inbound > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(inbound));
+        market.arrived(admission.seq);
+    }
+    const int delay = admission.latencyMs - inbound + (kind == "slow" ? admission.fault->delayMs : 0);
+    const auto waitOutbound = [delay] {
+        if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    };
 
+    if (kind == "empty" || kind == "firewall") waitOutbound();
     if (kind == "empty") {
         market.finish(admission.seq, HttpAnswer{200, "", "", {}, "", "", "empty"}, kind);
         res.status = 200;
@@ -93,6 +103,7 @@ void serve(Market &market, const httplib::Request &req, httplib::Response &res) 
     }
     const HttpAnswer answer = market.handle(request);
     market.finish(admission.seq, answer, kind);
+    waitOutbound();
     if (kind == "drop") {
         // The marketplace acted on the request; only its answer is lost.
         res.status = 200;

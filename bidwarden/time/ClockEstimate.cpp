@@ -67,7 +67,13 @@ std::optional<ClockEstimate> ClockOffsetEstimator::estimate() {
   while (static_cast<int>(samples.size()) < limits_.maxSamples) {
     if (best) {
       std::int64_t fastest = std::numeric_limits<std::int64_t>::max();
-      for (const TimeSample& s : samples) fastest = std::min(fastest, s.roundTripMs());
+      std::int64_t total = 0;
+      for (const TimeSample& s : samples) {
+        fastest = std::min(fastest, s.roundTripMs());
+        total += s.roundTripMs();
+      }
+      // The next round trip is likelier near the mean than the fastest.
+      const std::int64_t typical = total / static_cast<std::int64_t>(samples.size());
       if (best->uncertaintyMs <= limits_.targetUncertaintyMs) break;
       // Until the rollover is bracketed, ask back to back; then aim one
       // request's midpoint at the bracket's middle, a second later at most.
@@ -76,8 +82,8 @@ std::optional<ClockEstimate> ClockOffsetEstimator::estimate() {
         // Monotonic time at which local time crosses a whole second if the
         // offset is the bracket's middle; the first one far enough ahead.
         std::int64_t rollover = floorDiv(now + best->offsetMs, 1000) * 1000 - best->offsetMs;
-        while (rollover - fastest / 2 <= now) rollover += 1000;
-        clock_.sleepUntilMonotonicMs(rollover - fastest / 2);
+        while (rollover - typical / 2 <= now) rollover += 1000;
+        clock_.sleepUntilMonotonicMs(rollover - typical / 2);
       }
     }
     const std::optional<TimeSample> sample = sample_();

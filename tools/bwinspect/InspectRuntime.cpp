@@ -1,5 +1,6 @@
 #include "InspectRuntime.h"
 
+#include <QtGlobal>
 #include <cstdio>
 
 #include "app/Program.h"
@@ -19,9 +20,16 @@ class TerminalBell final : public bw::IBeep {
   }
 };
 
+// Benchmarks compare against the plain ways in one run:
+// BWINSPECT_WHOLE_SECOND_SYNCH=1 sets the clock to the time page's whole
+// second only, BWINSPECT_FRESH_CONNECTIONS=1 opens a connection per request.
 bw::PlatformServices withBell(bw::LinuxPlatform& platform, TerminalBell& bell) {
   bw::PlatformServices services = platform.services();
   services.beep = &bell;
+  if (qEnvironmentVariableIntValue("BWINSPECT_WHOLE_SECOND_SYNCH") == 1)
+    services.monotonic = nullptr;
+  if (qEnvironmentVariableIntValue("BWINSPECT_FRESH_CONNECTIONS") == 1)
+    platform.http.setKeepConnections(false);
   return services;
 }
 

@@ -15,6 +15,42 @@ size_t appendBody(char* data, size_t size, size_t count, void* userData) {
   return size * count;
 }
 
+// Connections, DNS answers and TLS sessions outlive each request: a bid's
+// post then leaves on an open connection instead of paying the TCP and TLS
+// handshakes. One share for the process; requests may come from any thread.
+class SharedCaches {
+ public:
+  SharedCaches() {
+    share_ = curl_share_init();
+    if (share_ == nullptr) return;
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &SharedCaches::lock);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &SharedCaches::unlock);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+  }
+  SharedCaches(const SharedCaches&) = delete;
+  SharedCaches& operator=(const SharedCaches&) = delete;
+  // Left to the process's end: handles on other threads may still use it.
+  CURLSH* share() const { return share_; }
+
+ private:
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<SharedCaches*>(self)->mutexes_[data].lock();
+  }
+  static void unlock(CURL*, curl_lock_data data, void* self) {
+    static_cast<SharedCaches*>(self)->mutexes_[data].unlock();
+  }
+  CURLSH* share_ = nullptr;
+  std::mutex mutexes_[CURL_LOCK_DATA_LAST];
+};
+
+CURLSH* sharedCaches() {
+  static SharedCaches* caches = new SharedCaches;
+  return caches->share();
+}
+
 struct EasyHandle {
   CURL* handle = curl_easy_init();
   curl_slist* headers = nullptr;
@@ -52,6 +88,8 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
     return response;
   }
   CURL* h = easy.handle;
+  if (CURLSH* share = keepConnections_ ? sharedCaches() : nullptr)
+    curl_easy_setopt(h, CURLOPT_SHARE, share);
   const QByteArray url = wireUrl(request.url);
   curl_easy_setopt(h, CURLOPT_URL, url.constData());
   // Addresses come from pages and downloaded ini files: never let one read
@@ -65,7 +103,8 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
-  if (!request.userAgent.isEmpty()) curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
+  if (!request.userAgent.isEmpty())
+    curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
   if (request.port > 0) curl_easy_setopt(h, CURLOPT_PORT, request.port);
   if (request.http10) curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
   // Always a fresh copy, never a cache's.

@@ -14,12 +14,15 @@ class CurlHttpClient final : public IHttpClient {
     connectSeconds_ = connectSeconds;
     totalSeconds_ = totalSeconds;
   }
+  // Off: every request opens its own connection (for comparisons).
+  void setKeepConnections(bool keep) { keepConnections_ = keep; }
   HttpResponse perform(const HttpRequest& request) override;
 
  private:
   ITransferWaiter* waiter_;
   long connectSeconds_ = 20;
   long totalSeconds_ = 60;
+  bool keepConnections_ = true;
 };
 
 }  // namespace bw

@@ -6,6 +6,7 @@
 #include "CommandRegistry.h"
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
+#include "list/AuctionsFileLock.h"
 
 namespace bwinspect {
 
@@ -24,12 +25,23 @@ std::unique_ptr<bw::Auctions> openList() {
   return std::make_unique<bw::Auctions>(dependencies);
 }
 
-// A command that writes the file refuses a file it could not read whole,
-// so that the lines it did not read stay where they are.
+// A command that writes the file holds the writer's lock on it for as long
+// as the list lives, and refuses a file that another program is changing or
+// that it could not read whole (so that the lines it did not read stay
+// where they are).
 std::unique_ptr<bw::Auctions> openWholeList(const QString& name, const GlobalOptions& options,
                                             QTextStream& err) {
-  auto list = openList();
   const QString path = auctionsFile(options);
+  auto lock = std::make_unique<bw::AuctionsFileLock>(path);
+  if (!lock->tryLock()) {
+    const QString holder = lock->holder();
+    err << "bwinspect " << name << ": " << path << " is being changed by "
+        << (holder.isEmpty() ? QStringLiteral("another program") : holder) << " (lock file "
+        << lock->lockFileName() << "); nothing changed\n";
+    return nullptr;
+  }
+  auto list = openList();
+  list->holdLock(std::move(lock));
   if (!list->Load(path)) {
     err << "bwinspect " << name << ": " << path << " could not be read whole";
     if (!list->UnreadLinesCopy().isEmpty()) err << " (kept as " << list->UnreadLinesCopy() << ")";
@@ -61,8 +73,10 @@ class AddCommand final : public Command {
       if (list->Exists(number)) {
         err << "Auction " << number << " is already loaded\n";
       } else {
-        list->Add(number, 1);
-        added = list->Exists(number);
+        added = list->Add(number, 1);
+        if (!added && !list->LastWriteError().isEmpty())
+          err << "bwinspect add: " << list->FileName() << " could not be written (" << list->LastWriteError()
+              << "); auction " << number << " was not added\n";
       }
       out << "Item=" << number << '\n' << "Result=" << (added ? "True" : "False") << '\n';
       allAdded = allAdded && added;
@@ -91,7 +105,8 @@ class RefreshCommand final : public Command {
       out << "Item=" << auction.Number() << '\n'
           << "Result=" << (auction.LastRefreshFailed() ? "False" : "True") << '\n';
     if (!list->Save()) {
-      err << "bwinspect refresh: " << list->FileName() << " could not be saved\n";
+      err << "bwinspect refresh: " << list->FileName() << " could not be saved ("
+          << list->LastWriteError() << ")\n";
       return kExitFailed;
     }
     return allRefreshed ? kExitOk : kExitFailed;
@@ -150,7 +165,8 @@ class SortCommand final : public Command {
     list->Sort(arguments[0], arguments[1]);
     for (const bw::Auction& auction : *list) out << auction.Number() << '\n';
     if (!list->Save()) {
-      err << "bwinspect sort: " << list->FileName() << " could not be saved\n";
+      err << "bwinspect sort: " << list->FileName() << " could not be saved ("
+          << list->LastWriteError() << ")\n";
       return kExitFailed;
     }
     return kExitOk;

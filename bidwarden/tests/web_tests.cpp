@@ -195,7 +195,36 @@ TEST_F(WebTest, DownloadBinaryCreatesNoFileWhenTheAddressFails) {
   ini.close();
   DownloadBinary("woohoo.wav");
   EXPECT_FALSE(QFileInfo::exists(env.dataFolder() + "woohoo.wav"));
-  EXPECT_EQ(env.logMessages(), QStringList{"An error occurred calling InternetOpenUrl function"});
+  EXPECT_EQ(env.logMessages(), (QStringList{"An error occurred calling InternetOpenUrl function",
+                                            "Network failure: connection refused (http://127.0.0.1:1/woohoo.wav)"}));
+}
+
+// A download that breaks off, or the server's error page, never becomes
+// (or replaces) the sound file.
+TEST_F(WebTest, DownloadBinaryWritesNothingForAFailedTransfer) {
+  server.server().Get("/sounds/woohoo.wav", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(10240, "audio/wav", [](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      sink.write(std::string(4096, '\x01').data(), 4096);
+      return true;
+    });
+  });
+  QFile ini(iniFilePath());
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[URLs]\r\nWave=" + url("/sounds/").toUtf8() + "\r\n");
+  ini.close();
+  const struct {
+    const char* file;
+    QString failure;
+  } cases[] = {{"woohoo.wav", "cut off after 4096 of 10240 bytes"}, {"missing.wav", "HTTP status 404"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QFile::remove(logFilePath());
+    DownloadBinary(c.file);
+    EXPECT_FALSE(QFileInfo::exists(env.dataFolder() + c.file));
+    EXPECT_EQ(env.logMessages(),
+              QStringList{"Network failure: " + c.failure + " (" + url("/sounds/") + c.file + ")"});
+  }
 }
 
 // What goes to the client, seen through the double.

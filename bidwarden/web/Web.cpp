@@ -114,10 +114,15 @@ void DownloadBinary(const QString& fileName) {
     request.url = toCp1252(url);
     request.userAgent = kDownloadAgent;
     const HttpResponse response = client->perform(request);
-    if (!response.opened) {
-      LogIt(source, QStringLiteral("An error occurred calling InternetOpenUrl function"));
+    const QString failure = describeNetworkFailure(response);
+    if (!response.opened) LogIt(source, QStringLiteral("An error occurred calling InternetOpenUrl function"));
+    // A sound cut off half-way, or a server's error page, is no sound file:
+    // nothing is written over what may already be there.
+    if (!failure.isEmpty()) {
+      LogIt(source, QStringLiteral("Network failure: ") + failure + QStringLiteral(" (") + url + QChar(')'));
       return;
     }
+    if (!response.opened) return;
     QFile file(state().gstrPath + fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
       throw Error(file.error() == QFileDevice::PermissionsError ? Error::PermissionDenied

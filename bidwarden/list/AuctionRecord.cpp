@@ -5,7 +5,7 @@
 #include <limits>
 #include "core/Error.h"
 #include "model/Auction.h"
-#include "platform/Locale.h"
+#include "platform/ILocale.h"
 #include "settings/Scramble.h"
 
 namespace bw {

@@ -12,13 +12,12 @@
 #include "list/AuctionRecord.h"
 #include "list/AuctionsFileLock.h"
 #include "list/ListViews.h"
+#include "core/IStatusPanel.h"
+#include "core/ProfitInfo.h"
 #include "platform/Cp1252.h"
-#include "sellertools/ProfitInfo.h"
 #include "settings/LogIt.h"
 
 namespace bw {
-
-std::unique_ptr<Auctions> TheAuctions;
 
 namespace {
 
@@ -27,7 +26,7 @@ NoAuctionsFileView gNoFileView;
 
 // The listing answers of ProfitInfo that a new auction takes over.
 void copyProfitInfo(Auction& a) {
-  const ProfitInfoRecord& p = ProfitInfo;
+  const ProfitInfoRecord& p = state().ProfitInfo;
   a.setTrackingProfit(p.TrackingProfit);
   a.setEBayAuctionCategory(p.EBayAuctionCategory);
   a.setEbayGalleryPicturePreview(p.EbayGalleryPicturePreview);
@@ -54,8 +53,9 @@ void copyProfitInfo(Auction& a) {
 }  // namespace
 
 Auctions::Auctions(AuctionsDependencies d)
-    : operations_(d.operations ? *d.operations : programAuctionOperations()),
+    : operations_(d.operations ? *d.operations : static_cast<AuctionOperations&>(ownOperations_)),
       progress_(d.progress ? *d.progress : static_cast<RefreshProgressView&>(gNoProgress)),
+      statusPanel_(d.statusPanel),
       fileView_(d.fileView ? *d.fileView : static_cast<AuctionsFileView&>(gNoFileView)),
       saveOnEnd_(d.saveOnEnd) {}
 
@@ -101,7 +101,7 @@ bool Auctions::Add(const QString& number, std::int32_t site) {
     auto auction = std::make_unique<Auction>();
     auction->setNumber(number);
     auction->setAuctionSite(site);
-    if (ProfitInfo.TrackingProfit) copyProfitInfo(*auction);
+    if (state().ProfitInfo.TrackingProfit) copyProfitInfo(*auction);
     if (!operations_.UpdateAuctionData(*auction)) {
       LogIt(source, QStringLiteral("Unable to add auction."));
       return false;
@@ -110,7 +110,7 @@ bool Auctions::Add(const QString& number, std::int32_t site) {
     append(std::move(auction));
     filed = true;
     copyProfitInfo(added);
-    if (added.SellerCost() > Money() && ProfitInfo.TrackingProfit)
+    if (added.SellerCost() > Money() && state().ProfitInfo.TrackingProfit)
       operations_.CalcProfit(added);
     else
       added.setCurrentProfit(Money());
@@ -190,7 +190,8 @@ bool Auctions::UpdateAuctions() {
         dots = dots % 12 + 1;
         progress_.setSplashCaption(QStringLiteral("Loading Auctions") + QString(dots, QChar('.')));
       }
-      progress_.setStatusText(QStringLiteral("Refreshing Auction Data for eBay Auction ") +
+      if (statusPanel_ != nullptr)
+        statusPanel_->setText(QStringLiteral("Refreshing Auction Data for eBay Auction ") +
                               auction->Number() + QStringLiteral(" : ") + auction->Description());
       refreshOne(*auction, allRefreshed);
       progress_.processPendingMessages();

@@ -3,8 +3,8 @@
 #include <limits>
 #include <type_traits>
 #include "core/Error.h"
-#include "platform/Locale.h"
-#include "platform/Services.h"
+#include "platform/ILocale.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
 #include "settings/SettingsTable.h"
 
@@ -20,7 +20,7 @@ const SettingDef& definition(const QString& section, const QString& key) {
 }
 
 ISettingsStore& store() {
-  ISettingsStore* s = services().settings;
+  ISettingsStore* s = processPlatform().settings;
   if (!s) throw Error(Error::GeneralFailure, QStringLiteral("SettingsReader"),
                       QStringLiteral("No settings store installed"));
   return *s;
@@ -51,12 +51,21 @@ void checkPlausible(const SettingDef& def, double value) {
   }
 }
 
+// Converts a stored text and checks that it makes sense. A refusal names
+// the setting and its text ("13 Type mismatch in setting URLs/Count =
+// "many""), so that the user can find it.
 template <typename T, typename Convert>
 T convertPlausible(const SettingDef& def, const QString& text, Convert convert) {
-  const T value = convert(text);
-  if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
-    checkPlausible(def, static_cast<double>(value));
-  return value;
+  try {
+    const T value = convert(text);
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+      checkPlausible(def, static_cast<double>(value));
+    return value;
+  } catch (const Error& e) {
+    throw Error(e.number(), e.source(),
+                e.description() + QStringLiteral(" in setting ") + QString::fromLatin1(def.section) + '/' +
+                    QString::fromLatin1(def.key) + QStringLiteral(" = \"") + text + '"');
+  }
 }
 
 double textToDouble(const QString& input) {
@@ -113,15 +122,11 @@ QString SettingsReader::rawText(const QString& section, const QString& key) cons
 template <typename T, typename Convert>
 T SettingsReader::readOrDefault(const QString& section, const QString& key, Convert convert) const {
   const SettingDef& def = definition(section, key);
-  const QString text = rawText(section, key);
   try {
-    return convertPlausible<T>(def, text, convert);
+    return convertPlausible<T>(def, rawText(section, key), convert);
   } catch (const Error& e) {
-    // A bad stored value costs only its own setting; the line names it so
-    // that the user can find it.
-    LogIt(source_, QStringLiteral("ERROR: ") + e.numberAndDescription() + QStringLiteral(" in setting ") +
-                       QString::fromLatin1(def.section) + '/' + QString::fromLatin1(def.key) +
-                       QStringLiteral(" = \"") + text + '"');
+    // A bad stored value costs only its own setting.
+    LogIt(source_, QStringLiteral("ERROR: ") + e.numberAndDescription());
     return convert(defaultValue(def));
   }
 }
@@ -144,7 +149,7 @@ Money SettingsReader::readMoney(const QString& s, const QString& k) const {
 QString SettingsReader::readText(const QString& s, const QString& k) const { return rawText(s, k); }
 
 bool SettingsReader::readBoolOrThrow(const QString& s, const QString& k) const {
-  return textToBool(rawText(s, k));
+  return convertPlausible<bool>(definition(s, k), rawText(s, k), textToBool);
 }
 std::int16_t SettingsReader::readShortOrThrow(const QString& s, const QString& k) const {
   return convertPlausible<std::int16_t>(definition(s, k), rawText(s, k), textToShort);
@@ -156,13 +161,47 @@ float SettingsReader::readSingleOrThrow(const QString& s, const QString& k) cons
   return convertPlausible<float>(definition(s, k), rawText(s, k), textToSingle);
 }
 Money SettingsReader::readMoneyOrThrow(const QString& s, const QString& k) const {
-  return Money::fromText(rawText(s, k));
+  return convertPlausible<Money>(definition(s, k), rawText(s, k),
+                                 [](const QString& t) { return Money::fromText(t); });
+}
+
+namespace {
+QString sectionOf(Setting setting) { return QString::fromLatin1(settingDef(setting).section); }
+QString keyOf(Setting setting) { return QString::fromLatin1(settingDef(setting).key); }
+}  // namespace
+
+bool SettingsReader::readBool(Setting s) const { return readBool(sectionOf(s), keyOf(s)); }
+std::int16_t SettingsReader::readShort(Setting s) const { return readShort(sectionOf(s), keyOf(s)); }
+std::int32_t SettingsReader::readLong(Setting s) const { return readLong(sectionOf(s), keyOf(s)); }
+float SettingsReader::readSingle(Setting s) const { return readSingle(sectionOf(s), keyOf(s)); }
+QString SettingsReader::readText(Setting s) const { return readText(sectionOf(s), keyOf(s)); }
+Money SettingsReader::readMoney(Setting s) const { return readMoney(sectionOf(s), keyOf(s)); }
+bool SettingsReader::readBoolOrThrow(Setting s) const {
+  return readBoolOrThrow(sectionOf(s), keyOf(s));
+}
+std::int16_t SettingsReader::readShortOrThrow(Setting s) const {
+  return readShortOrThrow(sectionOf(s), keyOf(s));
+}
+std::int32_t SettingsReader::readLongOrThrow(Setting s) const {
+  return readLongOrThrow(sectionOf(s), keyOf(s));
+}
+float SettingsReader::readSingleOrThrow(Setting s) const {
+  return readSingleOrThrow(sectionOf(s), keyOf(s));
+}
+Money SettingsReader::readMoneyOrThrow(Setting s) const {
+  return readMoneyOrThrow(sectionOf(s), keyOf(s));
 }
 
 float SettingsReader::readSynchTimeInterval() const {
-  const float hours = readSingle(QStringLiteral("SynchTimeInterval"), QStringLiteral("Value"));
+  const float hours = readSingle(Setting::SynchTimeInterval);
   return hours < 0.08f ? 0.08f : hours;
 }
+
+void writeSetting(Setting setting, const QString& value) {
+  writeSetting(sectionOf(setting), keyOf(setting), value);
+}
+void writeSetting(Setting setting, bool value) { writeSetting(setting, boolToText(value)); }
+void writeSetting(Setting setting, long value) { writeSetting(setting, QString::number(value)); }
 
 void writeSetting(const QString& section, const QString& key, const QString& value) {
   store().setValue(section, key, value);

@@ -1,35 +1,6 @@
 #include "CommandRegistry.h"
 
-#include <memory>
-
-#include "platform/Services.h"
-#include "platform/Cp1252.h"
-#include "web/Web.h"
-
 namespace bwinspect {
-
-namespace {
-
-// Says every network failure of a command on its standard error as it
-// happens, in the words of the log, so that a failed read is not blamed on
-// the page.
-class NetworkFailureReporter final : public bw::IHttpClient {
- public:
-  NetworkFailureReporter(bw::IHttpClient& inner, QTextStream& err) : inner_(inner), err_(err) {}
-  bw::HttpResponse perform(const bw::HttpRequest& request) override {
-    bw::HttpResponse response = inner_.perform(request);
-    const QString failure = bw::describeNetworkFailure(response);
-    if (!failure.isEmpty())
-      err_ << "bwinspect: network failure: " << failure << " (" << bw::fromCp1252(request.url) << ")\n";
-    return response;
-  }
-
- private:
-  bw::IHttpClient& inner_;
-  QTextStream& err_;
-};
-
-}  // namespace
 
 void CommandRegistry::add(std::unique_ptr<Command> command) { commands_.push_back(std::move(command)); }
 
@@ -70,14 +41,6 @@ int CommandRegistry::dispatch(const QStringList& arguments, QTextStream& out, QT
   if (command == nullptr) {
     err << "bwinspect: unknown command " << arguments[at] << '\n' << usage();
     return kExitUsage;
-  }
-  std::unique_ptr<NetworkFailureReporter> reporter;
-  std::unique_ptr<bw::ScopedServices> reporting;
-  if (bw::IHttpClient* http = bw::services().http) {
-    reporter = std::make_unique<NetworkFailureReporter>(*http, err);
-    bw::Services withReporter = bw::services();
-    withReporter.http = reporter.get();
-    reporting = std::make_unique<bw::ScopedServices>(withReporter);
   }
   return command->run(options, arguments.mid(at + 1), out, err);
 }

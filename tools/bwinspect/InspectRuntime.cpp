@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
-#include "core/ProcessState.h"
-#include "platform/DataFolder.h"
-#include "platform/LinuxServices.h"
+#include "NetworkFailureReporter.h"
+#include "app/Program.h"
+#include "platform/linux/DataFolder.h"
+#include "platform/linux/LinuxPlatform.h"
 
 namespace bwinspect {
 
@@ -19,21 +20,28 @@ class TerminalBell final : public bw::IBeep {
   }
 };
 
+bw::PlatformServices forTerminal(bw::LinuxPlatform& platform, TerminalBell& bell,
+                                NetworkFailureReporter& reporter) {
+  bw::PlatformServices services = platform.services();
+  services.beep = &bell;
+  services.http = &reporter;
+  return services;
+}
+
 }  // namespace
 
 struct InspectRuntime::Parts {
-  bw::LinuxCoreServices core;
-  TerminalBell beep;
-  std::unique_ptr<bw::ScopedServices> withBell;
+  explicit Parts(QTextStream& err) : reporter(*linuxPlatform.services().http, err) {}
+  bw::LinuxPlatform linuxPlatform;
+  TerminalBell bell;
+  NetworkFailureReporter reporter;
+  bw::Program program{forTerminal(linuxPlatform, bell, reporter), bw::resolveDataFolder()};
 };
 
-InspectRuntime::InspectRuntime() : parts_(std::make_unique<Parts>()) {
-  bw::Services installed = bw::services();
-  installed.beep = &parts_->beep;
-  parts_->withBell = std::make_unique<bw::ScopedServices>(installed);
-  bw::state().gstrPath = bw::resolveDataFolder();
-}
+InspectRuntime::InspectRuntime(QTextStream& err) : parts_(std::make_unique<Parts>(err)) {}
 
 InspectRuntime::~InspectRuntime() = default;
+
+bw::Program& InspectRuntime::program() { return parts_->program; }
 
 }  // namespace bwinspect

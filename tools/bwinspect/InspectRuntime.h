@@ -1,16 +1,24 @@
 #pragma once
+#include <QTextStream>
 #include <memory>
+
+namespace bw {
+class Program;
+}
 
 namespace bwinspect {
 
-// The Linux services and the program's data folder, installed for the
-// lifetime of the object, as the program installs them at start-up.
+// The Linux services and the program's data folder, wired into the
+// program's objects the way the program does it at start-up. Network
+// failures are said on `err` as they happen.
 class InspectRuntime {
  public:
-  InspectRuntime();
+  explicit InspectRuntime(QTextStream& err);
   ~InspectRuntime();
   InspectRuntime(const InspectRuntime&) = delete;
   InspectRuntime& operator=(const InspectRuntime&) = delete;
+
+  bw::Program& program();
 
  private:
   struct Parts;

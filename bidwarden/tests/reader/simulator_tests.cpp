@@ -11,7 +11,7 @@
 #include "support/SimulatedMarketplace.h"
 #include "model/Auction.h"
 #include "model/ItemPageReader.h"
-#include "model/Sites.h"
+#include "web/Sites.h"
 #include "web/Web.h"
 #include "support/TestDoubles.h"
 #include "time/ClockSync.h"
@@ -81,6 +81,7 @@ class AgainstSimulator : public ::testing::Test {
     return found;
   }
   test::TestEnvironment& env() { return market->env; }
+  void SynchronizeTimeToEbay() { env().program().clockSynchronizer().SynchronizeTimeToEbay(); }
 
   std::unique_ptr<test::SimulatedMarketplace> market;
 };

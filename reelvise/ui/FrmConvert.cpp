@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -168,8 +169,11 @@ void TfrmConvert::buildControls() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultExtension_);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    // This dialog asks before replacing a file: the convert button need not ask again.
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
       Edit_OutputFile->setText(dialog.selectedFiles().front());
+      logic_->outputChosen(dialog.selectedFiles().front());
+    }
   });
   connect(btnInfo, &QAbstractButton::clicked, this, [this] {
     ShowFileInfo(Edit_InputFile->text(), this, FileInfoRequest::ConvertDialog);
@@ -263,6 +267,16 @@ void TfrmConvert::closeButtonClicked() {
 // main window always comes back.
 void TfrmConvert::reject() { closeButtonClicked(); }
 
+// Return works the convert button, from any control.
+void TfrmConvert::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier) {
+    if (btnConvert->isEnabled()) btnConvert->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
 void TfrmConvert::closeEvent(QCloseEvent* event) {
   event->ignore();
   closeButtonClicked();
@@ -311,6 +325,14 @@ void TfrmConvert::showMessage(ConvertMessage message) {
   QMessageBox box(icon, convertMessageCaption(message), convertMessageText(message),
                   QMessageBox::Ok, this);
   box.exec();
+}
+
+bool TfrmConvert::askReplaceOutput(const QString& path) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Vidora Convert"),
+                  QStringLiteral("%1 already exists.\nReplace it?").arg(path),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 bool TfrmConvert::askStopConverting() {

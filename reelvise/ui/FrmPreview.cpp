@@ -74,7 +74,9 @@ void TfrmPreview::paintEvent(QPaintEvent*) {
 void TfrmPreview::deliverFrame(void* owner, const uint8_t* rgb, int32_t width, int32_t height,
                                int32_t stride) {
   auto* self = static_cast<TfrmPreview*>(owner);
-  QImage copy = QImage(rgb, width, height, stride, QImage::Format_RGB888).copy();
+  // Converted here to the form the screen draws, not on the window's thread.
+  QImage copy = QImage(rgb, width, height, stride, QImage::Format_RGB888)
+                    .convertToFormat(QImage::Format_RGB32);
   QMutexLocker lock(&self->frameMutex_);
   self->pendingFrame_ = std::move(copy);
   if (self->framePosted_) return;

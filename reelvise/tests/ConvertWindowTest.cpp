@@ -14,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -164,6 +166,73 @@ TEST_F(Windows, OpeningRevealsTheDialogAndTicksThePreviewWhichUnticksWhenClosed)
   const QLabel* picture = preview->findChild<QLabel*>("Image1");
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(picture->pixmap().size(), QSize(32, 24));
+}
+
+// What the screen shows of the dialog (its window's flushed picture), in
+// the given rectangle, against a fresh rendering of its controls.
+bool screenMatchesControls(QWidget* dialog, const QRect& area) {
+  const QImage onScreen =
+      dialog->screen()->grabWindow(dialog->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return onScreen.copy(area) == fresh.copy(area);
+}
+
+TEST_F(Windows, EachOpeningShowsItsOwnTitleAndEmptyControlsOnTheScreen) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(200, 200, 400, 300);
+  mainWindow.show();
+  dialog->prepareMode(0);
+  dialog->centreOn(&mainWindow);
+  onNextModal([&](QWidget*) {
+    spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+    control<QLineEdit>("Edit_InputFile")->setText("/old/in.avi");
+    control<QLineEdit>("Edit_OutputFile")->setText("/old/out.mpg");
+    dialog->logic().progress(100);  // a finished conversion: full bar, "100%"
+    QApplication::processEvents();
+    QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+  });
+  dialog->showModal(&mainWindow);
+
+  dialog->prepareMode(4);
+  dialog->centreOn(&mainWindow);
+  onNextModal([&](QWidget*) {
+    spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+    QApplication::processEvents();
+    EXPECT_EQ(control<QLabel>("Label_Title")->text(), "AVI to DVD");
+    EXPECT_EQ(control<QLineEdit>("Edit_InputFile")->text(), "");
+    EXPECT_EQ(control<QLabel>("Label_Percent")->text(), "0/100");
+    // The picture on the screen, not only the controls' values.
+    const std::pair<const char*, QRect> areas[] = {{"title", {5, 6, 110, 15}},
+                                                   {"input", {62, 30, 162, 22}},
+                                                   {"output", {62, 55, 162, 22}},
+                                                   {"bar and percent", {5, 82, 310, 24}}};
+    for (const auto& [what, area] : areas) EXPECT_TRUE(screenMatchesControls(dialog, area)) << what;
+    if (qEnvironmentVariableIsSet("REELVISE_SHOTS"))
+      dialog->screen()->grabWindow(dialog->winId()).save(qEnvironmentVariable("REELVISE_SHOTS") +
+                                                         "/dialog-reopened.png");
+    QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+  });
+  dialog->showModal(&mainWindow);
+}
+
+TEST_F(Windows, ThePreviewOpensAboveTheDialogWithoutCoveringIt) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(300, 400, 490, 239);
+  mainWindow.show();
+  for (int opening = 0; opening < 2; ++opening) {  // the first opening after start too
+    dialog->prepareMode(opening == 0 ? 0 : 4);
+    dialog->centreOn(&mainWindow);
+    onNextModal([&](QWidget*) {
+      spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+      QApplication::processEvents();
+      const QRect previewFrame = preview->frameGeometry();
+      const QRect dialogFrame = dialog->frameGeometry();
+      EXPECT_EQ(previewFrame.bottom() + 1, dialogFrame.top() - 5) << "opening " << opening;
+      EXPECT_EQ(previewFrame.center().x(), dialogFrame.center().x()) << "opening " << opening;
+      QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+    });
+    dialog->showModal(&mainWindow);
+  }
 }
 
 TEST_F(Windows, DraggingTheBackgroundMovesDialogAndPreviewTogether) {

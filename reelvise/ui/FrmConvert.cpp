@@ -218,9 +218,7 @@ void TfrmConvert::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   if (mainWindow_ != nullptr) mainWindow_->hide();
-  const QRect previewFrame = preview_->frameGeometry();
-  preview_->move(x() - (previewFrame.width() - background_.width()) / 2,
-                 y() - previewFrame.height() - 5);
+  preview_->placeAbove(frameGeometry());
   Edit_InputFile->clear();
   Edit_OutputFile->clear();
   logic_->resetForShow();
@@ -232,12 +230,17 @@ void TfrmConvert::showEvent(QShowEvent* event) {
 void TfrmConvert::setRevealRegion(int halfHeight) {
   const int middle = height() / 2;
   setMask(QRegion(0, middle - halfHeight, width(), 2 * halfHeight).intersected(shapeRegion_));
+  // Painting is clipped to the mask: without this, rows revealed later keep
+  // the window's picture of its last opening.
+  update();
 }
 
 void TfrmConvert::revealStep() {
   const int half = height() / 2;
   if (revealCounter_ == half) {
     Timer1->stop();
+    // Again from where the dialog has come to be, now that it is on the screen.
+    preview_->placeAbove(frameGeometry());
     CheckBox1->setChecked(true);
     return;
   }

@@ -27,6 +27,10 @@ TfrmPreview::TfrmPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
   setPalette(dark);
   setAutoFillBackground(true);
 
+  placementSettles_.setSingleShot(true);
+  placementSettles_.setInterval(1000);
+  connect(&placementSettles_, &QTimer::timeout, this, [this] { placementPending_ = false; });
+
   handle_.deliver = &TfrmPreview::deliverFrame;
   handle_.owner = this;
   handle_.width = 320;
@@ -49,9 +53,42 @@ void TfrmPreview::loadWelcomePicture() {
 
 QImage TfrmPreview::lastFrame() const { return shownFrame_; }
 
+void TfrmPreview::placeAbove(const QRect& dialogFrame) {
+  placedAbove_ = dialogFrame;
+  placementPending_ = true;
+  correctPlacement();
+}
+
+QPoint TfrmPreview::placeAboveTarget() const {
+  const QSize frame = frameGeometry().size();
+  return {placedAbove_.left() - (frame.width() - placedAbove_.width()) / 2,
+          placedAbove_.top() - frame.height() - 5};
+}
+
+// The window manager frames the window only after it is shown, and a hidden
+// window's frame is not known: the place is kept right until the window has
+// been on the screen for a moment; later moves are the user's.
+void TfrmPreview::correctPlacement() {
+  if (!placementPending_) return;
+  const QPoint target = placeAboveTarget();
+  if (frameGeometry().topLeft() != target) move(target);
+}
+
+void TfrmPreview::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  correctPlacement();
+}
+
+void TfrmPreview::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  correctPlacement();
+}
+
 void TfrmPreview::showEvent(QShowEvent* event) {
   loadWelcomePicture();
   QWidget::showEvent(event);
+  correctPlacement();
+  placementSettles_.start();
 }
 
 void TfrmPreview::closeEvent(QCloseEvent* event) { QWidget::closeEvent(event); }

@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -233,6 +234,84 @@ TEST_F(Windows, ThePreviewOpensAboveTheDialogWithoutCoveringIt) {
     });
     dialog->showModal(&mainWindow);
   }
+}
+
+}  // namespace
+
+// Qt's entry for a window system's close request (what a window manager's
+// close box sends); its header is not installed with Qt.  Unlike
+// QWindow::close, it is refused for a window that a modal dialog blocks.
+class QWindowSystemInterface {
+ public:
+  class SynchronousDelivery;
+  template <typename Delivery>
+  static bool handleCloseEvent(QWindow* window);
+};
+
+namespace {
+
+void closeLikeTheWindowManager(QWidget* window) {
+  QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+      window->windowHandle());
+  QApplication::processEvents();
+}
+
+TEST_F(Windows, ClosingThePreviewByItsCloseBoxUnticksThePreviewAlsoWhileConverting) {
+  QWidget mainWindow;
+  mainWindow.show();
+  for (bool converting : {false, true}) {
+    dialog->prepareMode(1);
+    onNextModal([&](QWidget*) {
+      spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+      ASSERT_TRUE(preview->isVisible());
+      if (converting) {
+        control<QLineEdit>("Edit_InputFile")->setText("in.avi");
+        QTest::mouseClick(control<QWidget>("btnConvert"), Qt::LeftButton);
+        ASSERT_EQ(dialog->logic().state(), ConvertDialogLogic::Converting);
+      }
+      // The dialog is modal; the preview's close box must still work.
+      closeLikeTheWindowManager(preview);
+      EXPECT_FALSE(preview->isVisible()) << "converting " << converting;
+      EXPECT_FALSE(control<QCheckBox>("CheckBox1")->isChecked()) << "converting " << converting;
+      SeenBox question;
+      answerBox(&question, dialog);
+      QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+    });
+    dialog->showModal(&mainWindow);
+  }
+}
+
+TEST_F(Windows, AfterAConversionStoppedByTheCloseButtonThePreviewShowsTheWelcomePicture) {
+  QImage welcome(32, 24, QImage::Format_RGB32);
+  welcome.fill(Qt::green);
+  ASSERT_TRUE(welcome.save(skin.path() + "//welcome.bmp", "BMP"));
+  QWidget mainWindow;
+  mainWindow.show();
+  dialog->prepareMode(1);
+  onNextModal([&](QWidget*) {
+    spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+    control<QLineEdit>("Edit_InputFile")->setText("in.avi");
+    QTest::mouseClick(control<QWidget>("btnConvert"), Qt::LeftButton);
+    // A picture of the conversion, as the engine hands it over.
+    QImage frame(320, 240, QImage::Format_RGB888);
+    frame.fill(Qt::red);
+    ENCODERY_PREVIEW* handle = preview->engineHandle();
+    handle->deliver(handle->owner, frame.constBits(), 320, 240, static_cast<int32_t>(frame.bytesPerLine()));
+    spinUntil([&] { return !preview->lastFrame().isNull(); }, 2000);
+    SeenBox question;
+    answerBox(&question, dialog);
+    QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+  });
+  dialog->showModal(&mainWindow);
+  onNextModal([&](QWidget*) {
+    spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+    QApplication::processEvents();
+    ASSERT_TRUE(preview->isVisible());
+    const QImage shown = preview->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(shown.rect().center())), QColor(Qt::green));
+    QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+  });
+  dialog->showModal(&mainWindow);
 }
 
 TEST_F(Windows, DraggingTheBackgroundMovesDialogAndPreviewTogether) {

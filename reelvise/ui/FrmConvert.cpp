@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "core/ConversionModes.h"
 #include "core/ShapeRegion.h"
@@ -152,10 +153,15 @@ void TfrmConvert::buildControls() {
 
   connect(TransparentButton1, &QAbstractButton::clicked, this, &TfrmConvert::closeButtonClicked);
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
-    if (on)
-      preview_->show();
-    else
+    if (!on) {
       preview_->close();
+      return;
+    }
+    // A window of this dialog's, so that the modal dialog does not block the
+    // preview's own close box.
+    preview_->winId();
+    if (windowHandle() != nullptr) preview_->windowHandle()->setTransientParent(windowHandle());
+    preview_->show();
   });
   connect(Edit_InputFile, &QLineEdit::textChanged, this, &TfrmConvert::onInputChanged);
   connect(btnOpen, &QToolButton::clicked, this, [this] {

@@ -56,22 +56,31 @@ QImage TfrmPreview::lastFrame() const { return shownFrame_; }
 void TfrmPreview::placeAbove(const QRect& dialogFrame) {
   placedAbove_ = dialogFrame;
   placementPending_ = true;
-  correctPlacement();
+  applyPlacement();
 }
 
-QPoint TfrmPreview::placeAboveTarget() const {
-  const QSize frame = frameGeometry().size();
-  return {placedAbove_.left() - (frame.width() - placedAbove_.width()) / 2,
-          placedAbove_.top() - frame.height() - 5};
+namespace {
+QMargins frameMarginsOf(const QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect inner = window->geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+}  // namespace
+
+void TfrmPreview::applyPlacement() {
+  const QRect frame = frameGeometry();
+  placedWithMargins_ = frameMarginsOf(this);
+  const QPoint target(placedAbove_.left() - (frame.width() - placedAbove_.width()) / 2,
+                      placedAbove_.top() - frame.height() - 5);
+  if (frame.topLeft() != target) move(target);
 }
 
-// The window manager frames the window only after it is shown, and a hidden
-// window's frame is not known: the place is kept right until the window has
-// been on the screen for a moment; later moves are the user's.
+// The window manager frames the window only once it is shown: when its frame
+// turns out other than the one the place was computed with, it is placed
+// again.  Moves of the user's keep the frame and stay.
 void TfrmPreview::correctPlacement() {
-  if (!placementPending_) return;
-  const QPoint target = placeAboveTarget();
-  if (frameGeometry().topLeft() != target) move(target);
+  if (placementPending_ && frameMarginsOf(this) != placedWithMargins_) applyPlacement();
 }
 
 void TfrmPreview::moveEvent(QMoveEvent* event) {
@@ -87,7 +96,7 @@ void TfrmPreview::resizeEvent(QResizeEvent* event) {
 void TfrmPreview::showEvent(QShowEvent* event) {
   loadWelcomePicture();
   QWidget::showEvent(event);
-  correctPlacement();
+  if (placementPending_) applyPlacement();
   placementSettles_.start();
 }
 

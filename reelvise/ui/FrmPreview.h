@@ -42,7 +42,7 @@ class TfrmPreview : public QWidget {
   static void deliverFrame(void* owner, const uint8_t* rgb, int32_t width, int32_t height,
                            int32_t stride);
   void showPendingFrame();
-  QPoint placeAboveTarget() const;
+  void applyPlacement();
   void correctPlacement();
 
   QLabel* Image1;
@@ -52,6 +52,7 @@ class TfrmPreview : public QWidget {
   bool framePosted_ = false;
   QImage shownFrame_;
   QRect placedAbove_;
-  bool placementPending_ = false;
+  QMargins placedWithMargins_;
+  bool placementPending_ = false;  // until the window has been shown a moment
   QTimer placementSettles_;
 };

@@ -86,7 +86,9 @@ TForm1::TForm1(reelvise::IShell& shell, IMainWindowPeers& peers, I_ZTINI* config
   setObjectName("Form1");
   // The buttons' hints show even before the window is first activated.
   setAttribute(Qt::WA_AlwaysShowToolTips);
-  setWindowTitle("Form1");
+  // The task bar shows a window's title: the program's name, as on Windows
+  // where it shows the application's title rather than this form's caption.
+  setWindowTitle(reelvise::kProductTitle);
   resize(490, 239);
 
   Image1 = new TFaceImage(this);

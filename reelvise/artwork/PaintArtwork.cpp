@@ -289,10 +289,11 @@ SkinDesign midnight() {
     d.buttons.push_back({i + 1, QRect(28 + i * 73, y, 68, 30), false, labels[i], Glyph::None});
   }
   d.buttons.push_back({7, QRect(436, 36, 24, 24), true, {}, Glyph::Exit});
-  d.buttons.push_back({8, QRect(354, 70, 32, 32), true, {}, Glyph::Menu});
-  d.buttons.push_back({9, QRect(398, 70, 32, 32), true, {}, Glyph::Skin});
-  d.buttons.push_back({10, QRect(354, 114, 32, 32), true, {}, Glyph::Help});
-  d.buttons.push_back({11, QRect(398, 114, 32, 32), true, {}, Glyph::Home});
+  // Two rows with room for a caption under each button.
+  d.buttons.push_back({8, QRect(354, 62, 32, 32), true, {}, Glyph::Menu});
+  d.buttons.push_back({9, QRect(398, 62, 32, 32), true, {}, Glyph::Skin});
+  d.buttons.push_back({10, QRect(354, 110, 32, 32), true, {}, Glyph::Help});
+  d.buttons.push_back({11, QRect(398, 110, 32, 32), true, {}, Glyph::Home});
   d.welcomeTop = QColor(34, 58, 104);
   d.welcomeBottom = QColor(10, 16, 34);
   d.welcomeInk = QColor(200, 228, 255);
@@ -341,8 +342,13 @@ SkinDesign midnight() {
     p.setPen(QPen(QColor(140, 200, 255, 60), 1));
     p.drawLine(QPointF(36, 62), QPointF(326, 62));
 
-    paintText(p, QRectF(346, 150, 96, 14), "MENU  SKIN  HELP  WEB", font(7, true),
-              QColor(150, 176, 220), Qt::AlignCenter);
+    const std::pair<int, const char*> captions[] = {
+        {8, "MENU"}, {9, "SKIN"}, {10, "HELP"}, {11, "WEB"}};
+    for (const auto& [number, caption] : captions) {
+      const QRect button = buttons.at(static_cast<size_t>(number - 1)).rect;
+      paintText(p, QRectF(button.center().x() - 24, button.bottom() + 3, 48, 11), caption,
+                font(7, true), QColor(150, 176, 220), Qt::AlignCenter);
+    }
     paintWells(p, buttons, QColor(8, 14, 28));
     paintText(p, QRectF(28, 206, 434, 18), "CONVERT TO", font(8, true), QColor(120, 150, 200),
               Qt::AlignCenter);

@@ -314,6 +314,51 @@ TEST_F(Windows, AfterAConversionStoppedByTheCloseButtonThePreviewShowsTheWelcome
   dialog->showModal(&mainWindow);
 }
 
+TEST_F(Windows, LabelsEndClearOfTheirFields) {
+  const std::pair<const char*, const char*> pairs[] = {{"Label1", "Edit_InputFile"},
+                                                       {"Label2", "Edit_OutputFile"}};
+  for (const auto& [labelName, fieldName] : pairs) {
+    const QLabel* text = control<QLabel>(labelName);
+    const int textEnd = text->x() + text->fontMetrics().horizontalAdvance(text->text());
+    EXPECT_LE(textEnd + 2, control<QWidget>(fieldName)->x()) << labelName;
+  }
+}
+
+TEST_F(Windows, KeyboardTabsInReadingOrderReturnConvertsEscapeCloses) {
+  QWidget mainWindow;
+  mainWindow.show();
+  dialog->prepareMode(1);
+  onNextModal([&](QWidget*) {
+    spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+    // The dialog keeps the keyboard when the preview opens; typing goes to the input field.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    const auto focused = [] {
+      return QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName()
+                                                     : QStringLiteral("(none)");
+    };
+    QStringList visited{focused()};
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(dialog, Qt::Key_Tab);
+      visited << focused();
+    }
+    EXPECT_EQ(visited.join(' ').toStdString(),
+              "Edit_InputFile btnOpen Edit_OutputFile btnSave btnConvert");
+    // Return from a field starts the conversion as the convert button does.
+    control<QLineEdit>("Edit_InputFile")->setText("in.avi");
+    QTest::keyClick(control<QWidget>("Edit_InputFile"), Qt::Key_Return);
+    EXPECT_EQ(dialog->logic().state(), ConvertDialogLogic::Converting);
+    EXPECT_EQ(engine_double::calls().back(), "ConvertToMpeg(in.avi,)#1");
+    // Escape: the close button's way, with its question while converting.
+    SeenBox question;
+    answerBox(&question, dialog);
+    QTest::keyClick(control<QWidget>("Edit_InputFile"), Qt::Key_Escape);
+  });
+  dialog->showModal(&mainWindow);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(mainWindow.isVisible());
+  EXPECT_EQ(engine_double::calls().back(), "Release#1");
+}
+
 TEST_F(Windows, DraggingTheBackgroundMovesDialogAndPreviewTogether) {
   showAndReveal();
   dialog->move(300, 300);

@@ -120,8 +120,11 @@ void TfrmConvert::buildControls() {
   btnInfo->setToolTip(QStringLiteral("File information"));
 
   Label2 = label(this, "Label2", QStringLiteral("Output File"), {7, 57, 51, 13});
-  Label2->setFont(small);
-  Label2->resize(55, 13);
+  // A size smaller, so that the text ends clear of its field at 62.
+  QFont smaller = small;
+  smaller.setPixelSize(9);
+  Label2->setFont(smaller);
+  Label2->resize(54, 13);
   Edit_OutputFile = new QLineEdit(this);
   Edit_OutputFile->setObjectName(QStringLiteral("Edit_OutputFile"));
   Edit_OutputFile->setGeometry(62, 55, 162, 22);
@@ -152,6 +155,16 @@ void TfrmConvert::buildControls() {
   connect(Timer1, &QTimer::timeout, this, &TfrmConvert::revealStep);
 
   connect(TransparentButton1, &QAbstractButton::clicked, this, &TfrmConvert::closeButtonClicked);
+
+  // Tab goes through the fields in the order they are read, then to the
+  // dialog's other buttons; Escape stands for the close button.
+  TransparentButton1->setFocusPolicy(Qt::NoFocus);
+  setTabOrder(Edit_InputFile, btnOpen);
+  setTabOrder(btnOpen, Edit_OutputFile);
+  setTabOrder(Edit_OutputFile, btnSave);
+  setTabOrder(btnSave, btnConvert);
+  setTabOrder(btnConvert, btnInfo);
+  setTabOrder(btnInfo, CheckBox1);
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
     if (!on) {
       preview_->close();
@@ -227,6 +240,7 @@ void TfrmConvert::showEvent(QShowEvent* event) {
   preview_->placeAbove(frameGeometry());
   Edit_InputFile->clear();
   Edit_OutputFile->clear();
+  Edit_InputFile->setFocus();
   logic_->resetForShow();
   revealCounter_ = 1;
   setRevealRegion(revealCounter_);
@@ -248,6 +262,8 @@ void TfrmConvert::revealStep() {
     // Again from where the dialog has come to be, now that it is on the screen.
     preview_->placeAbove(frameGeometry());
     CheckBox1->setChecked(true);
+    // The keyboard stays with the dialog's fields, not the preview just shown.
+    activateWindow();
     return;
   }
   revealCounter_ = std::min(revealCounter_ + 2, half);

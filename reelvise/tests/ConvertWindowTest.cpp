@@ -518,6 +518,35 @@ TEST_F(RealEngine, CancelStopsQuietlyAndRemovesTheOutput) {
   EXPECT_FALSE(QFile::exists(output));
 }
 
+TEST_F(RealEngine, AnOutputThatCannotBeWrittenIsRefusedBeforeStarting) {
+  const QString input = work.filePath("clip.avi");
+  ASSERT_TRUE(makeSample(input, 1, "160x120"));
+  // A read-only folder; the superuser writes anyway, so it is made immutable.
+  const QString locked = work.filePath("locked");
+  ASSERT_TRUE(QDir().mkpath(locked));
+  QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+  const bool immutable = QFile(locked + "/probe").open(QIODevice::WriteOnly);
+  if (immutable) {
+    QFile::remove(locked + "/probe");
+    if (std::system(("chattr +i '" + locked.toStdString() + "' 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "no read-only folders here";
+  }
+  dialog->prepareMode(1);
+  showAndReveal();
+  control<QLineEdit>("Edit_InputFile")->setText(input);
+  control<QLineEdit>("Edit_OutputFile")->setText(locked + "/out.mpg");
+  SeenBox box;
+  answerBox(&box);
+  QTest::mouseClick(control<QWidget>("btnConvert"), Qt::LeftButton);
+  spinUntil([&] { return box.seen; }, 10000);
+  if (immutable) std::system(("chattr -i '" + locked.toStdString() + "'").c_str());
+  QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(box.text, "error convert to mpeg");
+  EXPECT_EQ(box.title, "error");
+  EXPECT_EQ(control<QLabel>("Label_Percent")->text(), "0/100");
+  EXPECT_EQ(dialog->logic().state(), ConvertDialogLogic::Idle);
+}
+
 TEST_F(RealEngine, BrokenInputShowsTheFailureNotice) {
   const QString input = work.filePath("clip.avi");
   ASSERT_TRUE(makeSample(input, 1, "160x120"));

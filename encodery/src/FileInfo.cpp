@@ -29,13 +29,22 @@ std::string bitRate(int64_t bitsPerSecond) {
   return bitsPerSecond > 0 ? format("%" PRId64 " kb/s", bitsPerSecond / 1000) : "unknown";
 }
 
+// A four-character code as its text when all four are printable (DIVX,
+// FMP4); other tags, such as the numbers of WAVE audio formats (0x0055 is
+// MP3), as hexadecimal.
+std::string codecTag(uint32_t tag) {
+  std::string text;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const unsigned char c = static_cast<unsigned char>(tag >> shift);
+    if (c < 0x20 || c > 0x7E) return format(tag <= 0xFFFF ? "0x%04X" : "0x%08X", tag);
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+
 std::string codecName(const AVCodecParameters* p) {
   std::string name = avcodec_get_name(p->codec_id);
-  if (p->codec_tag != 0) {
-    char tag[AV_FOURCC_MAX_STRING_SIZE] = {};
-    av_fourcc_make_string(tag, p->codec_tag);
-    name += std::string(" (") + tag + ")";
-  }
+  if (p->codec_tag != 0) name += " (" + codecTag(p->codec_tag) + ")";
   return name;
 }
 

@@ -304,6 +304,11 @@ TEST(FileInformation, DescribesContainerAndStreams) {
                            "2 channels", "kb/s"})
     EXPECT_NE(info.find(part), std::string::npos) << part << " in\n" << info;
   EXPECT_NE(info.find('\n'), std::string::npos);
+  // Codec tags as text only when they are text: AVI's MP3 is WAVE format 0x55.
+  EXPECT_NE(info.find("Video: mpeg4 (FMP4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Audio: mp3 (0x0055)"), std::string::npos) << info;
+  for (const char c : info)
+    EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "character " << int(c) << " in\n" << info;
   engine->vtbl->CloseFile(engine);
   EXPECT_STREQ(engine->vtbl->GetFileInfo(engine), "");
   EXPECT_FALSE(engine->vtbl->OpenFile(engine, SampleFiles::scratch("none.avi").c_str()));

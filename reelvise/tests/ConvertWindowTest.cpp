@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QScreen>
 #include <QTest>
@@ -441,6 +442,30 @@ TEST_F(Windows, FileInformationShowsTheNineLinesOrWarnsTheMainWindow) {
   spinUntil([] { return false; }, 200);
   EXPECT_FALSE(silent.seen);
   EXPECT_EQ(engine_double::created(), 3);  // an object per request
+}
+
+TEST_F(Windows, FileInformationWrapsLongLinesInsteadOfScrollingSideways) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("clip.avi");
+  QFile(path).open(QIODevice::WriteOnly);
+  const std::string longLine =
+      "Stream #0: Video: mpeg4 (FMP4), 720x576, 25.000 fps, yuv420p, 5821 kb/s and more";
+  engine_double::script().info = "Container: test\n" + longLine;
+  bool checked = false;
+  onNextModal([&](QWidget* w) {
+    if (auto* info = qobject_cast<TInfoDlg*>(w)) {
+      auto* memo = info->findChild<QPlainTextEdit*>("Memo1");
+      EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+      EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
+      EXPECT_TRUE(info->lines().contains(QString::fromStdString(longLine)));
+      checked = true;
+      if (qEnvironmentVariableIsSet("REELVISE_SHOTS"))
+        info->grab().save(qEnvironmentVariable("REELVISE_SHOTS") + "/info-wrapped.png");
+      info->accept();
+    }
+  });
+  ShowFileInfo(path);
+  EXPECT_TRUE(checked);
 }
 
 TEST(Startup, WithoutTheLibraryExplainsAndRefuses) {

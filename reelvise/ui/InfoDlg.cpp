@@ -23,9 +23,11 @@ TInfoDlg::TInfoDlg(QWidget* parent) : QDialog(parent) {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
   Memo1->setFixedSize(281, 249);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Stream lines are longer than the memo is wide: wrapped, they read
+  // without sideways scrolling.
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QPalette memo = Memo1->palette();
   memo.setColor(QPalette::Base, memo.color(QPalette::Button));
   Memo1->setPalette(memo);

@@ -27,6 +27,7 @@ ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=720x576:rate=25:duration=
 # the dialog's own figure: convert click to idle (its start and opening
 # animation are not part of the conversion)
 dialog_timed() {
+  rm -f "$work/dialog.$ext"  # the dialog would ask before replacing it
   "$bin/reelvise_dialog_convert" "$mode" "$input" "$work/dialog.$ext" 2>"$work/err" ||
     { echo "failed: dialog" >&2; cat "$work/err" >&2; exit 1; }
 }

@@ -11,7 +11,7 @@ packages=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev
   libswresample-dev libavutil-dev ffmpeg
   xvfb xauth x11-utils imagemagick
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14
 )
 
 missing=()

@@ -2,8 +2,8 @@
 #include <QRegularExpression>
 #include <vector>
 #include "core/Error.h"
-#include "platform/Locale.h"
-#include "platform/Services.h"
+#include "platform/ILocale.h"
+#include "core/ProcessState.h"
 
 namespace bw {
 namespace {

@@ -2,8 +2,8 @@
 #include <cmath>
 #include "core/Error.h"
 #include "core/Format.h"
-#include "platform/Locale.h"
-#include "platform/Services.h"
+#include "platform/ILocale.h"
+#include "core/ProcessState.h"
 
 namespace bw {
 namespace {
@@ -73,7 +73,7 @@ DateTime DateTime::fromLocalMs(std::int64_t localMs) {
 std::int64_t DateTime::toLocalMs() const { return (seconds_ + kOriginDays * kSecondsPerDay) * 1000; }
 
 DateTime DateTime::localNow() {
-  const IClock* clock = services().clock;
+  const IClock* clock = processPlatform().clock;
   if (!clock) return fromQDateTime(QDateTime::currentDateTime());
   return fromLocalMs(clock->localNowMs());
 }

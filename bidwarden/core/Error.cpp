@@ -1,6 +1,5 @@
 #include "core/Error.h"
 #include <cerrno>
-#include "settings/LogIt.h"
 
 namespace bw {
 
@@ -49,22 +48,6 @@ Error Error::fromErrno(int err, const QString& source) {
     case EEXIST: return Error(FileAlreadyExists, source);
     case EISDIR: return Error(PathFileAccessError, source);
     default: return Error(DeviceIoError, source);
-  }
-}
-
-void logError(const QString& source, const Error& error) {
-  LogIt(source, QStringLiteral("ERROR: ") + error.numberAndDescription());
-}
-
-void logCurrentException(const QString& source) {
-  try {
-    throw;
-  } catch (const Error& e) {
-    logError(source, e);
-  } catch (const std::exception& e) {
-    logError(source, Error(Error::GeneralFailure, source, QString::fromLocal8Bit(e.what())));
-  } catch (...) {
-    logError(source, Error(Error::GeneralFailure, source, QStringLiteral("Unknown error")));
   }
 }
 

@@ -56,9 +56,4 @@ class Error : public std::exception {
   std::string what_;
 };
 
-// Writes "ERROR: " + number + " " + description under `source`.
-void logError(const QString& source, const Error& error);
-// The same for any exception (a std::exception is error 4096 with its text).
-void logCurrentException(const QString& source);
-
 }  // namespace bw

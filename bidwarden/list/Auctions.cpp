@@ -10,12 +10,11 @@
 #include "core/TextFile.h"
 #include "list/AuctionRecord.h"
 #include "list/ListViews.h"
-#include "sellertools/ProfitInfo.h"
+#include "core/IStatusPanel.h"
+#include "core/ProfitInfo.h"
 #include "settings/LogIt.h"
 
 namespace bw {
-
-std::unique_ptr<Auctions> TheAuctions;
 
 namespace {
 
@@ -24,7 +23,7 @@ NoAuctionsFileView gNoFileView;
 
 // The listing answers of ProfitInfo that a new auction takes over.
 void copyProfitInfo(Auction& a) {
-  const ProfitInfoRecord& p = ProfitInfo;
+  const ProfitInfoRecord& p = state().ProfitInfo;
   a.setTrackingProfit(p.TrackingProfit);
   a.setEBayAuctionCategory(p.EBayAuctionCategory);
   a.setEbayGalleryPicturePreview(p.EbayGalleryPicturePreview);
@@ -51,8 +50,9 @@ void copyProfitInfo(Auction& a) {
 }  // namespace
 
 Auctions::Auctions(AuctionsDependencies d)
-    : operations_(d.operations ? *d.operations : programAuctionOperations()),
+    : operations_(d.operations ? *d.operations : static_cast<AuctionOperations&>(ownOperations_)),
       progress_(d.progress ? *d.progress : static_cast<RefreshProgressView&>(gNoProgress)),
+      statusPanel_(d.statusPanel),
       fileView_(d.fileView ? *d.fileView : static_cast<AuctionsFileView&>(gNoFileView)),
       saveOnEnd_(d.saveOnEnd) {}
 
@@ -95,7 +95,7 @@ void Auctions::Add(const QString& number, std::int32_t site) {
     auto auction = std::make_unique<Auction>();
     auction->setNumber(number);
     auction->setAuctionSite(site);
-    if (ProfitInfo.TrackingProfit) copyProfitInfo(*auction);
+    if (state().ProfitInfo.TrackingProfit) copyProfitInfo(*auction);
     if (!operations_.UpdateAuctionData(*auction)) {
       LogIt(source, QStringLiteral("Unable to add auction."));
       return;
@@ -103,7 +103,7 @@ void Auctions::Add(const QString& number, std::int32_t site) {
     Auction& added = *auction;
     append(std::move(auction));
     copyProfitInfo(added);
-    if (added.SellerCost() > Money() && ProfitInfo.TrackingProfit)
+    if (added.SellerCost() > Money() && state().ProfitInfo.TrackingProfit)
       operations_.CalcProfit(added);
     else
       added.setCurrentProfit(Money());
@@ -161,7 +161,8 @@ bool Auctions::UpdateAuctions() {
         dots = dots % 12 + 1;
         progress_.setSplashCaption(QStringLiteral("Loading Auctions") + QString(dots, QChar('.')));
       }
-      progress_.setStatusText(QStringLiteral("Refreshing Auction Data for eBay Auction ") +
+      if (statusPanel_ != nullptr)
+        statusPanel_->setText(QStringLiteral("Refreshing Auction Data for eBay Auction ") +
                               auction->Number() + QStringLiteral(" : ") + auction->Description());
       refreshOne(*auction, allRefreshed);
       progress_.processPendingMessages();

@@ -5,31 +5,42 @@
 #include <memory>
 #include <vector>
 #include "model/Auction.h"
+#include "model/IProfitCalculator.h"
 
 namespace bw {
 
 class RefreshProgressView;
 class AuctionsFileView;
+class IStatusPanel;
 
-// What the list asks of one auction; the program uses the item-page reader,
-// tests put a double in its place.
-class AuctionOperations {
+// What the list asks of one auction: a refresh and, from its profit
+// calculator, the profit. The program uses the item-page reader, tests put
+// a double in its place.
+class AuctionOperations : public IProfitCalculator {
  public:
-  virtual ~AuctionOperations() = default;
   virtual bool UpdateAuctionData(Auction& auction) = 0;
-  virtual void CalcProfit(Auction& auction) = 0;
 };
 
-// The item-page reader and the profit computation of the program.
-AuctionOperations& programAuctionOperations();
+// The item-page reader, with `profit` (may be null: profits stay as they
+// are) for tracked auctions.
+class ProgramAuctionOperations final : public AuctionOperations {
+ public:
+  explicit ProgramAuctionOperations(IProfitCalculator* profit = nullptr) : profit_(profit) {}
+  bool UpdateAuctionData(Auction& auction) override;
+  void CalcProfit(Auction& auction) override;
+
+ private:
+  IProfitCalculator* profit_;
+};
 
 struct AuctionsDependencies {
-  AuctionOperations* operations = nullptr;  // null: programAuctionOperations()
+  AuctionOperations* operations = nullptr;  // null: the item-page reader without profits
   RefreshProgressView* progress = nullptr;  // null: shows nothing
   AuctionsFileView* fileView = nullptr;     // null: shows nothing
   // The program's list saves itself as it ends; a tool that only looks at a
   // file turns that off.
   bool saveOnEnd = true;
+  IStatusPanel* statusPanel = nullptr;  // null: shows nothing
 };
 
 // The tracked auctions of one auctions file, in list order, keyed by the
@@ -93,8 +104,10 @@ class Auctions {
   void keepUnreadLines(const QString& path, int lineNumber);
   void announceFile(const QString& path, const QString& source);
 
+  ProgramAuctionOperations ownOperations_;
   AuctionOperations& operations_;
   RefreshProgressView& progress_;
+  IStatusPanel* statusPanel_;
   AuctionsFileView& fileView_;
   bool saveOnEnd_;
   std::vector<std::unique_ptr<Auction>> list_;
@@ -104,8 +117,5 @@ class Auctions {
   // A file whose unread lines could not be copied aside; never saved over.
   QString protectedFile_;
 };
-
-// The program's one current list.
-extern std::unique_ptr<Auctions> TheAuctions;
 
 }  // namespace bw

@@ -7,8 +7,9 @@
 #include "list/ListViews.h"
 #include "core/SafeFile.h"
 #include "platform/Cp1252.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
+#include "settings/SettingsTable.h"
 
 namespace bw {
 
@@ -45,8 +46,9 @@ void forEachLine(const QString& text, Visit visit) {
 void Auctions::announceFile(const QString& path, const QString& source) {
   try {
     fileView_.setMainCaption(QStringLiteral("Bid Warden - ") + fileNameOnly(path));
-    if (ISettingsStore* settings = services().settings)
-      settings->setValue(QStringLiteral("Files"), QStringLiteral("LastFile"), path);
+    const SettingDef& lastFile = settingDef(Setting::Files_LastFile);
+    if (ISettingsStore* settings = processPlatform().settings)
+      settings->setValue(QLatin1String(lastFile.section), QLatin1String(lastFile.key), path);
   } catch (...) {
     logCurrentException(source);
   }

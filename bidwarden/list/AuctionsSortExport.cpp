@@ -9,7 +9,7 @@
 #include "list/FileDateTime.h"
 #include "core/TextFile.h"
 #include "platform/Cp1252.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
 
 namespace bw {

@@ -2,8 +2,8 @@
 
 #include "core/DateReader.h"
 #include "core/Format.h"
-#include "platform/Locale.h"
-#include "platform/Services.h"
+#include "platform/ILocale.h"
+#include "core/ProcessState.h"
 
 namespace bw {
 

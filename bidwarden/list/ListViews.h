@@ -3,16 +3,14 @@
 
 namespace bw {
 
-// What the refresh loop shows while it walks the list. The window layer
-// fills it with the splash window, status bar and event loop; the default
-// shows nothing.
+// What the refresh loop shows while it walks the list, beside the status
+// panel (core/IStatusPanel.h). The window layer fills it with the splash
+// window and event loop; the default shows nothing.
 class RefreshProgressView {
  public:
   virtual ~RefreshProgressView() = default;
   // The splash window's loading caption, repainted at once.
   virtual void setSplashCaption(const QString& caption) = 0;
-  // The first panel of the main window's status bar.
-  virtual void setStatusText(const QString& text) = 0;
   // Lets the window system process pending messages.
   virtual void processPendingMessages() = 0;
 };
@@ -32,7 +30,6 @@ class AuctionsFileView {
 class NoRefreshProgressView final : public RefreshProgressView {
  public:
   void setSplashCaption(const QString&) override {}
-  void setStatusText(const QString&) override {}
   void processPendingMessages() override {}
 };
 

@@ -2,21 +2,12 @@
 
 namespace bw {
 
-namespace {
+bool ProgramAuctionOperations::UpdateAuctionData(Auction& auction) {
+  return auction.UpdateAuctionData(profit_);
+}
 
-class ProgramAuctionOperations final : public AuctionOperations {
- public:
-  bool UpdateAuctionData(Auction& auction) override { return auction.UpdateAuctionData(); }
-  // The fee schedule arrives with profit tracking; until then a tracked
-  // auction keeps the profit it has.
-  void CalcProfit(Auction&) override {}
-};
-
-}  // namespace
-
-AuctionOperations& programAuctionOperations() {
-  static ProgramAuctionOperations operations;
-  return operations;
+void ProgramAuctionOperations::CalcProfit(Auction& auction) {
+  if (profit_ != nullptr) profit_->CalcProfit(auction);
 }
 
 }  // namespace bw

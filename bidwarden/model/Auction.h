@@ -6,6 +6,8 @@
 
 namespace bw {
 
+class IProfitCalculator;
+
 // One tracked auction. Accessors store what they are given, except that
 // Number and MyBidUserID are trimmed of blanks and EBayAuctionCategory
 // checks its value.
@@ -16,8 +18,9 @@ namespace bw {
 class Auction {
  public:
   // Refreshes the record from the item page (model/ItemPageReader.cpp): true
-  // when the auction is up to date, false when the refresh failed.
-  bool UpdateAuctionData();
+  // when the auction is up to date, false when the refresh failed. A
+  // tracked auction's profit is recomputed through `profit` when given.
+  bool UpdateAuctionData(IProfitCalculator* profit = nullptr);
 
 #define BW_AUCTION_PROPERTY(Type, Name)                  \
  public:                                                 \

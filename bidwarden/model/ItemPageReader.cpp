@@ -10,10 +10,10 @@
 #include "core/Money.h"
 #include "core/ProcessState.h"
 #include "model/Auction.h"
+#include "model/IProfitCalculator.h"
 #include "model/PageParsers.h"
-#include "model/PageText.h"
-#include "model/Sites.h"
-#include "platform/Services.h"
+#include "web/PageText.h"
+#include "web/Sites.h"
 #include "settings/LogIt.h"
 #include "time/MarketTime.h"
 #include "web/Web.h"
@@ -28,8 +28,6 @@ using pagetext::trimBlanks;
 namespace {
 
 const QString kSource = QStringLiteral("Auction.GetEbayAuctionData");
-
-IProfitCalculator* gProfitCalculator = nullptr;
 
 bool isEndedText(const QString& timeLeft) {
   return timeLeft == QLatin1String(TimeRemainingText::AuctionEnded) ||
@@ -68,7 +66,8 @@ void writeInvalidItem(Auction& auction) {
   auction.setEndTime(DateTime::localNow().toText());
 }
 
-bool readPage(Auction& auction, const QString& cleanPage, const QString& address) {
+bool readPage(Auction& auction, const QString& cleanPage, const QString& address,
+              IProfitCalculator* profit) {
   const QString number = auction.Number();
   auto logMissing = [&](const char* text) { LogIt(kSource, QLatin1String(text) + number.trimmed()); };
   const LocaleInfo& locale = currentLocale();
@@ -321,7 +320,7 @@ bool readPage(Auction& auction, const QString& cleanPage, const QString& address
   auction.setHighBidder(trimBlanks(highBidder));
   auction.setSeller(seller.replace(QLatin1String("%24"), QLatin1String("$")));
   auction.setReserveStatus(reserve);
-  if (auction.TrackingProfit() && gProfitCalculator != nullptr) gProfitCalculator->CalcProfit(auction);
+  if (auction.TrackingProfit() && profit != nullptr) profit->CalcProfit(auction);
   auction.setUnitsSold(unitsSold);
   auction.setAuctionCurrency(trimBlanks(currency));
   if (!live) auction.setEBayNonAuctionItem(cannotBid);
@@ -332,9 +331,10 @@ bool readPage(Auction& auction, const QString& cleanPage, const QString& address
   return complete;
 }
 
-bool readGuarded(Auction& auction, const QString& rawPage, const QString& address) {
+bool readGuarded(Auction& auction, const QString& rawPage, const QString& address,
+                 IProfitCalculator* profit) {
   try {
-    return readPage(auction, CleanHTML(rawPage), address);
+    return readPage(auction, CleanHTML(rawPage), address, profit);
   } catch (const Error& error) {
     LogIt(kSource, QStringLiteral("Problem getting auction data from ") + address +
                        QStringLiteral(": ") + error.description());
@@ -346,12 +346,6 @@ bool readGuarded(Auction& auction, const QString& rawPage, const QString& addres
 }
 
 }  // namespace
-
-IProfitCalculator* installProfitCalculator(IProfitCalculator* calculator) {
-  IProfitCalculator* previous = gProfitCalculator;
-  gProfitCalculator = calculator;
-  return previous;
-}
 
 QString DecodeTitle(QString title) {
   static const std::array<std::pair<const char16_t*, const char16_t*>, 22> kReferences{{
@@ -371,11 +365,12 @@ QString DecodeTitle(QString title) {
   return title;
 }
 
-bool ReadItemPage(Auction& auction, const QString& page, const QString& address) {
-  return readGuarded(auction, page, address);
+bool ReadItemPage(Auction& auction, const QString& page, const QString& address,
+                  IProfitCalculator* profit) {
+  return readGuarded(auction, page, address, profit);
 }
 
-bool GetEbayAuctionData(Auction& auction) {
+bool GetEbayAuctionData(Auction& auction, IProfitCalculator* profit) {
   if (pagetext::upperSameLength(auction.TimeRemaining()).contains(QLatin1String("END"))) {
     return true;
   }
@@ -389,17 +384,17 @@ bool GetEbayAuctionData(Auction& auction) {
                        QStringLiteral(": ") + error.description());
     return false;
   }
-  return readGuarded(auction, page, address);
+  return readGuarded(auction, page, address, profit);
 }
 
-bool Auction::UpdateAuctionData() {
+bool Auction::UpdateAuctionData(IProfitCalculator* profit) {
   try {
     const QString left = trimBlanks(TimeRemaining());
     if (left == QLatin1String(TimeRemainingText::AuctionEnded) ||
         left == QLatin1String(TimeRemainingText::ItemEnded)) {
       return true;
     }
-    return GetEbayAuctionData(*this);
+    return GetEbayAuctionData(*this, profit);
   } catch (...) {
     logCurrentException(QStringLiteral("Auction.UpdateAuctionData"));
     return false;

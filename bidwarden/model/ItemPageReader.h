@@ -4,15 +4,7 @@
 namespace bw {
 
 class Auction;
-
-// Recomputes an auction's profit after a read (profit tracking installs
-// it); without one the profit stays as it was.
-class IProfitCalculator {
- public:
-  virtual ~IProfitCalculator() = default;
-  virtual void CalcProfit(Auction& auction) = 0;
-};
-IProfitCalculator* installProfitCalculator(IProfitCalculator* calculator);
+class IProfitCalculator;
 
 // Fetches the auction's item page from the marketplace and writes what it
 // says into the record. True when the read found every field; false when
@@ -22,7 +14,8 @@ bool GetEbayAuctionData(Auction& auction);
 
 // The same read on a page that is already at hand (not yet flattened), as
 // fetched from `address` (which only appears in the log).
-bool ReadItemPage(Auction& auction, const QString& page, const QString& address);
+bool ReadItemPage(Auction& auction, const QString& page, const QString& address,
+                  IProfitCalculator* profit = nullptr);
 
 // Replaces the character references of a title, in the marketplace's order.
 QString DecodeTitle(QString title);

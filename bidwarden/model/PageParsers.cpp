@@ -5,9 +5,9 @@
 
 #include "core/Error.h"
 #include "core/Money.h"
-#include "model/PageText.h"
-#include "model/Sites.h"
-#include "platform/Services.h"
+#include "web/PageText.h"
+#include "web/Sites.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
 
 namespace bw {

@@ -9,15 +9,12 @@
 #include "core/ProcessState.h"
 #include "core/TextFile.h"
 #include "platform/Cp1252.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 
 namespace bw {
 
 namespace detail {
-int& logFailureCount() {
-  static int count = 0;
-  return count;
-}
+int& logFailureCount();  // kept with the process state, which resets it
 }  // namespace detail
 
 namespace {
@@ -102,13 +99,33 @@ void LogIt(const QString& source, const QString& message) {
     } catch (...) {
       description = QStringLiteral("Unknown error");
     }
-    if (IMessageBox* box = services().messageBox) {
+    if (IMessageBox* box = processPlatform().messageBox) {
       try {
         box->show(QStringLiteral("modMain.LogIt") + description, IMessageBox::Buttons::Ok,
                   IMessageBox::Icon::Critical, QStringLiteral("BidWarden"));
       } catch (...) {
       }
     }
+  }
+}
+
+}  // namespace bw
+
+namespace bw {
+
+void logError(const QString& source, const Error& error) {
+  LogIt(source, QStringLiteral("ERROR: ") + error.numberAndDescription());
+}
+
+void logCurrentException(const QString& source) {
+  try {
+    throw;
+  } catch (const Error& e) {
+    logError(source, e);
+  } catch (const std::exception& e) {
+    logError(source, Error(Error::GeneralFailure, source, QString::fromLocal8Bit(e.what())));
+  } catch (...) {
+    logError(source, Error(Error::GeneralFailure, source, QStringLiteral("Unknown error")));
   }
 }
 

@@ -14,6 +14,12 @@ QString logLineHead(const QString& source);
 QString logFilePath();
 QString logBackupPath();
 
+class Error;
+// Writes "ERROR: " + number + " " + description under `source`.
+void logError(const QString& source, const Error& error);
+// The same for any exception (a std::exception is error 4096 with its text).
+void logCurrentException(const QString& source);
+
 // Failures that showed a message box so far; reset by ScopedProcessState.
 int logFailuresShown();
 

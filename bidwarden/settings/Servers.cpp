@@ -1,15 +1,17 @@
 #include "settings/Servers.h"
 #include <QUrl>
-#include "platform/Services.h"
+#include "core/ProcessState.h"
+#include "settings/SettingsTable.h"
 
 namespace bw {
 namespace {
 
-QString fromEnvOrStore(const char* variable, const char* key) {
+QString fromEnvOrStore(const char* variable, Setting setting) {
   QString value = qEnvironmentVariable(variable).trimmed();
   if (value.isEmpty()) {
-    if (const ISettingsStore* store = services().settings)
-      value = store->value(QStringLiteral("Servers"), QString::fromLatin1(key), QString()).trimmed();
+    const SettingDef& def = settingDef(setting);
+    if (const ISettingsStore* store = processPlatform().settings)
+      value = store->value(QLatin1String(def.section), QLatin1String(def.key), QString()).trimmed();
   }
   while (value.endsWith('/')) value.chop(1);
   return value;
@@ -29,10 +31,10 @@ qsizetype authorityEnd(const QString& address) {
 
 }  // namespace
 
-QString marketplaceOverride() { return fromEnvOrStore("BIDWARDEN_MARKETPLACE", "Marketplace"); }
+QString marketplaceOverride() { return fromEnvOrStore("BIDWARDEN_MARKETPLACE", Setting::Servers_Marketplace); }
 
 QString updateServerBase() {
-  const QString value = fromEnvOrStore("BIDWARDEN_UPDATE_SERVER", "UpdateServer");
+  const QString value = fromEnvOrStore("BIDWARDEN_UPDATE_SERVER", Setting::Servers_UpdateServer);
   return value.isEmpty() ? QString::fromLatin1(kBuiltInUpdateServer) : value;
 }
 

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <limits>
 #include "core/Error.h"
-#include "platform/Locale.h"
-#include "platform/Services.h"
+#include "platform/ILocale.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
 #include "settings/SettingsTable.h"
 
@@ -19,7 +19,7 @@ const SettingDef& definition(const QString& section, const QString& key) {
 }
 
 ISettingsStore& store() {
-  ISettingsStore* s = services().settings;
+  ISettingsStore* s = processPlatform().settings;
   if (!s) throw Error(Error::GeneralFailure, QStringLiteral("SettingsReader"),
                       QStringLiteral("No settings store installed"));
   return *s;
@@ -121,10 +121,43 @@ Money SettingsReader::readMoneyOrThrow(const QString& s, const QString& k) const
   return Money::fromText(rawText(s, k));
 }
 
+namespace {
+QString sectionOf(Setting setting) { return QString::fromLatin1(settingDef(setting).section); }
+QString keyOf(Setting setting) { return QString::fromLatin1(settingDef(setting).key); }
+}  // namespace
+
+bool SettingsReader::readBool(Setting s) const { return readBool(sectionOf(s), keyOf(s)); }
+std::int16_t SettingsReader::readShort(Setting s) const { return readShort(sectionOf(s), keyOf(s)); }
+std::int32_t SettingsReader::readLong(Setting s) const { return readLong(sectionOf(s), keyOf(s)); }
+float SettingsReader::readSingle(Setting s) const { return readSingle(sectionOf(s), keyOf(s)); }
+QString SettingsReader::readText(Setting s) const { return readText(sectionOf(s), keyOf(s)); }
+Money SettingsReader::readMoney(Setting s) const { return readMoney(sectionOf(s), keyOf(s)); }
+bool SettingsReader::readBoolOrThrow(Setting s) const {
+  return readBoolOrThrow(sectionOf(s), keyOf(s));
+}
+std::int16_t SettingsReader::readShortOrThrow(Setting s) const {
+  return readShortOrThrow(sectionOf(s), keyOf(s));
+}
+std::int32_t SettingsReader::readLongOrThrow(Setting s) const {
+  return readLongOrThrow(sectionOf(s), keyOf(s));
+}
+float SettingsReader::readSingleOrThrow(Setting s) const {
+  return readSingleOrThrow(sectionOf(s), keyOf(s));
+}
+Money SettingsReader::readMoneyOrThrow(Setting s) const {
+  return readMoneyOrThrow(sectionOf(s), keyOf(s));
+}
+
 float SettingsReader::readSynchTimeInterval() const {
-  const float hours = readSingle(QStringLiteral("SynchTimeInterval"), QStringLiteral("Value"));
+  const float hours = readSingle(Setting::SynchTimeInterval);
   return hours < 0.08f ? 0.08f : hours;
 }
+
+void writeSetting(Setting setting, const QString& value) {
+  writeSetting(sectionOf(setting), keyOf(setting), value);
+}
+void writeSetting(Setting setting, bool value) { writeSetting(setting, boolToText(value)); }
+void writeSetting(Setting setting, long value) { writeSetting(setting, QString::number(value)); }
 
 void writeSetting(const QString& section, const QString& key, const QString& value) {
   store().setValue(section, key, value);

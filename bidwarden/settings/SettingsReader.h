@@ -2,12 +2,14 @@
 #include <QString>
 #include <cstdint>
 #include "core/Money.h"
+#include "settings/SettingsTable.h"
 
 namespace bw {
 
 // Reads one key of the store with the default of the settings table and
-// converts it. A key that is not in the table is a programming fault
-// (Error 5). The *OrThrow forms raise Error 13 "Type mismatch" for a stored
+// converts it. Keys go by their Setting name; the forms with section and key
+// texts are for keys found at run time, where a key that is not in the table
+// is a programming fault (Error 5). The *OrThrow forms raise Error 13 "Type mismatch" for a stored
 // text that does not convert; the plain forms log
 // "ERROR: 13 Type mismatch" under the reader's source and give the default,
 // so that one bad value does not stop the reading of the rest.
@@ -16,6 +18,18 @@ class SettingsReader {
   explicit SettingsReader(QString source) : source_(std::move(source)) {}
 
   QString rawText(const QString& section, const QString& key) const;  // stored or default
+
+  bool readBool(Setting setting) const;
+  std::int16_t readShort(Setting setting) const;
+  std::int32_t readLong(Setting setting) const;
+  float readSingle(Setting setting) const;
+  QString readText(Setting setting) const;
+  Money readMoney(Setting setting) const;
+  bool readBoolOrThrow(Setting setting) const;
+  std::int16_t readShortOrThrow(Setting setting) const;
+  std::int32_t readLongOrThrow(Setting setting) const;
+  float readSingleOrThrow(Setting setting) const;
+  Money readMoneyOrThrow(Setting setting) const;
 
   bool readBool(const QString& section, const QString& key) const;
   std::int16_t readShort(const QString& section, const QString& key) const;
@@ -51,6 +65,9 @@ QString boolToText(bool value);
 QString singleToText(float value);
 
 // Writes one key as its text form.
+void writeSetting(Setting setting, const QString& value);
+void writeSetting(Setting setting, bool value);
+void writeSetting(Setting setting, long value);
 void writeSetting(const QString& section, const QString& key, const QString& value);
 void writeSetting(const QString& section, const QString& key, bool value);
 void writeSetting(const QString& section, const QString& key, long value);

@@ -1,7 +1,7 @@
 #include "settings/UrlList.h"
 #include "core/Error.h"
 #include "core/ProcessState.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
 #include "settings/Servers.h"
 #include "settings/SettingsReader.h"
@@ -20,9 +20,9 @@ MyDictionary builtInUrlList() {
 
 MyDictionary readUrlList() {
   const SettingsReader reader(QStringLiteral("modMain.GetURLs"));
-  const std::int32_t count = reader.readLongOrThrow(QStringLiteral("URLs"), QStringLiteral("Count"));
+  const std::int32_t count = reader.readLongOrThrow(Setting::URLs_Count);
   if (count == 99) return builtInUrlList();
-  ISettingsStore* store = services().settings;
+  ISettingsStore* store = processPlatform().settings;
   MyDictionary list;
   for (std::int32_t n = 1; store && n <= count; ++n) {
     const QString key = QStringLiteral("URL") + QString::number(n);
@@ -35,7 +35,7 @@ MyDictionary readUrlList() {
 void SaveURLs() {
   try {
     const MyDictionary& urls = state().gdicURLs;
-    writeSetting(QStringLiteral("URLs"), QStringLiteral("Count"), urls.Count());
+    writeSetting(Setting::URLs_Count, urls.Count());
     const QStringList keys = urls.Keys();
     const QList<QVariant> items = urls.Items();
     for (qsizetype i = 0; i < keys.size(); ++i) {

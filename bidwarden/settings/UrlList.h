@@ -1,5 +1,5 @@
 #pragma once
-#include "list/MyDictionary.h"
+#include "core/MyDictionary.h"
 
 namespace bw {
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "app/Program.h"
 #include "platform/desktop/DesktopServices.h"
 
 namespace bw {
@@ -11,17 +12,18 @@ TEST(DesktopServices, RefuseWhatCannotWork) {
   EXPECT_FALSE(shell.startProgram("/nonexistent/Updater", {}));
 }
 
-TEST(DesktopServices, SetInstallsEverythingAndRestores) {
+TEST(DesktopServices, TheProgramUsesEveryOneAndRestores) {
   {
-    DesktopServiceSet set;
-    EXPECT_EQ(services().clock, &set.core.clock);
-    EXPECT_EQ(services().http, &set.core.http);
-    EXPECT_EQ(services().settings, &set.core.settings);
-    EXPECT_EQ(services().sound, &set.sound);
-    EXPECT_EQ(services().messageBox, &set.messageBox);
+    DesktopPlatform set;
+    Program program(set.services(), QString());
+    EXPECT_EQ(processPlatform().clock, &set.core.clock);
+    EXPECT_EQ(processPlatform().http, &set.core.http);
+    EXPECT_EQ(processPlatform().settings, &set.core.settings);
+    EXPECT_EQ(processPlatform().sound, &set.sound);
+    EXPECT_EQ(processPlatform().messageBox, &set.messageBox);
   }
-  EXPECT_EQ(services().clock, nullptr);
-  EXPECT_EQ(services().messageBox, nullptr);
+  EXPECT_EQ(processPlatform().clock, nullptr);
+  EXPECT_EQ(processPlatform().messageBox, nullptr);
 }
 
 }  // namespace

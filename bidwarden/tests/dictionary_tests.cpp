@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "core/Error.h"
-#include "list/MyDictionary.h"
+#include "core/MyDictionary.h"
 
 namespace bw {
 namespace {

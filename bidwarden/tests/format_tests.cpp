@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <span>
 #include "core/Format.h"
-#include "platform/Locale.h"
+#include "platform/ILocale.h"
 
 namespace bw {
 namespace {

@@ -5,10 +5,11 @@
 #include "core/DateTime.h"
 #include "core/Format.h"
 #include "platform/Cp1252.h"
-#include "platform/DataFolder.h"
+#include "platform/linux/DataFolder.h"
 #include "platform/ProfileFile.h"
-#include "platform/Services.h"
-#include "platform/SettingsStore.h"
+#include "core/ProcessState.h"
+#include "platform/linux/QSettingsStore.h"
+#include "platform/linux/SystemClock.h"
 #include "support/TestDoubles.h"
 
 namespace bw {
@@ -125,19 +126,23 @@ TEST(Locale, SystemLocaleDataGivesTheGeneralDateFormat) {
   EXPECT_EQ(formatDateTime(d, "dddd, mmmm d", de), "Dienstag, Dezember 9");
 }
 
-TEST(Services, ScopesNestAndRestore) {
+TEST(Program, ScopesNestAndRestore) {
   test::FakeClock a, b;
   {
-    ScopedServices outer(Services{.clock = &a});
-    EXPECT_EQ(services().clock, &a);
+    PlatformServices onlyA;
+    onlyA.clock = &a;
+    Program outer(onlyA, QString());
+    EXPECT_EQ(processPlatform().clock, &a);
     {
-      ScopedServices inner(Services{.clock = &b});
-      EXPECT_EQ(services().clock, &b);
-      EXPECT_EQ(services().http, nullptr);
+      PlatformServices onlyB;
+      onlyB.clock = &b;
+      Program inner(onlyB, QString());
+      EXPECT_EQ(processPlatform().clock, &b);
+      EXPECT_EQ(processPlatform().http, nullptr);
     }
-    EXPECT_EQ(services().clock, &a);
+    EXPECT_EQ(processPlatform().clock, &a);
   }
-  EXPECT_EQ(services().clock, nullptr);
+  EXPECT_EQ(processPlatform().clock, nullptr);
   EXPECT_EQ(currentLocale().name, "en_US");  // the fallback
 }
 

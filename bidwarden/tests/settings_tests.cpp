@@ -2,7 +2,7 @@
 #include <QFile>
 #include <set>
 #include "core/Error.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 #include "settings/IniFile.h"
 #include "settings/Scramble.h"
 #include "settings/Servers.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include "core/DateReader.h"
 #include "core/Error.h"
-#include "core/InputHelpers.h"
+#include "settings/InputHelpers.h"
 #include "core/Money.h"
-#include "platform/Locale.h"
+#include "platform/ILocale.h"
 #include "support/TestDoubles.h"
 
 namespace bw {

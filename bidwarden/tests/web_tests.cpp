@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 #include "platform/Cp1252.h"
+#include "platform/linux/CurlHttpClient.h"
 #include "settings/IniFile.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestDoubles.h"
@@ -47,9 +48,7 @@ class WebTest : public ::testing::Test {
     s.Post("/aw-cgi/x", post);
     s.Post("/", post);
     server.start();
-    Services real = services();
-    real.http = &client;
-    scope = std::make_unique<ScopedServices>(real);
+    env.http.forwardTo(&client);
   }
 
   static std::string bigPage() {
@@ -63,7 +62,6 @@ class WebTest : public ::testing::Test {
   test::TestEnvironment env;
   test::LocalHttpServer server;
   CurlHttpClient client;
-  std::unique_ptr<ScopedServices> scope;
   std::string agent;
   httplib::Request posted;
 };

@@ -4,10 +4,16 @@
 
 #include "core/DateReader.h"
 #include "core/Error.h"
+#include "core/IStatusPanel.h"
 #include "core/ProcessState.h"
-#include "model/PageText.h"
-#include "model/Sites.h"
-#include "platform/Services.h"
+#include "platform/IClock.h"
+#include "platform/IDesktop.h"
+#include "web/PageText.h"
+#include "web/Sites.h"
+#include "core/IStatusPanel.h"
+#include "core/ProcessState.h"
+#include "platform/IClock.h"
+#include "platform/IDesktop.h"
 #include "settings/LogIt.h"
 #include "time/MarketTime.h"
 #include "web/Web.h"
@@ -16,17 +22,9 @@ namespace bw {
 
 namespace {
 
-IStatusPanel* gStatusPanel = nullptr;
-
 const QString kSource = QStringLiteral("modMain.SynchronizeTimeToEbay");
 
 std::int64_t secondsNow() { return DateTime::localNow().secondsSinceOrigin(); }
-
-void failSynch(const QString& description) {
-  if (IBeep* beep = services().beep) beep->beep();
-  if (gStatusPanel != nullptr) gStatusPanel->setText(QLatin1String(kSynchFailedStatus));
-  LogIt(kSource, QLatin1String(kSynchFailedStatus) + u' ' + description);
-}
 
 Error synchFailure(const char* description) {
   return Error(Error::GeneralFailure, kSource, QLatin1String(description));
@@ -57,15 +55,13 @@ QString timeText(const QString& page) {
 
 }  // namespace
 
-IStatusPanel* clockStatusPanel() { return gStatusPanel; }
-
-IStatusPanel* installClockStatusPanel(IStatusPanel* panel) {
-  IStatusPanel* previous = gStatusPanel;
-  gStatusPanel = panel;
-  return previous;
+void ClockSynchronizer::failSynch(const QString& description) {
+  if (deps_.beep != nullptr) deps_.beep->beep();
+  if (deps_.statusPanel != nullptr) deps_.statusPanel->setText(QLatin1String(kSynchFailedStatus));
+  LogIt(kSource, QLatin1String(kSynchFailedStatus) + u' ' + description);
 }
 
-void SynchronizeTimeToEbay() {
+void ClockSynchronizer::SynchronizeTimeToEbay() {
   try {
     const QString address = serverBase(ServerKind::Service) + QLatin1String(kTimePagePath);
     std::int64_t t0 = secondsNow();
@@ -98,7 +94,7 @@ void SynchronizeTimeToEbay() {
     const DateTime marketplaceTime = toDate(InternationalizeDate(text));
     const DateTime newLocal =
         marketplaceTime.addSeconds(-60 * differentialMinutes(TimeDifferential()));
-    IClock* clock = services().clock;
+    IClock* clock = deps_.clock;
     if (clock == nullptr) throw synchFailure("The clock cannot be set");
     clock->setLocalNowMs(newLocal.toLocalMs());
 
@@ -111,8 +107,9 @@ void SynchronizeTimeToEbay() {
                          QStringLiteral(" seconds."));
     }
     state().gdatLastSynch = DateTime::localNow();
-    if (gStatusPanel != nullptr && gStatusPanel->text() == QLatin1String(kSynchFailedStatus)) {
-      gStatusPanel->setText(QString());
+    if (deps_.statusPanel != nullptr &&
+        deps_.statusPanel->text() == QLatin1String(kSynchFailedStatus)) {
+      deps_.statusPanel->setText(QString());
     }
   } catch (const Error& error) {
     failSynch(error.description());

@@ -8,8 +8,8 @@
 #include "core/DateReader.h"
 #include "core/Error.h"
 #include "core/ProcessState.h"
-#include "model/PageText.h"
-#include "platform/Services.h"
+#include "web/PageText.h"
+#include "core/ProcessState.h"
 #include "settings/LogIt.h"
 
 namespace bw {
@@ -28,7 +28,7 @@ float TimeDifferential() {
       return settings.UserTimeZoneOffsetBehind ? settings.UserTimeZoneOffset
                                                : -settings.UserTimeZoneOffset;
     }
-    const IClock* clock = services().clock;
+    const IClock* clock = processPlatform().clock;
     if (clock == nullptr) {
       throw Error(Error::GeneralFailure, QStringLiteral("modMain.TimeDifferential"),
                   QStringLiteral("No clock"));

@@ -5,7 +5,7 @@
 #include "core/Format.h"
 #include "core/ProcessState.h"
 #include "platform/Cp1252.h"
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 #include "settings/IniFile.h"
 #include "settings/LogIt.h"
 
@@ -16,7 +16,7 @@ const QByteArray kBrowserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 
 const QByteArray kDownloadAgent = "BidWarden";
 
 HttpResponse perform(const HttpRequest& request) {
-  IHttpClient* client = services().http;
+  IHttpClient* client = processPlatform().http;
   if (!client) return HttpResponse{};
   return client->perform(request);
 }
@@ -83,7 +83,7 @@ void DownloadBinary(const QString& fileName) {
   const QString source = QStringLiteral("modMain.DownloadBinary");
   try {
     const QString url = ReadIniValue(QStringLiteral("URLs"), QStringLiteral("Wave")).trimmed() + fileName;
-    IHttpClient* client = services().http;
+    IHttpClient* client = processPlatform().http;
     if (!client) {
       LogIt(source, QStringLiteral("An error occurred calling InternetOpen function"));
       return;

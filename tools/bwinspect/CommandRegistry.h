@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+namespace bw {
+class Program;
+}
+
 namespace bwinspect {
 
 // Options that stand before the command name.
@@ -12,16 +16,21 @@ struct GlobalOptions {
   QString file;  // --file PATH: the auctions file the list commands work on
 };
 
-// One command of bwinspect ("read", "synch", ...). A command prints its
-// results on `out`, its complaints on `err`, and returns the exit code.
+// One command of bwinspect ("read", "synch", ...), working through the
+// program's wiring point. A command prints its results on `out`, its
+// complaints on `err`, and returns the exit code.
 class Command {
  public:
+  explicit Command(bw::Program& program) : program_(program) {}
   virtual ~Command() = default;
   virtual QString name() const = 0;
   // The line of the usage text: "read ITEM... | read --page FILE".
   virtual QString usage() const = 0;
   virtual int run(const GlobalOptions& options, const QStringList& arguments, QTextStream& out,
                   QTextStream& err) = 0;
+
+ protected:
+  bw::Program& program_;
 };
 
 inline constexpr int kExitOk = 0;
@@ -30,6 +39,9 @@ inline constexpr int kExitUsage = 2;
 
 class CommandRegistry {
  public:
+  // Commands are built on `program`, which outlives the registry.
+  explicit CommandRegistry(bw::Program& program) : program_(program) {}
+  bw::Program& program() const { return program_; }
   void add(std::unique_ptr<Command> command);
   const std::vector<std::unique_ptr<Command>>& commands() const { return commands_; }
   Command* find(const QString& name) const;
@@ -38,6 +50,7 @@ class CommandRegistry {
   int dispatch(const QStringList& arguments, QTextStream& out, QTextStream& err) const;
 
  private:
+  bw::Program& program_;
   std::vector<std::unique_ptr<Command>> commands_;
 };
 
@@ -46,9 +59,9 @@ void registerReaderCommands(CommandRegistry& registry);
 // The auctions-file commands: "add", "refresh", "show", "sort", "export".
 void registerListCommands(CommandRegistry& registry);
 
-// Reads the settings that the item-page reader and the clock use, the way
-// the program reads them at start-up.
-void readSettingsForReader();
+// Reads the settings the way the program reads them at start-up
+// (GetSettings), so that the reader and the clock see the user's choices.
+void readStartupSettings(bw::Program& program);
 
 // Every command bwinspect knows; each group registers itself here.
 void registerAllCommands(CommandRegistry& registry);

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/ProcessState.h"
-#include "platform/DataFolder.h"
-#include "platform/LinuxServices.h"
+#include "app/Program.h"
+#include "platform/linux/DataFolder.h"
+#include "platform/linux/LinuxPlatform.h"
 
 namespace bwinspect {
 
@@ -19,21 +19,24 @@ class TerminalBell final : public bw::IBeep {
   }
 };
 
+bw::PlatformServices withBell(bw::LinuxPlatform& platform, TerminalBell& bell) {
+  bw::PlatformServices services = platform.services();
+  services.beep = &bell;
+  return services;
+}
+
 }  // namespace
 
 struct InspectRuntime::Parts {
-  bw::LinuxCoreServices core;
-  TerminalBell beep;
-  std::unique_ptr<bw::ScopedServices> withBell;
+  bw::LinuxPlatform linuxPlatform;
+  TerminalBell bell;
+  bw::Program program{withBell(linuxPlatform, bell), bw::resolveDataFolder()};
 };
 
-InspectRuntime::InspectRuntime() : parts_(std::make_unique<Parts>()) {
-  bw::Services installed = bw::services();
-  installed.beep = &parts_->beep;
-  parts_->withBell = std::make_unique<bw::ScopedServices>(installed);
-  bw::state().gstrPath = bw::resolveDataFolder();
-}
+InspectRuntime::InspectRuntime() : parts_(std::make_unique<Parts>()) {}
 
 InspectRuntime::~InspectRuntime() = default;
+
+bw::Program& InspectRuntime::program() { return parts_->program; }
 
 }  // namespace bwinspect

@@ -1,16 +1,22 @@
 #pragma once
 #include <memory>
 
+namespace bw {
+class Program;
+}
+
 namespace bwinspect {
 
-// The Linux services and the program's data folder, installed for the
-// lifetime of the object, as the program installs them at start-up.
+// The Linux services and the program's data folder, wired into the
+// program's objects the way the program does it at start-up.
 class InspectRuntime {
  public:
   InspectRuntime();
   ~InspectRuntime();
   InspectRuntime(const InspectRuntime&) = delete;
   InspectRuntime& operator=(const InspectRuntime&) = delete;
+
+  bw::Program& program();
 
  private:
   struct Parts;

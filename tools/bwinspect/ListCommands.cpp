@@ -5,6 +5,7 @@
 #include "AuctionFields.h"
 #include "CommandRegistry.h"
 #include "core/ProcessState.h"
+#include "app/Program.h"
 #include "list/Auctions.h"
 
 namespace bwinspect {
@@ -18,17 +19,16 @@ QString auctionsFile(const GlobalOptions& options) {
 
 // Saves only where a command says so: "show" and "export" leave the file
 // as it is.
-std::unique_ptr<bw::Auctions> openList() {
-  bw::AuctionsDependencies dependencies;
-  dependencies.saveOnEnd = false;
-  return std::make_unique<bw::Auctions>(dependencies);
+std::unique_ptr<bw::Auctions> openList(bw::Program& program) {
+  return program.newAuctions(/*saveOnEnd=*/false);
 }
 
 // A command that writes the file refuses a file it could not read whole,
 // so that the lines it did not read stay where they are.
-std::unique_ptr<bw::Auctions> openWholeList(const QString& name, const GlobalOptions& options,
+std::unique_ptr<bw::Auctions> openWholeList(bw::Program& program, const QString& name,
+                                            const GlobalOptions& options,
                                             QTextStream& err) {
-  auto list = openList();
+  auto list = openList(program);
   const QString path = auctionsFile(options);
   if (!list->Load(path)) {
     err << "bwinspect " << name << ": " << path << " could not be read whole";
@@ -41,6 +41,7 @@ std::unique_ptr<bw::Auctions> openWholeList(const QString& name, const GlobalOpt
 
 class AddCommand final : public Command {
  public:
+  using Command::Command;
   QString name() const override { return QStringLiteral("add"); }
   QString usage() const override {
     return QStringLiteral("add ITEM...              read each item and append it to the auctions file");
@@ -51,8 +52,8 @@ class AddCommand final : public Command {
       err << "bwinspect add: give item numbers\n";
       return kExitUsage;
     }
-    readSettingsForReader();
-    auto list = openWholeList(name(), options, err);
+    readStartupSettings(program_);
+    auto list = openWholeList(program_, name(), options, err);
     if (!list) return kExitFailed;
     bool allAdded = true;
     for (const QString& item : arguments) {
@@ -73,6 +74,7 @@ class AddCommand final : public Command {
 
 class RefreshCommand final : public Command {
  public:
+  using Command::Command;
   QString name() const override { return QStringLiteral("refresh"); }
   QString usage() const override {
     return QStringLiteral("refresh                  refresh every auction of the file and save it");
@@ -83,8 +85,8 @@ class RefreshCommand final : public Command {
       err << "bwinspect refresh: takes no arguments\n";
       return kExitUsage;
     }
-    readSettingsForReader();
-    auto list = openWholeList(name(), options, err);
+    readStartupSettings(program_);
+    auto list = openWholeList(program_, name(), options, err);
     if (!list) return kExitFailed;
     const bool allRefreshed = list->UpdateAuctions();
     for (const bw::Auction& auction : *list)
@@ -100,6 +102,7 @@ class RefreshCommand final : public Command {
 
 class ShowCommand final : public Command {
  public:
+  using Command::Command;
   QString name() const override { return QStringLiteral("show"); }
   QString usage() const override {
     return QStringLiteral("show                     every record of the file as Name=value lines");
@@ -110,7 +113,7 @@ class ShowCommand final : public Command {
       err << "bwinspect show: takes no arguments\n";
       return kExitUsage;
     }
-    auto list = openList();
+    auto list = openList(program_);
     const QString path = auctionsFile(options);
     const bool whole = list->Load(path);
     bool first = true;
@@ -129,6 +132,7 @@ class ShowCommand final : public Command {
 
 class SortCommand final : public Command {
  public:
+  using Command::Command;
   QString name() const override { return QStringLiteral("sort"); }
   QString usage() const override {
     return QStringLiteral("sort FIELD ASC|DESC      sort the file by Number, Description, CurrentPrice,\n"
@@ -145,7 +149,7 @@ class SortCommand final : public Command {
       err << "bwinspect sort: " << usage() << '\n';
       return kExitUsage;
     }
-    auto list = openWholeList(name(), options, err);
+    auto list = openWholeList(program_, name(), options, err);
     if (!list) return kExitFailed;
     list->Sort(arguments[0], arguments[1]);
     for (const bw::Auction& auction : *list) out << auction.Number() << '\n';
@@ -159,6 +163,7 @@ class SortCommand final : public Command {
 
 class ExportCommand final : public Command {
  public:
+  using Command::Command;
   QString name() const override { return QStringLiteral("export"); }
   QString usage() const override {
     return QStringLiteral("export OUT               write the file's auctions as tab-delimited text");
@@ -174,7 +179,7 @@ class ExportCommand final : public Command {
       err << "bwinspect export: the export cannot replace the auctions file itself\n";
       return kExitUsage;
     }
-    auto list = openList();
+    auto list = openList(program_);
     const bool whole = list->Load(path);
     if (!list->ExportToExcel(arguments[0])) {
       err << "bwinspect export: there was a problem exporting the file\n";
@@ -192,11 +197,11 @@ class ExportCommand final : public Command {
 }  // namespace
 
 void registerListCommands(CommandRegistry& registry) {
-  registry.add(std::make_unique<AddCommand>());
-  registry.add(std::make_unique<RefreshCommand>());
-  registry.add(std::make_unique<ShowCommand>());
-  registry.add(std::make_unique<SortCommand>());
-  registry.add(std::make_unique<ExportCommand>());
+  registry.add(std::make_unique<AddCommand>(registry.program()));
+  registry.add(std::make_unique<RefreshCommand>(registry.program()));
+  registry.add(std::make_unique<ShowCommand>(registry.program()));
+  registry.add(std::make_unique<SortCommand>(registry.program()));
+  registry.add(std::make_unique<ExportCommand>(registry.program()));
 }
 
 }  // namespace bwinspect

@@ -3,35 +3,21 @@
 
 #include "AuctionFields.h"
 #include "CommandRegistry.h"
+#include "app/Program.h"
+#include "app/StartupSettings.h"
 #include "core/Format.h"
 #include "core/ProcessState.h"
 #include "model/Auction.h"
 #include "model/ItemPageReader.h"
-#include "model/Sites.h"
+#include "web/Sites.h"
 #include "platform/Cp1252.h"
-#include "platform/Services.h"
-#include "settings/SettingsReader.h"
+#include "core/ProcessState.h"
 #include "time/ClockSync.h"
 #include "time/MarketTime.h"
 
 namespace bwinspect {
 
 namespace {
-
-// What the reader and the clock take from the settings, read the way the
-// program reads them at start-up.
-void readReaderSettings() {
-  bw::ProgramSettingsRecord& s = bw::state().ProgramSettings;
-  const bw::SettingsReader reader(QStringLiteral("bwinspect"));
-  s.EbayID = reader.readText(QStringLiteral("Identities"), QStringLiteral("EbayID"));
-  s.UseWindowsTimeZoneOffset = reader.readBool(QStringLiteral("UseWindowsTimeZoneOffset"), QStringLiteral("Value"));
-  s.UseUserTimeZoneOffset = reader.readBool(QStringLiteral("UseUserTimeZoneOffset"), QStringLiteral("Value"));
-  s.UserTimeZoneOffset = reader.readSingle(QStringLiteral("UserTimeZoneOffset"), QStringLiteral("Value"));
-  s.UserTimeZoneOffsetAhead = reader.readBool(QStringLiteral("UserTimeZoneOffsetAhead"), QStringLiteral("Value"));
-  s.UserTimeZoneOffsetBehind = reader.readBool(QStringLiteral("UserTimeZoneOffsetBehind"), QStringLiteral("Value"));
-  s.PreferredEbaySite = reader.readText(QStringLiteral("Preference"), QStringLiteral("PreferredEbaySite"));
-  bw::readItemPageAddresses(s);
-}
 
 void printRecord(const QString& item, bool result, const bw::Auction& auction, QTextStream& out) {
   out << "Item=" << item << '\n' << "Result=" << (result ? "True" : "False") << '\n';
@@ -40,6 +26,7 @@ void printRecord(const QString& item, bool result, const bw::Auction& auction, Q
 
 class ReadCommand final : public Command {
  public:
+  using Command::Command;
   QString name() const override { return QStringLiteral("read"); }
   QString usage() const override {
     return QStringLiteral("read ITEM...             refresh each item from the marketplace\n"
@@ -51,7 +38,7 @@ class ReadCommand final : public Command {
       err << "bwinspect read: give item numbers or --page FILE\n";
       return kExitUsage;
     }
-    readReaderSettings();
+    readStartupSettings(program_);
     if (arguments[0] == QStringLiteral("--page")) return readSavedPage(arguments.mid(1), out, err);
     bool allRead = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -59,7 +46,7 @@ class ReadCommand final : public Command {
       bw::Auction auction;
       auction.setAuctionSite(1);
       auction.setNumber(arguments[i]);
-      const bool result = auction.UpdateAuctionData();
+      const bool result = program_.auctionOperations().UpdateAuctionData(auction);
       allRead = allRead && result;
       printRecord(auction.Number(), result, auction, out);
     }
@@ -67,7 +54,7 @@ class ReadCommand final : public Command {
   }
 
  private:
-  static int readSavedPage(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+  int readSavedPage(const QStringList& arguments, QTextStream& out, QTextStream& err) {
     if (arguments.isEmpty() || arguments.size() > 2) {
       err << "bwinspect read: --page FILE [ITEM]\n";
       return kExitUsage;
@@ -81,7 +68,8 @@ class ReadCommand final : public Command {
     auction.setAuctionSite(1);
     auction.setNumber(arguments.value(1));
     const QString address = QStringLiteral("file://") + QFileInfo(file).absoluteFilePath();
-    const bool result = bw::ReadItemPage(auction, bw::fromCp1252(file.readAll()), address);
+    const bool result = bw::ReadItemPage(auction, bw::fromCp1252(file.readAll()), address,
+                                         &program_.auctionOperations());
     printRecord(auction.Number(), result, auction, out);
     return result ? kExitOk : kExitFailed;
   }
@@ -89,6 +77,7 @@ class ReadCommand final : public Command {
 
 class SynchCommand final : public Command {
  public:
+  using Command::Command;
   QString name() const override { return QStringLiteral("synch"); }
   QString usage() const override {
     return QStringLiteral("synch                    set the clock's correction from the marketplace's time page");
@@ -99,11 +88,11 @@ class SynchCommand final : public Command {
       err << "bwinspect synch: takes no arguments\n";
       return kExitUsage;
     }
-    readReaderSettings();
+    readStartupSettings(program_);
     const bw::DateTime before = bw::state().gdatLastSynch;
-    bw::SynchronizeTimeToEbay();
+    program_.clockSynchronizer().SynchronizeTimeToEbay();
     const bool synchronised = bw::state().gdatLastSynch != before;
-    const bw::IClock* clock = bw::services().clock;
+    const bw::IClock* clock = program_.platform().clock;
     out << "Result=" << (synchronised ? "True" : "False") << '\n'
         << "CorrectionMs=" << (clock ? clock->correctionMs() : 0) << '\n'
         << "TimeDifferential=" << bw::TimeDifferential() << '\n'
@@ -115,11 +104,11 @@ class SynchCommand final : public Command {
 
 }  // namespace
 
-void readSettingsForReader() { readReaderSettings(); }
+void readStartupSettings(bw::Program& program) { bw::GetSettings(program.clockSynchronizer()); }
 
 void registerReaderCommands(CommandRegistry& registry) {
-  registry.add(std::make_unique<ReadCommand>());
-  registry.add(std::make_unique<SynchCommand>());
+  registry.add(std::make_unique<ReadCommand>(registry.program()));
+  registry.add(std::make_unique<SynchCommand>(registry.program()));
 }
 
 }  // namespace bwinspect

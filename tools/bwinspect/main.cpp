@@ -9,7 +9,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("bwinspect"));
   bwinspect::InspectRuntime runtime;
-  bwinspect::CommandRegistry registry;
+  bwinspect::CommandRegistry registry(runtime.program());
   bwinspect::registerAllCommands(registry);
   QTextStream out(stdout);
   QTextStream err(stderr);

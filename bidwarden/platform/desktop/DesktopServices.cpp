@@ -97,15 +97,16 @@ IMessageBox::Answer WidgetMessageBox::show(const QString& text, Buttons buttons,
   }
 }
 
-DesktopServiceSet::DesktopServiceSet() {
-  Services installed = services();
-  installed.sound = &sound;
-  installed.beep = &beep;
-  installed.shell = &shell;
-  installed.messageBox = &messageBox;
-  scope_ = std::make_unique<ScopedServices>(installed);
-}
+DesktopPlatform::DesktopPlatform() = default;
+DesktopPlatform::~DesktopPlatform() = default;
 
-DesktopServiceSet::~DesktopServiceSet() = default;
+PlatformServices DesktopPlatform::services() {
+  PlatformServices services = core.services();
+  services.sound = &sound;
+  services.beep = &beep;
+  services.shell = &shell;
+  services.messageBox = &messageBox;
+  return services;
+}
 
 }  // namespace bw

@@ -1,8 +1,8 @@
 #pragma once
 #include <memory>
 #include <QString>
-#include "platform/Desktop.h"
-#include "platform/LinuxServices.h"
+#include "platform/IDesktop.h"
+#include "platform/linux/LinuxPlatform.h"
 
 class QSoundEffect;
 
@@ -37,23 +37,22 @@ class WidgetMessageBox final : public IMessageBox {
   Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title) override;
 };
 
-// Every Linux service, core and desktop, installed for the lifetime of the
-// object. The program creates one at start-up, after its QApplication.
-class DesktopServiceSet {
+// Every Linux service, core and desktop, for the program. Created at
+// start-up after its QApplication; hand services() to the wiring point.
+class DesktopPlatform {
  public:
-  DesktopServiceSet();
-  ~DesktopServiceSet();
-  DesktopServiceSet(const DesktopServiceSet&) = delete;
-  DesktopServiceSet& operator=(const DesktopServiceSet&) = delete;
+  DesktopPlatform();
+  ~DesktopPlatform();
+  DesktopPlatform(const DesktopPlatform&) = delete;
+  DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
-  LinuxCoreServices core;
+  PlatformServices services();
+
+  LinuxPlatform core;
   QtSoundPlayer sound;
   DesktopBeep beep;
   DesktopShell shell;
   WidgetMessageBox messageBox;
-
- private:
-  std::unique_ptr<ScopedServices> scope_;
 };
 
 }  // namespace bw

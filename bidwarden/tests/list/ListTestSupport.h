@@ -7,6 +7,7 @@
 #include <QStringList>
 #include "list/AuctionRecord.h"
 #include "list/Auctions.h"
+#include "core/IStatusPanel.h"
 #include "list/ListViews.h"
 #include "model/Auction.h"
 #include "platform/Cp1252.h"
@@ -35,10 +36,11 @@ class FakeAuctionOperations final : public AuctionOperations {
   Money computedProfit = Money::fromWhole(42);
 };
 
-class RecordingViews final : public RefreshProgressView, public AuctionsFileView {
+class RecordingViews final : public RefreshProgressView, public AuctionsFileView, public IStatusPanel {
  public:
   void setSplashCaption(const QString& caption) override { splashCaptions << caption; }
-  void setStatusText(const QString& text) override { statusTexts << text; }
+  QString text() const override { return statusTexts.isEmpty() ? QString() : statusTexts.back(); }
+  void setText(const QString& text) override { statusTexts << text; }
   void processPendingMessages() override { ++pumps; }
   void setMainCaption(const QString& caption) override { captions << caption; }
   void tellUnreadLinesKept(const QString& path, int lineNumber, const QString& copy) override {

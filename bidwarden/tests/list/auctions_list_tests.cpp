@@ -4,7 +4,7 @@
 #include "support/TestDoubles.h"
 #include "core/ProcessState.h"
 #include "list/AuctionRecord.h"
-#include "sellertools/ProfitInfo.h"
+#include "core/ProfitInfo.h"
 
 namespace bw::test {
 namespace {
@@ -13,7 +13,7 @@ class AuctionsListTest : public ::testing::Test {
  protected:
   AuctionsListTest() {
     InitializeProfitInfo();
-    list = std::make_unique<Auctions>(AuctionsDependencies{&operations, &views, &views});
+    list = std::make_unique<Auctions>(AuctionsDependencies{&operations, &views, &views, true, &views});
     list->Load(path());
   }
   ~AuctionsListTest() override { InitializeProfitInfo(); }
@@ -85,12 +85,12 @@ TEST_F(AuctionsListTest, AddCopiesProfitInfoAndClearsItAfterwards) {
   int n = 0;
   for (const Case& c : cases) {
     InitializeProfitInfo();
-    ProfitInfo.TrackingProfit = c.tracking;
-    ProfitInfo.EBayAuctionCategory = QStringLiteral("S");
-    ProfitInfo.EbayBuyItNow = true;
-    ProfitInfo.Duration = 5;
-    ProfitInfo.SellerCost = c.sellerCost;
-    ProfitInfo.ReservePrice = Money::fromWhole(3);
+    state().ProfitInfo.TrackingProfit = c.tracking;
+    state().ProfitInfo.EBayAuctionCategory = QStringLiteral("S");
+    state().ProfitInfo.EbayBuyItNow = true;
+    state().ProfitInfo.Duration = 5;
+    state().ProfitInfo.SellerCost = c.sellerCost;
+    state().ProfitInfo.ReservePrice = Money::fromWhole(3);
     operations.profitComputations = 0;
     const QString number = QString::number(++n);
     list->Add(number, 1);
@@ -105,7 +105,7 @@ TEST_F(AuctionsListTest, AddCopiesProfitInfoAndClearsItAfterwards) {
     EXPECT_EQ(a->ReservePrice(), Money::fromWhole(3));
     EXPECT_EQ(operations.profitComputations, c.expectedComputations) << n;
     EXPECT_EQ(a->CurrentProfit(), c.expectedProfit) << n;
-    EXPECT_EQ(ProfitInfo, ProfitInfoRecord{}) << "cleared after the add";
+    EXPECT_EQ(state().ProfitInfo, ProfitInfoRecord{}) << "cleared after the add";
   }
 }
 
@@ -197,7 +197,6 @@ TEST_F(AuctionsListTest, RefreshSurvivesTheListChangingBetweenAuctions) {
   class RemovingView final : public RefreshProgressView {
    public:
     void setSplashCaption(const QString&) override {}
-    void setStatusText(const QString&) override {}
     void processPendingMessages() override {
       if (list && list->Exists(QStringLiteral("2"))) list->Remove(QStringLiteral("2"));
     }

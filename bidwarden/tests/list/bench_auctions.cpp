@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <string>
-#include "core/ProcessState.h"
+#include "app/Program.h"
 #include "list/AuctionRecord.h"
 #include "list/Auctions.h"
 #include "core/TextFile.h"
@@ -78,7 +78,7 @@ QString fileOf(int count) {
 
 struct Fixture {
   explicit Fixture(int count)
-      : state(folder.path() + '/'), path(folder.path() + QStringLiteral("/Auctions.dat")) {
+      : program(PlatformServices{}, folder.path() + '/'), path(folder.path() + QStringLiteral("/Auctions.dat")) {
     writeTextFile(path, fileOf(count), FileAccess::OwnerOnly);
   }
   std::unique_ptr<Auctions> load() const {
@@ -87,7 +87,7 @@ struct Fixture {
     return list;
   }
   QTemporaryDir folder;
-  ScopedProcessState state;
+  Program program;
   QString path;
 };
 

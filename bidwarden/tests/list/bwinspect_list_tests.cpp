@@ -4,7 +4,7 @@
 #include "CommandRegistry.h"
 #include "ListTestSupport.h"
 #include "marketsim/Simulator.h"
-#include "platform/HttpClient.h"
+#include "platform/linux/CurlHttpClient.h"
 #include "support/TestDoubles.h"
 
 namespace bw::test {
@@ -32,9 +32,7 @@ class BwinspectListTest : public ::testing::Test {
     if (!simulator->start(0)) throw std::runtime_error("simulator did not start");
     env.settings.setValue(QStringLiteral("Servers"), QStringLiteral("Marketplace"),
                           QString::fromStdString(simulator->baseUrl()));
-    Services real = services();
-    real.http = &http;
-    realHttp = std::make_unique<ScopedServices>(real);
+    env.http.forwardTo(&http);
   }
 
   int run(QStringList arguments) {
@@ -48,8 +46,7 @@ class BwinspectListTest : public ::testing::Test {
   marketsim::ManualClock clock{1765458000000LL};
   std::unique_ptr<marketsim::Simulator> simulator;
   CurlHttpClient http;
-  std::unique_ptr<ScopedServices> realHttp;
-  bwinspect::CommandRegistry registry;
+  bwinspect::CommandRegistry registry{env.program()};
   QString file = env.dataFolder() + QStringLiteral("List.dat");
   QString output, errors;
 };

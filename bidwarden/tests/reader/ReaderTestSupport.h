@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Cp1252.h"
-#include "platform/Locale.h"
+#include "platform/ILocale.h"
 
 namespace bw::test {
 

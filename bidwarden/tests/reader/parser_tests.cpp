@@ -3,7 +3,7 @@
 #include "ReaderTestSupport.h"
 #include "core/Error.h"
 #include "model/PageParsers.h"
-#include "model/PageText.h"
+#include "web/PageText.h"
 #include "support/TestDoubles.h"
 
 namespace bw {

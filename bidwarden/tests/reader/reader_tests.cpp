@@ -8,6 +8,7 @@
 #include "core/Money.h"
 #include "core/ProcessState.h"
 #include "model/Auction.h"
+#include "model/IProfitCalculator.h"
 #include "model/ItemPageReader.h"
 #include "support/TestDoubles.h"
 
@@ -20,8 +21,8 @@ const QString kAddress = QStringLiteral("http://cgi.ebay.com/ws/eBayISAPI.dll?Vi
 
 Money money(const char* text) { return Money::fromText(QLatin1String(text), LocaleInfo::enUS()); }
 
-bool readSaved(Auction& auction, const char* page) {
-  return ReadItemPage(auction, test::savedPage(page), kAddress);
+bool readSaved(Auction& auction, const char* page, IProfitCalculator* profit = nullptr) {
+  return ReadItemPage(auction, test::savedPage(page), kAddress, profit);
 }
 
 // What a saved page must give, field by field; nullptr: not checked.
@@ -428,18 +429,16 @@ class CountingProfit final : public IProfitCalculator {
 TEST(ItemPageReader, ProfitIsRecomputedAfterTheReserveAndBeforeTheUnitsSold) {
   TestEnvironment env;
   CountingProfit profit;
-  IProfitCalculator* previous = installProfitCalculator(&profit);
   Auction auction;
   auction.setNumber(QStringLiteral("3052871348"));
-  readSaved(auction, "fixed_price.htm");
+  readSaved(auction, "fixed_price.htm", &profit);
   EXPECT_EQ(profit.calls, 0);  // not tracking
   auction.setTrackingProfit(true);
   auction.setUnitsSold(7);
-  readSaved(auction, "fixed_price.htm");
+  readSaved(auction, "fixed_price.htm", &profit);
   EXPECT_EQ(profit.calls, 1);
   EXPECT_EQ(profit.seenPrice, money("14.95"));
   EXPECT_EQ(profit.seenUnitsSold, 7);  // written after the profit, as the record's order says
-  installProfitCalculator(previous);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ class AgainstSimulator : public ::testing::Test {
     return found;
   }
   test::TestEnvironment& env() { return market->env; }
+  void SynchronizeTimeToEbay() { env().program().clockSynchronizer().SynchronizeTimeToEbay(); }
 
   std::unique_ptr<test::SimulatedMarketplace> market;
 };

@@ -4,7 +4,7 @@
 
 #include "ReaderTestSupport.h"
 #include "core/ProcessState.h"
-#include "model/Sites.h"
+#include "web/Sites.h"
 #include "support/TestDoubles.h"
 
 namespace bw {

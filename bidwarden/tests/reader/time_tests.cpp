@@ -8,6 +8,7 @@
 #include "core/DateReader.h"
 #include "core/ProcessState.h"
 #include "support/TestDoubles.h"
+#include "core/IStatusPanel.h"
 #include "time/ClockSync.h"
 #include "time/MarketTime.h"
 
@@ -157,13 +158,9 @@ class StatusPanel final : public IStatusPanel {
 // The clock reads 18:16:05 UTC on 9 December 2003, 10:16:05 on the West Coast.
 class ClockSync : public ::testing::Test {
  protected:
-  ClockSync() : http(env.clock) {
-    Services replaced = services();
-    replaced.http = &http;
-    scoped = std::make_unique<ScopedServices>(replaced);
-    previousPanel = installClockStatusPanel(&panel);
-  }
-  ~ClockSync() override { installClockStatusPanel(previousPanel); }
+  ClockSync() : http(env.clock) { env.http.forwardTo(&http); }
+  ~ClockSync() override { env.http.forwardTo(nullptr); }
+  void SynchronizeTimeToEbay() { synchronizer.SynchronizeTimeToEbay(); }
 
   static QByteArray timePage(const char* shown) {
     return QByteArray("<p>At the tone, the time will be... <b>") + shown + "</b></p>";
@@ -172,9 +169,8 @@ class ClockSync : public ::testing::Test {
 
   TestEnvironment env;
   TimedHttp http;
-  std::unique_ptr<ScopedServices> scoped;
   StatusPanel panel;
-  IStatusPanel* previousPanel = nullptr;
+  ClockSynchronizer synchronizer{ClockSynchronizerDependencies{.clock = &env.clock, .beep = &env.beep, .statusPanel = &panel}};
 };
 
 TEST_F(ClockSync, AQuickExactAnswerMovesTheClockByNothing) {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "marketsim/Simulator.h"
-#include "platform/HttpClient.h"
+#include "platform/linux/CurlHttpClient.h"
 #include "support/TestDoubles.h"
 
 namespace bw::test {
@@ -32,14 +32,12 @@ class SimulatedMarketplace {
     env.clock.setUtcMs(startUtcMs);
     sim = marketsim::Simulator::fromJson(scenarioJson, machine_);
     if (!sim->start(0)) throw std::runtime_error("the simulator did not start");
-    Services replaced = services();
-    replaced.http = &http_;
-    scoped_ = std::make_unique<ScopedServices>(replaced);
+    env.http.forwardTo(&http_);
     env.settings.setValue(QStringLiteral("Servers"), QStringLiteral("Marketplace"),
                           QString::fromStdString(sim->baseUrl()));
   }
   ~SimulatedMarketplace() {
-    scoped_.reset();
+    env.http.forwardTo(nullptr);
     sim->stop();
   }
   SimulatedMarketplace(const SimulatedMarketplace&) = delete;
@@ -69,7 +67,6 @@ class SimulatedMarketplace {
 
  private:
   CurlHttpClient http_;
-  std::unique_ptr<ScopedServices> scoped_;
 };
 
 }  // namespace bw::test

@@ -13,6 +13,7 @@ void FakeClock::setLocal(int year, int month, int day, int hour, int minute, int
 
 HttpResponse FakeHttpClient::perform(const HttpRequest& request) {
   requests_.push_back(request);
+  if (forward_ != nullptr) return forward_->perform(request);
   if (script_.empty()) return HttpResponse{};
   HttpResponse next = std::move(script_.front());
   script_.pop_front();
@@ -52,7 +53,11 @@ QStringList MemorySettingsStore::storedKeys() const { return values_.keys(); }
 TestEnvironment::TestEnvironment(const LocaleInfo& info) : locale(info) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   dataFolder_ = dir_.path() + '/';
-  Services doubles;
+  program_ = std::make_unique<Program>(services(), dataFolder_);
+}
+
+PlatformServices TestEnvironment::services() {
+  PlatformServices doubles;
   doubles.clock = &clock;
   doubles.http = &http;
   doubles.settings = &settings;
@@ -61,8 +66,7 @@ TestEnvironment::TestEnvironment(const LocaleInfo& info) : locale(info) {
   doubles.beep = &beep;
   doubles.shell = &shell;
   doubles.messageBox = &messageBox;
-  services_ = std::make_unique<ScopedServices>(doubles);
-  state_ = std::make_unique<ScopedProcessState>(dataFolder_);
+  return doubles;
 }
 
 TestEnvironment::~TestEnvironment() = default;

@@ -7,8 +7,9 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include "app/Program.h"
 #include "core/ProcessState.h"
-#include "platform/Services.h"
+#include "platform/PlatformServices.h"
 
 namespace bw::test {
 
@@ -34,10 +35,13 @@ class FakeClock final : public IClock {
 };
 
 // Answers from a script, in order; records every request. With an empty
-// script every request is "not opened".
+// script every request is "not opened". A test that talks to a real server
+// forwards every request to a real client instead.
 class FakeHttpClient final : public IHttpClient {
  public:
   HttpResponse perform(const HttpRequest& request) override;
+  // From now on every request goes to `real` (null: back to the script).
+  void forwardTo(IHttpClient* real) { forward_ = real; }
   void enqueue(HttpResponse response) { script_.push_back(std::move(response)); }
   void enqueueBody(const QByteArray& body, long status = 200);
   void enqueueNotOpened();
@@ -46,6 +50,7 @@ class FakeHttpClient final : public IHttpClient {
  private:
   std::deque<HttpResponse> script_;
   std::vector<HttpRequest> requests_;
+  IHttpClient* forward_ = nullptr;
 };
 
 class MemorySettingsStore final : public ISettingsStore {
@@ -114,13 +119,17 @@ class RecordingMessageBox final : public IMessageBox {
   Answer answer = Answer::Ok;
 };
 
-// Everything a logic test needs: every service replaced by a double, the
-// en_US locale, a fresh process state whose data folder (gstrPath) is a new
-// temporary folder. Restores all of it when it ends.
+// Everything a logic test needs: the program's wiring point (Program) built
+// on a double of every service, the en_US locale and a new temporary data
+// folder (gstrPath). Restores the process state when it ends.
 class TestEnvironment {
  public:
   explicit TestEnvironment(const LocaleInfo& locale = LocaleInfo::enUS());
   ~TestEnvironment();
+
+  // Every double above, as the wiring point takes them.
+  PlatformServices services();
+  Program& program() { return *program_; }
 
   FakeClock clock;
   FakeHttpClient http;
@@ -142,8 +151,7 @@ class TestEnvironment {
  private:
   QTemporaryDir dir_;
   QString dataFolder_;
-  std::unique_ptr<ScopedServices> services_;
-  std::unique_ptr<ScopedProcessState> state_;
+  std::unique_ptr<Program> program_;
 };
 
 }  // namespace bw::test

@@ -19,8 +19,8 @@ struct Outcome {
   QString err;
 };
 
-Outcome run(const QStringList& arguments) {
-  CommandRegistry registry;
+Outcome run(bw::test::TestEnvironment& env, const QStringList& arguments) {
+  CommandRegistry registry(env.program());
   registerAllCommands(registry);
   Outcome result;
   QTextStream out(&result.out);
@@ -42,11 +42,11 @@ TEST(Bwinspect, UsageErrorsNameTheCommands) {
   bw::test::TestEnvironment env;
   for (const QStringList& arguments : {QStringList{}, QStringList{"frobnicate"}, QStringList{"--bogus", "read"},
                                        QStringList{"read"}}) {
-    const Outcome r = run(arguments);
+    const Outcome r = run(env, arguments);
     EXPECT_EQ(r.code, kExitUsage) << arguments.join(' ').toStdString();
     EXPECT_FALSE(r.err.isEmpty());
   }
-  const Outcome help = run({"--help"});
+  const Outcome help = run(env, {"--help"});
   EXPECT_EQ(help.code, kExitOk);
   EXPECT_TRUE(help.out.contains(QStringLiteral("read ITEM...")));
   EXPECT_TRUE(help.out.contains(QStringLiteral("synch")));
@@ -56,7 +56,7 @@ TEST(Bwinspect, ReadPrintsEveryStoredFieldInFileOrder) {
   bw::test::TestEnvironment env;
   env.http.enqueueBody(pageBytes("auction_running.htm"));
   env.http.enqueueNotOpened();
-  const Outcome r = run({"read", "3052871342", "999"});
+  const Outcome r = run(env, {"read", "3052871342", "999"});
   EXPECT_EQ(r.code, kExitFailed);  // the second item gave no page
   const QStringList blocks = r.out.split(QStringLiteral("\n\n"));
   ASSERT_EQ(blocks.size(), 2);
@@ -75,14 +75,14 @@ TEST(Bwinspect, ReadPrintsEveryStoredFieldInFileOrder) {
 
 TEST(Bwinspect, ReadsASavedPageUnderTheSystemLocale) {
   bw::test::TestEnvironment env(bw::LocaleInfo::deDE());
-  const Outcome r = run({"read", "--page", kPages + "auction_gbp.htm", "3052871345"});
+  const Outcome r = run(env, {"read", "--page", kPages + "auction_gbp.htm", "3052871345"});
   EXPECT_EQ(r.code, kExitOk) << r.err.toStdString();
   EXPECT_TRUE(r.out.contains(QStringLiteral("\nCurrentPrice=12,5\n")));
   EXPECT_TRUE(r.out.contains(QStringLiteral("\nPriceInUSD=23,1\n")));
   EXPECT_TRUE(r.out.contains(QStringLiteral("\nAuctionCurrency=GBP\n")));
   EXPECT_TRUE(env.http.requests().empty());
 
-  const Outcome missing = run({"read", "--page", kPages + "no_such_page.htm"});
+  const Outcome missing = run(env, {"read", "--page", kPages + "no_such_page.htm"});
   EXPECT_EQ(missing.code, kExitFailed);
   EXPECT_TRUE(missing.err.contains(QStringLiteral("no_such_page.htm")));
 }
@@ -90,11 +90,11 @@ TEST(Bwinspect, ReadsASavedPageUnderTheSystemLocale) {
 TEST(Bwinspect, SynchReportsTheCorrectionAndMarketplaceTime) {
   bw::test::TestEnvironment env;  // 18:16:05 UTC, 10:16:05 on the West Coast
   env.http.enqueueBody("At the tone, the time will be... <b>Dec-09-03 10:16:12 PST</b>");
-  const Outcome r = run({"synch"});
+  const Outcome r = run(env, {"synch"});
   EXPECT_EQ(r.code, kExitOk);
   EXPECT_EQ(r.out, QStringLiteral("Result=True\nCorrectionMs=7000\nTimeDifferential=-8\n"
                                   "MarketplaceTime=2003-12-09 10:16:12\n"));
-  const Outcome failed = run({"synch"});
+  const Outcome failed = run(env, {"synch"});
   EXPECT_EQ(failed.code, kExitFailed);
   EXPECT_TRUE(failed.out.startsWith(QStringLiteral("Result=False\n")));
 }

@@ -4,11 +4,11 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdlib>
-#include "core/ProcessState.h"
+#include "app/Program.h"
 #include "list/AuctionRecord.h"
 #include "list/Auctions.h"
 #include <QFile>
-#include "platform/Services.h"
+#include "core/ProcessState.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ class NoRefresh final : public bw::AuctionOperations {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static QTemporaryDir folder;
-  static bw::ScopedProcessState state(folder.path() + '/');
+  static bw::Program program(bw::PlatformServices{}, folder.path() + '/');
   const QString path = folder.path() + QStringLiteral("/Auctions.dat");
   QFile::remove(path);
   QFile::remove(path + QStringLiteral(".unread"));

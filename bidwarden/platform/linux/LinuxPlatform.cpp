@@ -1,0 +1,14 @@
+#include "platform/linux/LinuxPlatform.h"
+
+namespace bw {
+
+PlatformServices LinuxPlatform::services() {
+  PlatformServices services;
+  services.clock = &clock;
+  services.http = &http;
+  services.settings = &settings;
+  services.locale = &locale;
+  return services;
+}
+
+}  // namespace bw

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/PlatformServices.h"
+#include "platform/linux/CurlHttpClient.h"
+#include "platform/linux/QSettingsStore.h"
+#include "platform/linux/SystemClock.h"
+#include "platform/linux/SystemLocale.h"
+
+namespace bw {
+
+// The Linux clock, HTTP client, settings store and system locale of a
+// command-line run; the program adds the desktop services on top (see
+// DesktopPlatform). Hand services() to the wiring point.
+class LinuxPlatform {
+ public:
+  LinuxPlatform() = default;
+  LinuxPlatform(const LinuxPlatform&) = delete;
+  LinuxPlatform& operator=(const LinuxPlatform&) = delete;
+
+  // Every member above as the wiring point takes them; no desktop services.
+  PlatformServices services();
+
+  SystemClock clock;
+  CurlHttpClient http;
+  QSettingsStore settings;
+  SystemLocale locale;
+};
+
+}  // namespace bw

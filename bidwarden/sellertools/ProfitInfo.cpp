@@ -1,9 +1,0 @@
-#include "sellertools/ProfitInfo.h"
-
-namespace bw {
-
-ProfitInfoRecord ProfitInfo;
-
-void InitializeProfitInfo() { ProfitInfo = ProfitInfoRecord{}; }
-
-}  // namespace bw

@@ -223,12 +223,14 @@ class UnwritableFolder {
   UnwritableFolder() : path_(SampleFiles::scratch("locked")) {
     fs::create_directories(path_);
     fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec);
-    if (writable() && std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) != 0) path_.clear();
+    if (writable() && std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) != 0)
+      path_.clear();
     if (!path_.empty() && writable()) path_.clear();
   }
   ~UnwritableFolder() {
     const std::string folder = SampleFiles::scratch("locked");
-    [[maybe_unused]] const int ignored = std::system(("chattr -i '" + folder + "' 2>/dev/null").c_str());
+    [[maybe_unused]] const int ignored =
+        std::system(("chattr -i '" + folder + "' 2>/dev/null").c_str());
     fs::permissions(folder, fs::perms::owner_all);
   }
   const std::string& path() const { return path_; }

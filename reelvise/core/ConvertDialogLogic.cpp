@@ -65,7 +65,8 @@ bool ConvertDialogLogic::confirmReplacing(const QString& input, const QString& o
   const QFileInfo target(output);
   if (output.isEmpty() || !target.exists() || output == confirmedOutput_) return true;
   // The engine refuses an output that is its input; no question for that.
-  if (QFileInfo(input).exists() && target.canonicalFilePath() == QFileInfo(input).canonicalFilePath())
+  if (QFileInfo(input).exists() &&
+      target.canonicalFilePath() == QFileInfo(input).canonicalFilePath())
     return true;
   return view_.askReplaceOutput(output);
 }

@@ -8,11 +8,11 @@
 #include "encodery.h"
 
 enum class ConvertMessage {
-  OpenRefused,          // "Convert error!" / "Error", error icon
-  StartFailedAvi,       // "error convert to avi" / "error"
-  StartFailedDivx,      // "error convert to divx" / "error"
-  StartFailedMpeg,      // "error convert to mpeg" / "error"
-  ConversionFailed,     // the long text / "Vidora Video Convert", warning icon
+  OpenRefused,       // "Convert error!" / "Error", error icon
+  StartFailedAvi,    // "error convert to avi" / "error"
+  StartFailedDivx,   // "error convert to divx" / "error"
+  StartFailedMpeg,   // "error convert to mpeg" / "error"
+  ConversionFailed,  // the long text / "Vidora Video Convert", warning icon
 };
 
 // What the rules need of the dialog's window.
@@ -25,7 +25,7 @@ class IConvertView {
   virtual void setConvertButtonCancel(bool cancel) = 0;  // and repaint
   virtual void setPreviewPictureVisible(bool visible) = 0;
   virtual void showMessage(ConvertMessage message) = 0;
-  virtual bool askStopConverting() = 0;  // "Stop the converting?" OK
+  virtual bool askStopConverting() = 0;                    // "Stop the converting?" OK
   virtual bool askReplaceOutput(const QString& path) = 0;  // "... already exists. Replace it?" Yes
   virtual void pause(int milliseconds) = 0;
   virtual ENCODERY_PREVIEW* previewHandle() = 0;

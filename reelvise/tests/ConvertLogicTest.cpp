@@ -22,9 +22,9 @@ using Calls = std::vector<std::string>;
 void spinUntil(const std::function<bool()>& done) {
   QElapsedTimer timer;
   timer.start();
-  while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!done() && timer.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
-
 
 class ConvertLogic : public ::testing::Test {
  protected:
@@ -304,12 +304,12 @@ TEST_P(ReplaceQuestion, IsAskedOnceBeforeStarting) {
   if (c.questions > 0) {
     EXPECT_EQ(view.replaceQuestions.front(), output);
   }
-  const bool started = !engine_double::calls().empty() &&
-                       engine_double::calls().back().starts_with("ConvertToMpeg");
+  const bool started =
+      !engine_double::calls().empty() && engine_double::calls().back().starts_with("ConvertToMpeg");
   EXPECT_EQ(started, c.starts);
   if (!c.answer && c.questions > 0) {
     EXPECT_EQ(engine_double::calls().size(), 0u);  // not even OpenFile
-    EXPECT_EQ(view.percent, "0/100");               // "Loading..." taken back
+    EXPECT_EQ(view.percent, "0/100");              // "Loading..." taken back
     EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
   }
 }

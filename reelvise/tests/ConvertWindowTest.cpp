@@ -60,22 +60,25 @@ struct SeenBox {
 };
 
 void answerBox(SeenBox* seen, QWidget* except = nullptr) {
-  onNextModal([seen](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    if (box == nullptr) return;
-    seen->seen = true;
-    seen->text = box->text();
-    seen->title = box->windowTitle();
-    seen->icon = box->icon();
-    seen->buttons = static_cast<int>(box->buttons().size());
-    box->button(QMessageBox::Ok)->click();
-  }, except);
+  onNextModal(
+      [seen](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box == nullptr) return;
+        seen->seen = true;
+        seen->text = box->text();
+        seen->title = box->windowTitle();
+        seen->icon = box->icon();
+        seen->buttons = static_cast<int>(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+      },
+      except);
 }
 
 bool makeSample(const QString& path, int seconds, const char* size) {
   const QString command =
-      QStringLiteral("ffmpeg -nostdin -y -v error -f lavfi -i testsrc2=size=%1:rate=25:duration=%2 "
-                     "-f lavfi -i sine=duration=%2 -c:v mpeg4 -q:v 5 -c:a libmp3lame '%3'")
+      QStringLiteral(
+          "ffmpeg -nostdin -y -v error -f lavfi -i testsrc2=size=%1:rate=25:duration=%2 "
+          "-f lavfi -i sine=duration=%2 -c:v mpeg4 -q:v 5 -c:a libmp3lame '%3'")
           .arg(size)
           .arg(seconds)
           .arg(path);
@@ -124,8 +127,10 @@ TEST_F(Windows, ControlsSitWhereTheFormPutsThem) {
   };
   for (const auto& [name, at] : placed) EXPECT_EQ(control<QWidget>(name)->geometry(), at) << name;
   // Labels start where the form puts them; they are a little wider for this font.
-  const std::pair<const char*, QPoint> labels[] = {{"Label_Title", {5, 6}}, {"Label3", {146, 8}},
-                                                   {"Label1", {7, 31}},     {"Label2", {7, 57}},
+  const std::pair<const char*, QPoint> labels[] = {{"Label_Title", {5, 6}},
+                                                   {"Label3", {146, 8}},
+                                                   {"Label1", {7, 31}},
+                                                   {"Label2", {7, 57}},
                                                    {"Label_Percent", {261, 88}}};
   for (const auto& [name, at] : labels) EXPECT_EQ(control<QLabel>(name)->pos(), at) << name;
   EXPECT_TRUE(dialog->shapeRegion().contains(QPoint(160, 60)));
@@ -210,8 +215,9 @@ TEST_F(Windows, EachOpeningShowsItsOwnTitleAndEmptyControlsOnTheScreen) {
                                                    {"bar and percent", {5, 82, 310, 24}}};
     for (const auto& [what, area] : areas) EXPECT_TRUE(screenMatchesControls(dialog, area)) << what;
     if (qEnvironmentVariableIsSet("REELVISE_SHOTS"))
-      dialog->screen()->grabWindow(dialog->winId()).save(qEnvironmentVariable("REELVISE_SHOTS") +
-                                                         "/dialog-reopened.png");
+      dialog->screen()
+          ->grabWindow(dialog->winId())
+          .save(qEnvironmentVariable("REELVISE_SHOTS") + "/dialog-reopened.png");
     QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
   });
   dialog->showModal(&mainWindow);
@@ -297,7 +303,8 @@ TEST_F(Windows, AfterAConversionStoppedByTheCloseButtonThePreviewShowsTheWelcome
     QImage frame(320, 240, QImage::Format_RGB888);
     frame.fill(Qt::red);
     ENCODERY_PREVIEW* handle = preview->engineHandle();
-    handle->deliver(handle->owner, frame.constBits(), 320, 240, static_cast<int32_t>(frame.bytesPerLine()));
+    handle->deliver(handle->owner, frame.constBits(), 320, 240,
+                    static_cast<int32_t>(frame.bytesPerLine()));
     spinUntil([&] { return !preview->lastFrame().isNull(); }, 2000);
     SeenBox question;
     answerBox(&question, dialog);
@@ -335,7 +342,7 @@ TEST_F(Windows, KeyboardTabsInReadingOrderReturnConvertsEscapeCloses) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
     const auto focused = [] {
       return QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName()
-                                                     : QStringLiteral("(none)");
+                                                    : QStringLiteral("(none)");
     };
     QStringList visited{focused()};
     for (int i = 0; i < 4; ++i) {
@@ -367,7 +374,8 @@ TEST_F(Windows, DraggingTheBackgroundMovesDialogAndPreviewTogether) {
   QWidget* background = control<QLabel>("Image1");
   const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
     QMouseEvent event(type, QPointF(at), QPointF(background->mapToGlobal(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
     QApplication::sendEvent(background, &event);
   };
   send(QEvent::MouseMove, {40, 40}, Qt::NoButton);  // no drag before a press
@@ -585,7 +593,8 @@ TEST_F(RealEngine, BrokenInputShowsTheFailureNotice) {
   spinUntil([&] { return box.seen; }, 30000);
   ASSERT_TRUE(box.seen);
   // Refused at once, or failed while converting: both say so.
-  EXPECT_TRUE(box.text == "Convert error!" || box.title == "Vidora Video Convert") << box.text.toStdString();
+  EXPECT_TRUE(box.text == "Convert error!" || box.title == "Vidora Video Convert")
+      << box.text.toStdString();
   EXPECT_EQ(dialog->logic().state(), ConvertDialogLogic::Idle);
 }
 

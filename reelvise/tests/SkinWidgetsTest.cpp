@@ -20,9 +20,7 @@
 
 namespace {
 
-QRegion wholePicture(const QImage& picture) {
-  return QRegion(QRect(QPoint(0, 0), picture.size()));
-}
+QRegion wholePicture(const QImage& picture) { return QRegion(QRect(QPoint(0, 0), picture.size())); }
 
 class RecordingShell : public reelvise::IShell {
  public:
@@ -58,8 +56,8 @@ void writePicture(const QString& path, int width, int height, QColor colour) {
 
 void click(QWidget* widget) {
   const QPointF centre = QRectF(widget->rect()).center();
-  QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(widget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);

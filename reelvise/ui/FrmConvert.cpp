@@ -70,14 +70,16 @@ void TfrmConvert::buildControls() {
       "TfrmConvert > QCheckBox { background: transparent; }"
       "TfrmConvert > QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid #9fb6dc;"
       " background: #f4f7fd; }"
-      "TfrmConvert > QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5,"
+      "TfrmConvert > QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, "
+      "radius:0.5,"
       " fx:0.5, fy:0.5, stop:0 #2f7de0, stop:0.55 #2f7de0, stop:0.6 #f4f7fd); }"
       "TfrmConvert > QLineEdit { background: #f4f7fd; color: #101828; border: 1px solid #7d97c4;"
       " padding: 0 2px; selection-background-color: #3b6fc4; }"
       "TfrmConvert > QToolButton { background: #d9e3f5; border: 1px solid #7d97c4; }"
       "TfrmConvert > QToolButton:hover { background: #eef3fc; }"
       "TfrmConvert > QToolButton:pressed { background: #b8c8e6; }"
-      "TfrmConvert > QProgressBar { background: #0b1120; border: 1px solid #5c77a6; color: transparent; }"
+      "TfrmConvert > QProgressBar { background: #0b1120; border: 1px solid #5c77a6; color: "
+      "transparent; }"
       "TfrmConvert > QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
       " stop:0 #8fd3ff, stop:0.5 #3a8ee6, stop:1 #1d5fb0); }"));
 
@@ -194,16 +196,14 @@ void TfrmConvert::buildControls() {
       logic_->outputChosen(dialog.selectedFiles().front());
     }
   });
-  connect(btnInfo, &QAbstractButton::clicked, this, [this] {
-    ShowFileInfo(Edit_InputFile->text(), this, FileInfoRequest::ConvertDialog);
-  });
+  connect(btnInfo, &QAbstractButton::clicked, this,
+          [this] { ShowFileInfo(Edit_InputFile->text(), this, FileInfoRequest::ConvertDialog); });
   connect(btnConvert, &QAbstractButton::pressed, this, [this] {
     logic_->convertPressed();
     Label_Percent->repaint();  // OpenFile blocks before the next paint
   });
-  connect(btnConvert, &QAbstractButton::clicked, this, [this] {
-    logic_->convertClicked(Edit_InputFile->text(), Edit_OutputFile->text());
-  });
+  connect(btnConvert, &QAbstractButton::clicked, this,
+          [this] { logic_->convertClicked(Edit_InputFile->text(), Edit_OutputFile->text()); });
 }
 
 bool TfrmConvert::prepareMode(int mode) {

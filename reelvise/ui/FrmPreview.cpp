@@ -128,7 +128,8 @@ void TfrmPreview::deliverFrame(void* owner, const uint8_t* rgb, int32_t width, i
   self->pendingFrame_ = std::move(copy);
   if (self->framePosted_) return;
   self->framePosted_ = true;
-  QMetaObject::invokeMethod(self, [self] { self->showPendingFrame(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      self, [self] { self->showPendingFrame(); }, Qt::QueuedConnection);
 }
 
 void TfrmPreview::showPendingFrame() {

@@ -55,7 +55,8 @@ void setInfoDlg(TInfoDlg* dialog) { infoWindow = dialog; }
 TInfoDlg* InfoDlg() {
   if (infoWindow.isNull()) {
     infoWindow = new TInfoDlg();
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, infoWindow.data(), &QObject::deleteLater);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, infoWindow.data(),
+                     &QObject::deleteLater);
   }
   return infoWindow.data();
 }
@@ -66,7 +67,8 @@ void ShowFileInfo(const QString& path, QWidget* owner, FileInfoRequest from) {
   if (answer.outcome == FileInfoOutcome::Refused) {
     if (from == FileInfoRequest::MainWindow) {
       QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                      QStringLiteral("Can not get information of the file!"), QMessageBox::Ok, owner);
+                      QStringLiteral("Can not get information of the file!"), QMessageBox::Ok,
+                      owner);
       box.exec();
     }
     return;

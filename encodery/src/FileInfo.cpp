@@ -52,7 +52,8 @@ std::string codecName(const AVCodecParameters* p) {
 
 std::string describeFile(const AVFormatContext* file) {
   std::string text = "Container: " + std::string(file->iformat->name);
-  if (file->iformat->long_name != nullptr) text += std::string(" (") + file->iformat->long_name + ")";
+  if (file->iformat->long_name != nullptr)
+    text += std::string(" (") + file->iformat->long_name + ")";
   text += "\nDuration: " + duration(file->duration);
   text += "\nBit rate: " + bitRate(file->bit_rate);
   for (unsigned i = 0; i < file->nb_streams; ++i) {
@@ -61,18 +62,19 @@ std::string describeFile(const AVFormatContext* file) {
     text += format("\nStream #%u: ", i);
     switch (p->codec_type) {
       case AVMEDIA_TYPE_VIDEO: {
-        const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate
-                                                                : stream->r_frame_rate;
+        const AVRational rate =
+            stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
         const char* pixels = av_get_pix_fmt_name(static_cast<AVPixelFormat>(p->format));
         text += "Video: " + codecName(p) + format(", %dx%d", p->width, p->height) +
                 (rate.num > 0 && rate.den > 0 ? format(", %.3f fps", av_q2d(rate)) : ", ? fps") +
-                ", " + (pixels != nullptr ? pixels : "unknown pixels") + ", " + bitRate(p->bit_rate);
+                ", " + (pixels != nullptr ? pixels : "unknown pixels") + ", " +
+                bitRate(p->bit_rate);
         break;
       }
       case AVMEDIA_TYPE_AUDIO:
-        text += "Audio: " + codecName(p) + format(", %d Hz, %d channels", p->sample_rate,
-                                                  p->ch_layout.nb_channels) +
-                ", " + bitRate(p->bit_rate);
+        text += "Audio: " + codecName(p) +
+                format(", %d Hz, %d channels", p->sample_rate, p->ch_layout.nb_channels) + ", " +
+                bitRate(p->bit_rate);
         break;
       default:
         text += std::string(av_get_media_type_string(p->codec_type) != nullptr

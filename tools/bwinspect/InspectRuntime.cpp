@@ -3,6 +3,7 @@
 #include <QtGlobal>
 #include <cstdio>
 
+#include "NetworkFailureReporter.h"
 #include "app/Program.h"
 #include "platform/linux/DataFolder.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -23,9 +24,11 @@ class TerminalBell final : public bw::IBeep {
 // Benchmarks compare against the plain ways in one run:
 // BWINSPECT_WHOLE_SECOND_SYNCH=1 sets the clock to the time page's whole
 // second only, BWINSPECT_FRESH_CONNECTIONS=1 opens a connection per request.
-bw::PlatformServices withBell(bw::LinuxPlatform& platform, TerminalBell& bell) {
+bw::PlatformServices forTerminal(bw::LinuxPlatform& platform, TerminalBell& bell,
+                                NetworkFailureReporter& reporter) {
   bw::PlatformServices services = platform.services();
   services.beep = &bell;
+  services.http = &reporter;
   if (qEnvironmentVariableIntValue("BWINSPECT_WHOLE_SECOND_SYNCH") == 1)
     services.monotonic = nullptr;
   if (qEnvironmentVariableIntValue("BWINSPECT_FRESH_CONNECTIONS") == 1)
@@ -36,12 +39,14 @@ bw::PlatformServices withBell(bw::LinuxPlatform& platform, TerminalBell& bell) {
 }  // namespace
 
 struct InspectRuntime::Parts {
+  explicit Parts(QTextStream& err) : reporter(*linuxPlatform.services().http, err) {}
   bw::LinuxPlatform linuxPlatform;
   TerminalBell bell;
-  bw::Program program{withBell(linuxPlatform, bell), bw::resolveDataFolder()};
+  NetworkFailureReporter reporter;
+  bw::Program program{forTerminal(linuxPlatform, bell, reporter), bw::resolveDataFolder()};
 };
 
-InspectRuntime::InspectRuntime() : parts_(std::make_unique<Parts>()) {}
+InspectRuntime::InspectRuntime(QTextStream& err) : parts_(std::make_unique<Parts>(err)) {}
 
 InspectRuntime::~InspectRuntime() = default;
 

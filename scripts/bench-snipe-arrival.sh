@@ -45,9 +45,12 @@ address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
 [[ -n "$address" ]] || { echo "the simulator did not start"; cat "$scratch/sim.out"; exit 1; }
 echo "simulator clock ahead by $offset s; latency 100 ms ± 30 ms per request"
 
-export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address"
-mkdir -p "$XDG_CONFIG_HOME/Quorvin"
-printf '[SynchTimeAtIntervals]\nValue=True\n' >"$XDG_CONFIG_HOME/Quorvin/BidWarden.conf"
+# Only `watch` synchronises the clock (at its start); the other commands
+# read the settings without it, so arranging snipes takes no time.
+export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/plain" BIDWARDEN_MARKETPLACE="$address"
+mkdir -p "$scratch/plain/Quorvin" "$scratch/synch/Quorvin"
+printf '[SynchTimeAtIntervals]\nValue=False\n' >"$scratch/plain/Quorvin/BidWarden.conf"
+printf '[SynchTimeAtIntervals]\nValue=True\n' >"$scratch/synch/Quorvin/BidWarden.conf"
 
 # round NAME FIRST_ITEM ENDS_IN [ENV...]: arranges and places $count snipes.
 round() {
@@ -63,7 +66,7 @@ round() {
       --delay $((endsin - elapsed - first - i * spacing)) --user sniper --password secret \
       >>"$scratch/$name.snipes" 2>>"$scratch/err"
   done
-  env "$@" "$bwinspect" --file "$file" watch >"$scratch/$name.watch" 2>>"$scratch/err"
+  env XDG_CONFIG_HOME="$scratch/synch" "$@" "$bwinspect" --file "$file" watch >"$scratch/$name.watch" 2>>"$scratch/err"
 }
 
 start=$(date +%s)

@@ -21,7 +21,7 @@ cat >"$scratch/scenario.json" <<'JSON'
   "accounts": [ { "id": "sniper", "password": "secret" } ],
   "latency": [ { "match": "eBayISAPI", "ms": 100 } ],
   "auctions": [
-    { "item": 7001, "title": "Brass Telescope", "seller": "shop", "startPrice": 10, "endsIn": 14 },
+    { "item": 7001, "title": "Brass Telescope", "seller": "shop", "startPrice": 10, "endsIn": 50 },
     { "item": 7002, "title": "Oil Lamp", "seller": "shop", "startPrice": 10, "endsIn": 600,
       "bids": [ { "bidder": "rival", "max": 40, "at": -100 } ] },
     { "item": 7003, "title": "Pocket Watch", "seller": "shop", "startPrice": 10, "endsIn": 600 } ] }
@@ -84,7 +84,7 @@ PY
   fail "snipe 7003"
 "$bwinspect" --file "$file" watch >"$scratch/out" 2>"$scratch/err" &
 watch_pid=$!
-sleep 1.5
+sleep 8  # past its clock synchronisation, a few seconds of sampling
 kill -TERM "$watch_pid"
 wait "$watch_pid" || fail "watch ends with 0 on SIGTERM"
 watch_pid=""

@@ -55,7 +55,9 @@ ZTBOOL zt_set_file(I_ZTINI* object, const char* name) {
   if (name == nullptr) {
     return 0;
   }
-  const QByteArray path = (::programFolder() + u'/' + QString::fromUtf8(name)).toUtf8();
+  // Read and written where this run keeps its settings (beside the skins
+  // unless installed).
+  const QByteArray path = (::settingsFolder() + u'/' + QString::fromUtf8(name)).toUtf8();
   // A path that does not fit is refused rather than cut to a wrong file.
   if (path.size() >= kPathChars) {
     return 0;

@@ -3,6 +3,10 @@
 #include <QFileInfo>
 #include "platform/linux/DataFolder.h"
 
+#ifndef BIDWARDEN_SHIPPED_FROM_BIN
+#define BIDWARDEN_SHIPPED_FROM_BIN "../share/bidwarden"
+#endif
+
 namespace bw {
 
 QString resolveDataFolder() {
@@ -27,6 +31,12 @@ QStringList copyShippedFiles(const QString& installFolder, const QString& dataFo
     if (QFile::copy(file.absoluteFilePath(), target)) copied << file.fileName();
   }
   return copied;
+}
+
+QString shippedFilesFolder() {
+  const QString programFile = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  return QDir::cleanPath(QFileInfo(programFile).absolutePath() + '/' +
+                         QStringLiteral(BIDWARDEN_SHIPPED_FROM_BIN));
 }
 
 }  // namespace bw

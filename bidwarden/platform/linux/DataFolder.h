@@ -15,4 +15,9 @@ QString resolveDataFolder();
 // names copied.
 QStringList copyShippedFiles(const QString& installFolder, const QString& dataFolder);
 
+// The folder of the files that ship with the program, beside the program
+// file's folder as the install tree lays it out (share/bidwarden); the
+// build tree mirrors that layout. No trailing separator.
+QString shippedFilesFolder();
+
 }  // namespace bw

@@ -53,7 +53,7 @@ set(CPACK_COMPONENT_BIDWARDEN_DESCRIPTION
 "online auction tracker with timed bids
 Bid Warden keeps a list of online auctions by item number, refreshes it on a
 countdown, raises alerts when you are outbid or have won, and places bids at
-once or a chosen number of seconds before an auction ends. Its menu entry
-\"Try with the demo marketplace\" runs it against a local simulator.")
+once or a chosen number of seconds before an auction ends. A second menu
+entry runs it against a local simulated marketplace, as a demonstration.")
 
 include(CPack)

@@ -1,19 +1,25 @@
 # Installed layout (component "reelvise"):
 #   bin/Reelvise                     the program
-#   lib/.../reelvise/libEncodery.so  the engine, in a folder of its own that
+#   lib/<arch>/reelvise/libEncodery.so  the engine, in a folder of its own that
 #                                    no other program searches; Reelvise
 #                                    finds it through its RUNPATH
 #   share/reelvise/                  skins, art and help; the program takes
 #                                    this folder for its program folder when
 #                                    it exists (core/ProgramFolder.cpp)
-set(REELVISE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/reelvise)
+# The multiarch folder where the system has one (lib/x86_64-linux-gnu),
+# whatever the prefix: no package tool then runs ldconfig over it.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(REELVISE_INSTALL_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/reelvise)
+else()
+  set(REELVISE_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR}/reelvise)
+endif()
 set(REELVISE_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/reelvise)
 
 # Both paths relative to the program, so that any prefix works.
 file(RELATIVE_PATH reelvise_data_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
   ${CMAKE_INSTALL_FULL_DATADIR}/reelvise)
 file(RELATIVE_PATH reelvise_lib_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
-  ${CMAKE_INSTALL_FULL_LIBDIR}/reelvise)
+  ${CMAKE_INSTALL_PREFIX}/${REELVISE_INSTALL_LIBDIR})
 set_property(SOURCE core/ProgramFolder.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   REELVISE_INSTALLED_DATA="${reelvise_data_from_bin}")
 set_target_properties(Reelvise PROPERTIES INSTALL_RPATH "$ORIGIN/${reelvise_lib_from_bin}")

@@ -36,8 +36,10 @@ programs=(Reelvise bwinspect marketsim)
 [[ -x $prefix/bin/BidWarden ]] && programs+=(BidWarden)
 
 step "nothing in the system's library folder, the engine in its own"
-[[ -f $prefix/lib/reelvise/libEncodery.so ]] || fail "libEncodery.so not in lib/reelvise"
-[[ -z $(find "$prefix/lib" -maxdepth 1 -type f) ]] || fail "files directly in lib/: $(ls "$prefix/lib")"
+engine=$(find "$prefix/lib" -path '*/reelvise/libEncodery.so')
+[[ -n $engine ]] || fail "libEncodery.so not in a reelvise folder of lib/"
+stray=$(find "$prefix/lib" -name '*.so*' -not -path '*/reelvise/*')
+[[ -z $stray ]] || fail "libraries on the system's search path: $stray"
 
 step "desktop entries, metainfo, man pages"
 desktop-file-validate "$prefix"/share/applications/*.desktop
@@ -89,13 +91,13 @@ opened_files() { # log program args...
 
 step "Reelvise from the prefix binds its engine and loads a skin"
 opened_files "$scratch/reelvise.files" "$prefix/bin/Reelvise"
-grep -qx "$prefix/bin/../lib/reelvise/libEncodery.so" "$scratch/reelvise.files" || fail "Reelvise did not bind the installed engine"
+grep -q "^$prefix/bin/\.\./lib/.*reelvise/libEncodery.so$" "$scratch/reelvise.files" || fail "Reelvise did not bind the installed engine"
 grep -q "^$prefix/share/reelvise/SKIN0/*face.bmp$" "$scratch/reelvise.files" || fail "Reelvise did not load the installed skin"
 
 step "marketsim from the prefix serves the installed demo scenario"
 "$prefix/bin/marketsim" --port 0 --scenario "$prefix/share/marketsim/scenarios/demo.json" >"$scratch/sim.out" &
 pids+=($!)
-for _ in {1..50}; do grep -q listening "$scratch/sim.out" && break; sleep 0.1; done
+for _ in {1..50}; do grep -qs listening "$scratch/sim.out" && break; sleep 0.1; done
 address=$(sed -n 's/.*listening on //p' "$scratch/sim.out")
 [[ -n $address ]] || fail "marketsim did not start"
 BIDWARDEN_HOME=$scratch/bw BIDWARDEN_MARKETPLACE=$address "$prefix/bin/bwinspect" read 3001 | grep -q '^Result=True$' ||
@@ -121,7 +123,7 @@ mapfile -t debs < <(ls "$build"/packages/*.deb)
 ((${#debs[@]} >= 2)) || fail "expected a package per program and one for the tools, got ${debs[*]}"
 for deb in "${debs[@]}"; do
   echo "-- $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
-  lintian --fail-on error --suppress-tags-from-file packaging/debian/lintian-kept-warnings "$deb"
+  lintian --fail-on error $( (($(id -u) == 0)) && echo --allow-root) "$deb"
 done
 
 step "install the packages on this machine, then remove them"

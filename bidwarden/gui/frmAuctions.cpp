@@ -105,6 +105,8 @@ frmAuctions::frmAuctions(Program& program) : program_(program) {
 
 frmAuctions::~frmAuctions() {
   if (tray_) tray_->hide();
+  // The list reports to this window; it goes (and saves) first.
+  program_.TheAuctions.reset();
 }
 
 // --- construction -----------------------------------------------------------

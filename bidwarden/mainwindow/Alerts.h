@@ -100,7 +100,7 @@ class AlertCentre {
   // "OK": the list empties and the window closes.
   void cmdOK_Click();
   // The close box: the window closes, the list stays.
-  void closedByCloseBox() {}
+  void closedByCloseBox() { layout_ = AlertWindowLayout{}; }
 
   const AlertList& alerts() const { return alerts_; }
   const AlertWindowLayout& layout() const { return layout_; }

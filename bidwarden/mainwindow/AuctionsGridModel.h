@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 #include "mainwindow/GridLayout.h"
@@ -80,10 +81,14 @@ class AuctionsGridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  // Writes every row the filter shows from `list` (no list: an empty grid).
-  // Runs the emphasis rules; the change step is the caller's.
+  // Writes every row the filter shows from `list` (no list: an empty grid)
+  // with the emphasis rules. `beforeRow` runs for every auction in list
+  // order, shown or not, before its row is written (the repaint's change
+  // step); `alertWindowVisible` is asked per row, since a change may open
+  // the alert window.
   void fill(Auctions* list, DisplayFilter filter, const ProgramSettingsRecord& settings,
-            const RowColours& colours, bool alertWindowVisible);
+            const RowColours& colours, const std::function<void(Auction&)>& beforeRow,
+            const std::function<bool()>& alertWindowVisible);
   void clear();
 
   // The column-0 text of a data row (0-based), empty outside the rows.

@@ -13,7 +13,6 @@ class Auction;
 class Auctions;
 class ClockSynchronizer;
 class IBeep;
-class IClock;
 class IMainWindowView;
 class ISoundPlayer;
 class IStatusPanel;
@@ -51,7 +50,6 @@ struct RefreshCycleDependencies {
   AlertCentre* alerts = nullptr;
   AuctionsGridModel* grid = nullptr;
   ClockSynchronizer* clockSynchronizer = nullptr;
-  IClock* clock = nullptr;  // local now; null: DateTime::localNow()
   ISoundPlayer* sound = nullptr;
   IBeep* beep = nullptr;
   // The current list (TheAuctions); may change between calls.
@@ -81,7 +79,6 @@ class RefreshCycle {
   bool suspensionLogged() const { return mstrSuspendLogMarker == QLatin1String(kSuspendLogMarker); }
 
  private:
-  DateTime localNow() const;
   void changeStep(Auction& auction);
   void intervalResynch();
 

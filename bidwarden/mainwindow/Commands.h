@@ -66,9 +66,9 @@ MessageSpec bidStatusMessage(const Auction& auction, float differentialHours);
 QStringList urlMenuCaptions(const MyDictionary& urls);
 
 // The browser addresses of "&Open Auction Page(s)" and the bid history, for
-// the preferred site (any unknown code means "US").
-QString auctionPageAddress(const QString& preferredSite, const QString& itemNumber);
-QString bidHistoryPageAddress(const QString& preferredSite, const QString& itemNumber);
+// the preferred site of the settings (any unknown code means "US").
+QString auctionPageAddress(const QString& itemNumber);
+QString bidHistoryPageAddress(const QString& itemNumber);
 
 // The commands whose windows come with later work say so plainly.
 MessageSpec notAvailableYetMessage(const QString& commandCaption);

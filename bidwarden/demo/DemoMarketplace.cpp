@@ -75,6 +75,9 @@ bool DemoMarketplace::start(int timeoutMs) {
 
 void DemoMarketplace::pointProgramAtIt() const {
   qputenv("BIDWARDEN_HOME", dataFolder().toLocal8Bit());
+  // The preferences too, so the demo's window layout, recent files and
+  // server addresses never reach the user's own settings file.
+  qputenv("XDG_CONFIG_HOME", (dataFolder() + QStringLiteral("/config")).toLocal8Bit());
   qputenv("BIDWARDEN_MARKETPLACE", baseUrl_.toUtf8());
   qputenv("BIDWARDEN_UPDATE_SERVER", baseUrl_.toUtf8());
 }

@@ -33,8 +33,8 @@ class DemoMarketplace {
   bool start(int timeoutMs = 10000);
 
   // Points this process at the simulator for marketplace and update server
-  // and at the scratch data folder (through the environment the program
-  // reads at start-up).
+  // and at the scratch data folder and settings (through the environment
+  // the program reads at start-up).
   void pointProgramAtIt() const;
 
   QString baseUrl() const { return baseUrl_; }

@@ -1,11 +1,11 @@
 #include "Artwork.h"
 
-#include <QCoreApplication>
+#include "platform/linux/DataFolder.h"
 
 namespace bw::gui {
 
 QString artworkPath(const QString& name) {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/artwork/") + name;
+  return bw::programFilesFolder() + QStringLiteral("/artwork/") + name;
 }
 
 QPixmap artwork(const QString& name) { return QPixmap(artworkPath(name)); }
@@ -26,7 +26,7 @@ QIcon programIcon() {
   return icon;
 }
 
-QString helpFolder() { return QCoreApplication::applicationDirPath() + QStringLiteral("/help"); }
+QString helpFolder() { return bw::programFilesFolder() + QStringLiteral("/help"); }
 
 QString programVersion() { return QStringLiteral(BIDWARDEN_VERSION); }
 

@@ -1,11 +1,14 @@
 // BidWarden: the auction tracker's window on the Linux desktop services.
 #include <QApplication>
+#include <QMessageBox>
 #include <QSocketNotifier>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "Artwork.h"
+#include "CommandLine.h"
+#include "DemoMarketplace.h"
 #include "app/Program.h"
 #include "frmAuctions.h"
 #include "platform/desktop/DesktopServices.h"
@@ -23,6 +26,7 @@ void onTerminationSignal(int) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  if (const auto answered = bw::answerInformationOptions(argc, argv, stdout)) return *answered;
   // Signals are caught from the first moment; they close the window in
   // order once it exists.
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;
@@ -39,13 +43,24 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(bw::gui::programIcon());
   QApplication::setQuitOnLastWindowClosed(false);
 
+  // Declared before the window and the program, so it outlives them: the
+  // simulator stops once BidWarden has closed.
+  std::unique_ptr<bw::DemoMarketplace> demo;
+  if (bw::demoRequested(argc, argv)) {
+    demo = std::make_unique<bw::DemoMarketplace>(bw::DemoMarketplace::bundledFiles());
+    if (!demo->start()) {
+      QMessageBox::critical(nullptr, QStringLiteral("Bid Warden"), demo->error());
+      return 1;
+    }
+    demo->pointProgramAtIt();
+  }
+
   const QString dataFolder = bw::resolveDataFolder();
   if (dataFolder.isEmpty()) {
     std::fprintf(stderr, "BidWarden: the data folder cannot be created\n");
     return 1;
   }
-  bw::copyShippedFiles(QCoreApplication::applicationDirPath() + QStringLiteral("/shipped"),
-                       dataFolder);
+  bw::copyShippedFiles(bw::programFilesFolder() + QStringLiteral("/shipped"), dataFolder);
 
   bw::DesktopPlatform platform;
   bw::Program program(platform.services(), dataFolder);

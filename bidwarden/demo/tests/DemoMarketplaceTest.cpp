@@ -48,6 +48,7 @@ TEST(DemoMarketplace, RunsOnAFreePortWithAScratchFolderAndLeavesNothing) {
     EXPECT_EQ(qEnvironmentVariable("BIDWARDEN_HOME"), first.dataFolder());
     EXPECT_EQ(qEnvironmentVariable("BIDWARDEN_MARKETPLACE"), first.baseUrl());
     EXPECT_EQ(qEnvironmentVariable("BIDWARDEN_UPDATE_SERVER"), first.baseUrl());
+    EXPECT_TRUE(qEnvironmentVariable("XDG_CONFIG_HOME").startsWith(first.dataFolder() + "/"));
     EXPECT_TRUE(QDir(first.dataFolder()).exists());
     QFile written(first.dataFolder() + "/Auctions.dat");
     ASSERT_TRUE(written.open(QIODevice::WriteOnly));
@@ -59,6 +60,7 @@ TEST(DemoMarketplace, RunsOnAFreePortWithAScratchFolderAndLeavesNothing) {
   qunsetenv("BIDWARDEN_HOME");
   qunsetenv("BIDWARDEN_MARKETPLACE");
   qunsetenv("BIDWARDEN_UPDATE_SERVER");
+  qunsetenv("XDG_CONFIG_HOME");
 }
 
 struct FailureCase {

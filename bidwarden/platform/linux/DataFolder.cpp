@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include "platform/linux/DataFolder.h"
 
-#ifndef BIDWARDEN_SHIPPED_FROM_BIN
-#define BIDWARDEN_SHIPPED_FROM_BIN "../share/bidwarden"
+#ifndef BIDWARDEN_INSTALLED_DATA
+#define BIDWARDEN_INSTALLED_DATA "../share/bidwarden"
 #endif
 
 namespace bw {
@@ -33,10 +33,15 @@ QStringList copyShippedFiles(const QString& installFolder, const QString& dataFo
   return copied;
 }
 
-QString shippedFilesFolder() {
+QString programFilesFolder(const QString& programFileFolder, const QString& installedData) {
+  return QDir::cleanPath(QFileInfo(installedData).isDir() ? installedData : programFileFolder);
+}
+
+QString programFilesFolder() {
+  // /proc/self/exe: works before a QCoreApplication exists.
   const QString programFile = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-  return QDir::cleanPath(QFileInfo(programFile).absolutePath() + '/' +
-                         QStringLiteral(BIDWARDEN_SHIPPED_FROM_BIN));
+  const QString folder = QFileInfo(programFile).absolutePath();
+  return programFilesFolder(folder, folder + '/' + QStringLiteral(BIDWARDEN_INSTALLED_DATA));
 }
 
 }  // namespace bw

@@ -104,11 +104,27 @@ BIDWARDEN_HOME=$scratch/bw BIDWARDEN_MARKETPLACE=$address "$prefix/bin/bwinspect
   fail "bwinspect could not read the demo marketplace"
 
 if [[ -x $prefix/bin/BidWarden ]]; then
-  step "BidWarden from the prefix seeds its data folder"
-  opened_files "$scratch/bidwarden.files" env BIDWARDEN_HOME="$scratch/bw-home" "$prefix/bin/BidWarden"
-  for shipped in "$prefix"/share/bidwarden/*; do
+  step "BidWarden from the prefix seeds its data folder and shows its artwork"
+  opened_files "$scratch/bidwarden.files" env BIDWARDEN_HOME="$scratch/bw-home" \
+    BIDWARDEN_MARKETPLACE="$address" BIDWARDEN_UPDATE_SERVER="$address" "$prefix/bin/BidWarden"
+  for shipped in "$prefix"/share/bidwarden/shipped/*; do
     [[ -f $scratch/bw-home/$(basename "$shipped") ]] || fail "BidWarden did not seed $(basename "$shipped")"
   done
+  grep -q "^$prefix/share/bidwarden/artwork/" "$scratch/bidwarden.files" || fail "BidWarden did not read its installed artwork"
+
+  step "BidWarden --demo runs the bundled simulator and stops it on closing"
+  kill "${pids[@]}" && wait "${pids[@]}" 2>/dev/null || true
+  pids=()
+  mkdir -p "$scratch/tmp"
+  XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data QT_QPA_PLATFORM=offscreen TMPDIR=$scratch/tmp \
+    timeout -s TERM 6 strace -f -qq -e trace=execve -o "$scratch/demo.exec" "$prefix/bin/BidWarden" --demo \
+    >/dev/null 2>&1 || true
+  grep -q "execve(\"$prefix/bin/marketsim\", \[.*--scenario\", \"$prefix/share/marketsim/scenarios/demo.json\"" \
+    "$scratch/demo.exec" || fail "BidWarden --demo did not start the installed simulator"
+  sleep 0.5
+  ! pgrep -f "^$prefix/bin/marketsim" >/dev/null || fail "the demo's simulator still runs after BidWarden closed"
+  [[ -z $(ls -A "$scratch/tmp") ]] || fail "the demo left its scratch folder: $(ls "$scratch/tmp")"
+  [[ ! -e $scratch/data/BidWarden ]] || fail "the demo touched the user's data folder"
 fi
 
 if ((!with_packages)); then

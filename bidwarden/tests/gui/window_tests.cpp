@@ -188,6 +188,8 @@ TEST_F(WindowTest, FileCommandsSwitchFilesAndKeepTheRecentList) {
 }  // namespace bw::test
 
 int main(int argc, char** argv) {
+  // The build lists the tests right after linking, where no display may be.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -46,9 +46,9 @@ set(CPACK_DEBIAN_BIDWARDEN_PACKAGE_NAME bidwarden)
 set(CPACK_DEBIAN_BIDWARDEN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_BIDWARDEN_PACKAGE_HOMEPAGE https://bidwarden.quorvin.com/)
 # The demo marketplace is the tools package's simulator; plug-ins of the
-# windowing and of the sound player are loaded by name.
+# windowing are loaded by name (the sound player's come with its library).
 set(CPACK_DEBIAN_BIDWARDEN_PACKAGE_DEPENDS
-  "bidwarden-tools (= ${PROJECT_VERSION}), qt6-qpa-plugins, libqt6multimedia6")
+  "bidwarden-tools (= ${PROJECT_VERSION}), qt6-qpa-plugins")
 set(CPACK_COMPONENT_BIDWARDEN_DESCRIPTION
 "online auction tracker with timed bids
 Bid Warden keeps a list of online auctions by item number, refreshes it on a

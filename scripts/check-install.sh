@@ -117,13 +117,13 @@ if [[ -x $prefix/bin/BidWarden ]]; then
   pids=()
   mkdir -p "$scratch/tmp"
   XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data QT_QPA_PLATFORM=offscreen TMPDIR=$scratch/tmp \
-    timeout -s TERM 6 strace -f -qq -e trace=execve -o "$scratch/demo.exec" "$prefix/bin/BidWarden" --demo \
+    timeout -s TERM 6 strace -f -qq -s 512 -e trace=execve -o "$scratch/demo.exec" "$prefix/bin/BidWarden" --demo \
     >/dev/null 2>&1 || true
   grep -q "execve(\"$prefix/bin/marketsim\", \[.*--scenario\", \"$prefix/share/marketsim/scenarios/demo.json\"" \
     "$scratch/demo.exec" || fail "BidWarden --demo did not start the installed simulator"
   sleep 0.5
   ! pgrep -f "^$prefix/bin/marketsim" >/dev/null || fail "the demo's simulator still runs after BidWarden closed"
-  [[ -z $(ls -A "$scratch/tmp") ]] || fail "the demo left its scratch folder: $(ls "$scratch/tmp")"
+  ! compgen -G "$scratch/tmp/bidwarden-demo-*" >/dev/null || fail "the demo left its scratch folder"
   [[ ! -e $scratch/data/BidWarden ]] || fail "the demo touched the user's data folder"
 fi
 

@@ -147,6 +147,7 @@ frmCloseWarning::frmCloseWarning(QWidget* parent) : QDialog(parent) {
   QFont bold = question->font();
   bold.setBold(true);
   question->setFont(bold);
+  question->setWordWrap(true);
   column->addWidget(question);
   auto* buttons = new QHBoxLayout;
   auto* yes = new QPushButton(QStringLiteral("&Yes"), this);

@@ -161,16 +161,15 @@ void frmAuctions::buildCentralArea() {
                      "selection-background-color: #2f6fb8; }"));
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->setMouseTracking(true);
+  grid_->installEventFilter(this);
   auto* header = grid_->horizontalHeader();
   header->setSectionsClickable(true);
   header->setHighlightSections(false);
   header->setStretchLastSection(true);  // the last column takes the rest (CheckScrollBar)
   const ColumnWidths widths = startColumnWidths();
   for (int c = 0; c < kGridColumnCount; ++c) grid_->setColumnWidth(c, twips(widths[c]));
-  // Column 1 stays at width 0 whatever the user drags.
-  connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
-    if (column == 1 && size != 0) grid_->setColumnWidth(1, 0);
-  });
+  // Column 1 is kept at width 0: hidden, so no drag can widen it.
+  grid_->setColumnHidden(1, true);
   connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
     applyCommandStates();
@@ -895,12 +894,14 @@ void frmAuctions::flagClicked(int row) {
 
 void frmAuctions::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  // The columns follow the grid's own resize (eventFilter), which comes
+  // after the layout has placed it.
+}
+
+void frmAuctions::resizeColumns() {
   if (isMinimized()) return;
-  const ColumnWidths current = [this] {
-    ColumnWidths w{};
-    for (int c = 0; c < kGridColumnCount; ++c) w[c] = pixelsToTwipsOf(grid_->columnWidth(c));
-    return w;
-  }();
+  ColumnWidths current{};
+  for (int c = 0; c < kGridColumnCount; ++c) current[c] = pixelsToTwipsOf(grid_->columnWidth(c));
   const ColumnWidths widths = resizedColumnWidths(
       current, pixelsToTwipsOf(grid_->width()), pixelsToTwipsOf(grid_->height()),
       pixelsToTwipsOf(grid_->horizontalHeader()->height()), gridModel_.rowCount() + 1);
@@ -924,6 +925,7 @@ void frmAuctions::keyPressEvent(QKeyEvent* event) {
 
 bool frmAuctions::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtItemNumber_ && event->type() == QEvent::FocusOut) cmdRefresh_->setDefault(true);
+  if (watched == grid_ && event->type() == QEvent::Resize) resizeColumns();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -130,6 +130,7 @@ class frmAuctions final : public QMainWindow,
   void buildMenusAndToolbar();
   void buildCentralArea();
   void applyCommandStates();
+  void resizeColumns();
   QList<int> selectedRows() const;
   Auction* auctionOfRow(int row) const;
   Auction* selectedAuction() const;

@@ -424,18 +424,18 @@ QImage paintCloseWarningPicture() {
 }
 
 QImage paintSplashLogo() {
-  QImage image = blank(420, 150);
+  QImage image = blank(470, 150);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   paintShield(p, QRectF(6, 7, 136, 136));
   QFont title(QStringLiteral("DejaVu Serif"));
-  title.setPixelSize(46);
+  title.setPixelSize(44);
   title.setBold(true);
   title.setItalic(true);
   p.setFont(title);
   p.setPen(kNavy);
-  p.drawText(QRectF(150, 22, 270, 60), Qt::AlignLeft | Qt::AlignVCenter,
+  p.drawText(QRectF(150, 22, 320, 60), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("Bid Warden"));
   QFont tag(QStringLiteral("DejaVu Sans"));
   tag.setPixelSize(15);
@@ -446,7 +446,7 @@ QImage paintSplashLogo() {
   p.drawText(QRectF(153, 100, 270, 22), Qt::AlignLeft | Qt::AlignVCenter,
              QStringLiteral("bid sniping"));
   p.setPen(QPen(kGold, 3, Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(QPointF(153, 76), QPointF(400, 76));
+  p.drawLine(QPointF(153, 76), QPointF(440, 76));
   return image;
 }
 

@@ -37,7 +37,10 @@ QLabel* pictureLabel(const QString& name, int size, QWidget* parent) {
 
 // ---------------------------------------------------------------------------
 
-frmAlert::frmAlert(QStringList& alerts, QWidget* parent) : QDialog(parent), alerts_(alerts) {
+frmAlert::frmAlert(std::function<void()> okClicked, std::function<void()> closedByCloseBox,
+                   QWidget* parent)
+    : QDialog(parent), okClicked_(std::move(okClicked)),
+      closedByCloseBox_(std::move(closedByCloseBox)) {
   setObjectName(QStringLiteral("frmAlert"));
   setWindowTitle(QStringLiteral("Auction Alert!"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
@@ -53,26 +56,32 @@ frmAlert::frmAlert(QStringList& alerts, QWidget* parent) : QDialog(parent), aler
   ok_->setDefault(true);
   ok_->setGeometry(twips(1200), twips(840), twips(1095), twips(350));
   connect(ok_, &QPushButton::clicked, this, [this] {
-    alerts_.clear();
-    accept();
+    hide();
+    okClicked_();
   });
   setFixedSize(twips(3480), twips(1395));
 }
 
-void frmAlert::ShowAlerts() {
-  while (alerts_.size() > 30) alerts_.removeFirst();
-  label_->setText(alerts_.join(QStringLiteral("\n")));
+void frmAlert::reject() {
+  QDialog::reject();
+  closedByCloseBox_();
+}
+
+QSize frmAlert::labelSizeFor(const QString& text) {
+  label_->setText(text);
   label_->adjustSize();
-  int width = twips(3480);
-  if (label_->width() > twips(2325)) {
-    width = label_->x() + label_->width() + twips(285);
-    ok_->move((width - ok_->width()) / 2, ok_->y());
-  } else {
-    ok_->move(twips(1200), ok_->y());
-  }
-  ok_->move(ok_->x(), label_->y() + label_->height() + twips(285));
-  setFixedSize(width, ok_->y() + twips(930) - twips(420));
+  return label_->size();
+}
+
+void frmAlert::showAlerts(const QString& text, int windowWidth, int windowHeight, int okLeft,
+                          int okTop) {
+  label_->setText(text);
+  label_->adjustSize();
+  ok_->move(twips(okLeft), twips(okTop));
+  // The title bar is the window manager's, not part of the height here.
+  setFixedSize(twips(windowWidth), twips(windowHeight) - twips(420));
   centreOnScreen(this);
+  show();
 }
 
 QString frmAlert::text() const { return label_->text(); }
@@ -138,6 +147,7 @@ frmCloseWarning::frmCloseWarning(QWidget* parent) : QDialog(parent) {
   QFont bold = question->font();
   bold.setBold(true);
   question->setFont(bold);
+  question->setWordWrap(true);
   column->addWidget(question);
   auto* buttons = new QHBoxLayout;
   auto* yes = new QPushButton(QStringLiteral("&Yes"), this);

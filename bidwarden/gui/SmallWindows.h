@@ -10,18 +10,25 @@ class QTextBrowser;
 
 namespace bw::gui {
 
-// "Auction Alert!": the alert lines, newest at the bottom. OK empties the
-// list; the close box keeps it for the next alert.
+// "Auction Alert!": the alert lines, newest at the bottom. The alert rules
+// size it; OK and the close box report back.
 class frmAlert final : public QDialog {
   Q_OBJECT
  public:
-  explicit frmAlert(QStringList& alerts, QWidget* parent = nullptr);
-  // Shows the last 30 lines, sized to them and centred on the screen.
-  void ShowAlerts();
+  frmAlert(std::function<void()> okClicked, std::function<void()> closedByCloseBox,
+           QWidget* parent = nullptr);
+  // The label's text and the window's geometry in twips; centred on the screen.
+  void showAlerts(const QString& text, int windowWidth, int windowHeight, int okLeft, int okTop);
+  // The auto-sized label's size for `text`, in pixels.
+  QSize labelSizeFor(const QString& text);
   QString text() const;
 
+ protected:
+  void reject() override;
+
  private:
-  QStringList& alerts_;
+  std::function<void()> okClicked_;
+  std::function<void()> closedByCloseBox_;
   QLabel* label_;
   QPushButton* ok_;
 };

@@ -6,17 +6,21 @@
 
 #include "SmallWindows.h"
 #include "core/IStatusPanel.h"
+#include "mainwindow/Commands.h"
 #include "list/ListViews.h"
+#include "mainwindow/Alerts.h"
+#include "mainwindow/AuctionsGridModel.h"
+#include "mainwindow/FileCommands.h"
+#include "mainwindow/MainWindowViews.h"
+#include "mainwindow/RefreshCycle.h"
+#include "mainwindow/StartupShutdown.h"
 
 class QAction;
-class QActionGroup;
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QRadioButton;
-class QStandardItemModel;
 class QSystemTrayIcon;
 class QTableView;
 class QTimer;
@@ -28,41 +32,42 @@ class Auction;
 
 namespace bw::gui {
 
-// The main window: the auctions grid, its refresh countdown, the commands,
-// the alerts and the tray icon. It is the list's status panel, refresh
-// progress and file view.
+// The main window frmAuctions. The rules live in the main window's logic
+// library (RefreshCycle, AlertCentre, FileCommands, the command rules, the
+// start-up and shut-down sequences); this class shows their state and
+// forwards the user's events to them.
 class frmAuctions final : public QMainWindow,
                           public IStatusPanel,
                           public RefreshProgressView,
-                          public AuctionsFileView {
+                          public AuctionsFileView,
+                          public IMainWindowView,
+                          public ITimerSwitch,
+                          public IAlertView,
+                          public IStartupView,
+                          public IShutdownView,
+                          public IAuctionsHolder,
+                          public IFileDialogs {
   Q_OBJECT
  public:
   explicit frmAuctions(Program& program);
   ~frmAuctions() override;
 
-  // The load step: settings, the auctions file, the first refresh with
-  // the splash, timers and tray. Returns once the window may be shown.
+  // The load step; the window is shown afterwards.
   void Form_Load();
-  // Closes without the interactive warning (termination signals).
+  // SIGTERM/SIGINT: closes in order without the interactive warning.
   void closeWithoutQuestions();
 
-  void cmdRefresh_Click();
-  void PopulateGrid();
-  void RaiseAlert(const QString& message);
-  bool ForceForegroundWindow();
-
-  // For tests and scripts.
+  RefreshCycle& refreshCycle() { return refresh_; }
+  FileCommands& fileCommands() { return files_; }
+  AlertCentre& alertCentre() { return alerts_; }
+  AuctionsGridModel& gridModel() { return gridModel_; }
   QTableView* grid() const { return grid_; }
-  QStandardItemModel* gridModel() const { return model_; }
   QString statusText(int panel) const;
   frmAlert* alertWindow() const { return alertWindow_; }
   QAction* action(const QString& objectName) const;
-  const QStringList& recentFiles() const { return recentFiles_; }
-  QString currentFile() const { return auctionsFile_; }
-  void openFile(const QString& path);
-  void saveFileAs(const QString& path);
-  void exportFile(const QString& path);
-  void newFile();
+  const QStringList& recentFiles() const { return recent_.paths(); }
+  // The next file dialog answers this path instead of asking (scripts, tests).
+  void answerNextFileDialog(const QString& path) { scriptedFileAnswer_ = path; }
 
   // IStatusPanel
   QString text() const override;
@@ -73,6 +78,46 @@ class frmAuctions final : public QMainWindow,
   // AuctionsFileView
   void setMainCaption(const QString& caption) override;
   void tellUnreadLinesKept(const QString& path, int lineNumber, const QString& copyPath) override;
+  // IMainWindowView
+  void setCountdownText(const QString& text) override;
+  void setRefreshButtonEnabled(bool enabled) override;
+  void setAddButtonEnabled(bool enabled) override;
+  QString itemNumberText() const override;
+  void setBusyPointer(bool busy) override;
+  void gridRepainted() override;
+  bool isAlertWindowVisible() const override;
+  void bringAlertWindowToTop() override;
+  // ITimerSwitch
+  void setRefreshTimerEnabled(bool enabled) override;
+  void setSnipeTimerEnabled(bool enabled) override;
+  // IAlertView
+  bool isMainWindowMinimised() const override;
+  void restoreMainWindowFromTray() override;
+  void forceMainWindowToForeground() override;
+  void showAlertWindow(const QString& text, const AlertWindowLayout& layout) override;
+  void measureAlertLabel(const QString& text, int& widthTwips, int& heightTwips) override;
+  void closeAlertWindow() override;
+  // IStartupView
+  void applyGeometry(const WindowGeometry& geometry) override;
+  void showSplash(const QString& caption) override;
+  void closeSplash() override;
+  void setDeleteAndUpdateEnabled(bool enabled) override;
+  void populateRecentFilesMenu() override;
+  void addTrayIcon() override;
+  // IShutdownView
+  CloseWarningAnswer askCloseWarning() override;
+  bool isMinimised() const override;
+  WindowGeometry currentGeometry() const override;
+  void removeTrayIcon() override;
+  void closeOtherWindows() override;
+  // IAuctionsHolder
+  Auctions* current() override;
+  Auctions& replaceWithNew() override;
+  // IFileDialogs
+  QString chooseFileToOpen(const QString& filter) override;
+  QString chooseFileToSave(const QString& filter) override;
+
+  bool ForceForegroundWindow();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -84,20 +129,11 @@ class frmAuctions final : public QMainWindow,
  private:
   void buildMenusAndToolbar();
   void buildCentralArea();
-  void buildTray();
-  void applyStoredGeometry();
-  void storeGeometry();
-  void tmrRefresh_Timer();
-  void EnableDisableRowOptions();
-  void changeStep(Auction& auction);
-  void fillRow(int row, Auction& auction);
-  void CheckScrollBar();
-  void ResizeControls();
-  void sortByColumn(int column);
-  void toggleFlag(int row);
-  Auction* auctionOfRow(int row) const;
+  void applyCommandStates();
+  void resizeColumns();
   QList<int> selectedRows() const;
-  bool playWave(const QString& file);
+  Auction* auctionOfRow(int row) const;
+  Auction* selectedAuction() const;
   void txtItemNumber_Change();
   void cmdAddAuction_Click();
   void deleteRows();
@@ -107,33 +143,26 @@ class frmAuctions final : public QMainWindow,
   void bidOnAuction();
   void cancelPendingBid();
   void viewBidStatus();
-  void loadList(const QString& path);
-  void AddRecentlyUsedFile(const QString& path);
-  void RemoveRecentlyUsedFile(const QString& path);
-  void PopulateRecentlyUsedFiles();
-  void storeRecentFiles();
-  void notAvailableYet(const QString& what);
+  void headingClicked(int column);
+  void flagClicked(int row);
+  void notAvailableYet(const QString& caption);
   void showHelp(const QString& page);
-  void OpenWebPage(const QString& address);
+  void openWebPage(const QString& address, bool oneInstance);
   void withRefreshTimerOff(const std::function<void()>& dialog);
-  void message(const QString& text, int icon, const QString& title);
-  bool ask(const QString& text, const QString& title);
+  IMessageBox::Answer showMessage(const MessageSpec& spec);
+  QString fileDialog(bool open, const QString& filter);
 
   Program& program_;
-  QString auctionsFile_;
-  QStringList recentFiles_;
-  QStringList alerts_;
-  QString lastRefreshTime_;
-  QString suspendLogMarker_;
-  int sortColumn_ = 0;
-  bool sortAscending_ = true;
-  bool refreshing_ = false;
-  bool closeConfirmed_ = false;
+  AuctionsGridModel gridModel_;
+  AlertCentre alerts_;
+  RefreshCycle refresh_;
+  RecentFiles recent_;
+  FileCommands files_;
+  GridSortState sort_;
   bool closingForSignal_ = false;
-  std::int32_t colours_[4] = {0xFFFF, 0xFF, 0xFFFF00,
-                              0xFF00};  // pending, outbid, below reserve, high bidder
+  bool closed_ = false;
+  QString scriptedFileAnswer_;
 
-  QStandardItemModel* model_ = nullptr;
   QTableView* grid_ = nullptr;
   QLineEdit* txtItemNumber_ = nullptr;
   QPushButton* cmdAddAuction_ = nullptr;
@@ -143,7 +172,6 @@ class frmAuctions final : public QMainWindow,
   QLabel* panel2_ = nullptr;
   QTimer* tmrRefresh_ = nullptr;
   QMenu* actionMenu_ = nullptr;
-  QMenu* fileMenu_ = nullptr;
   QList<QAction*> recentActions_;
   QAction* recentSeparator_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;

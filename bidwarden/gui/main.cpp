@@ -11,6 +11,7 @@
 #include "DemoMarketplace.h"
 #include "app/Program.h"
 #include "frmAuctions.h"
+#include "mainwindow/NestedWait.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/linux/DataFolder.h"
 
@@ -63,7 +64,12 @@ int main(int argc, char* argv[]) {
   bw::copyShippedFiles(bw::programFilesFolder() + QStringLiteral("/shipped"), dataFolder);
 
   bw::DesktopPlatform platform;
-  bw::Program program(platform.services(), dataFolder);
+  // Page fetches and bid posts wait in a nested event loop, so the window
+  // keeps painting and its timers keep ticking during a refresh.
+  bw::PlatformServices services = platform.services();
+  bw::NestedWaitHttpClient waitingHttp(*services.http);
+  services.http = &waitingHttp;
+  bw::Program program(services, dataFolder);
   bw::gui::frmAuctions window(program);
 
   bool closing = false;

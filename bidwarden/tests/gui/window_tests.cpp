@@ -5,7 +5,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
-#include <QStandardItemModel>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QTableView>
 
 #include "gui/frmAuctions.h"
@@ -59,13 +60,27 @@ class WindowTest : public ::testing::Test {
     return window;
   }
 
-  QString cell(const frmAuctions& w, int row, int column) const {
-    const QStandardItem* item = w.gridModel()->item(row, column);
-    return item ? item->text() : QString();
+  // What the grid shows, through the window's own presentation of the model.
+  QVariant shown(frmAuctions& w, int row, int column, int role = Qt::DisplayRole) const {
+    const QAbstractItemModel* model = w.grid()->model();
+    return model->data(model->index(row, column), role);
   }
+  QString cell(frmAuctions& w, int row, int column) const {
+    return shown(w, row, column).toString();
+  }
+  QColor textColour(frmAuctions& w, int row) const {
+    return shown(w, row, 2, Qt::ForegroundRole).value<QBrush>().color();
+  }
+  QColor back(frmAuctions& w, int row) const {
+    return shown(w, row, 3, Qt::BackgroundRole).value<QBrush>().color();
+  }
+  bool bold(frmAuctions& w, int row) const {
+    return shown(w, row, 2, Qt::FontRole).value<QFont>().bold();
+  }
+  int rows(frmAuctions& w) const { return w.grid()->model()->rowCount(); }
 
-  int rowOf(const frmAuctions& w, const QString& number) const {
-    for (int r = 0; r < w.gridModel()->rowCount(); ++r)
+  int rowOf(frmAuctions& w, const QString& number) const {
+    for (int r = 0; r < rows(w); ++r)
       if (cell(w, r, 0) == number) return r;
     return -1;
   }
@@ -76,7 +91,7 @@ class WindowTest : public ::testing::Test {
 
 TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
   auto w = start();
-  ASSERT_EQ(w->gridModel()->rowCount(), 4);
+  ASSERT_EQ(rows(*w), 4);
   EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("4001"));
   EXPECT_EQ(cell(*w, 0, 2), QStringLiteral("Brass Ship's Telescope"));
   EXPECT_EQ(cell(*w, 0, 3), QStringLiteral("$9.99"));
@@ -84,15 +99,15 @@ TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
   EXPECT_EQ(cell(*w, 1, 7), QStringLiteral("N/A"));
 
   // The one page that failed: grey bold, and the panel says so.
-  const QStandardItem* failed = w->gridModel()->item(rowOf(*w, QStringLiteral("4004")), 2);
-  EXPECT_TRUE(failed->font().bold());
-  EXPECT_EQ(failed->foreground().color(), QColor(0x80, 0x80, 0x80));
+  const int failed = rowOf(*w, QStringLiteral("4004"));
+  EXPECT_TRUE(bold(*w, failed));
+  EXPECT_EQ(textColour(*w, failed), QGuiApplication::palette().color(QPalette::Dark));
   EXPECT_EQ(w->statusText(1),
             QStringLiteral("There was an error getting auction data!  Auction information "
                            "displayed may not be current!"));
   // The user leads 4003: green.
-  EXPECT_EQ(w->gridModel()->item(rowOf(*w, QStringLiteral("4003")), 3)->background().color(),
-            QColor(0, 255, 0));
+  EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4003"))), QColor(0, 255, 0));
+  EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4002"))), QColor(Qt::white));
 
   EXPECT_EQ(w->alertWindow(), nullptr);
   EXPECT_TRUE(QFile::exists(file()));
@@ -101,7 +116,7 @@ TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
 TEST_F(WindowTest, ARefreshAfterChangesAlertsABidChangeAndCongratulatesTheWinner) {
   auto w = start();
   market.advance(65'000);  // lens_lover bids on 4001; 4003 ends with demo_bidder ahead
-  w->cmdRefresh_Click();
+  w->refreshCycle().cmdRefresh_Click();
 
   ASSERT_NE(w->alertWindow(), nullptr);
   EXPECT_TRUE(w->alertWindow()->isVisible());
@@ -117,8 +132,7 @@ TEST_F(WindowTest, ARefreshAfterChangesAlertsABidChangeAndCongratulatesTheWinner
   EXPECT_TRUE(env.sound.played.contains(env.dataFolder() + QStringLiteral("woohoo.wav")));
   EXPECT_TRUE(env.sound.played.contains(env.dataFolder() + QStringLiteral("alert.wav")));
   // Rows of alerted auctions are blue while the alert window is open.
-  EXPECT_EQ(w->gridModel()->item(rowOf(*w, QStringLiteral("4001")), 2)->foreground().color(),
-            QColor(0, 0, 255));
+  EXPECT_EQ(textColour(*w, rowOf(*w, QStringLiteral("4001"))), QColor(0, 0, 255));
 }
 
 TEST_F(WindowTest, DeleteRemovesTheSelectedRowOnlyWhenTheQuestionIsAnsweredYes) {
@@ -136,7 +150,7 @@ TEST_F(WindowTest, DeleteRemovesTheSelectedRowOnlyWhenTheQuestionIsAnsweredYes) 
     EXPECT_EQ(env.messageBox.shown[0].text,
               QStringLiteral("Are you sure you wish to delete item 4002 - Leather Journal?"));
     EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("Delete Confirmation"));
-    EXPECT_EQ(w->gridModel()->rowCount(), c.rowsAfter);
+    EXPECT_EQ(rows(*w), c.rowsAfter);
     Auctions saved;
     saved.Load(file());
     EXPECT_EQ(saved.Exists(QStringLiteral("4002")), c.answer == IMessageBox::Answer::No);
@@ -148,25 +162,29 @@ TEST_F(WindowTest, FileCommandsSwitchFilesAndKeepTheRecentList) {
   const QString other = env.dataFolder() + QStringLiteral("Other.dat");
   {
     auto w = start();
-    w->saveFileAs(other);
-    EXPECT_EQ(w->currentFile(), other);
+    w->answerNextFileDialog(other);
+    w->action(QStringLiteral("mnuFileSaveAs"))->trigger();
+    EXPECT_EQ(w->fileCommands().currentFile(), other);
     EXPECT_EQ(w->recentFiles(), QStringList{file()});
 
-    w->newFile();
-    EXPECT_EQ(w->currentFile(), env.dataFolder() + QStringLiteral("Auctions1.dat"));
-    EXPECT_EQ(w->gridModel()->rowCount(), 0);
+    w->action(QStringLiteral("mnuFileNew"))->trigger();
+    EXPECT_EQ(w->fileCommands().currentFile(), env.dataFolder() + QStringLiteral("Auctions1.dat"));
+    EXPECT_EQ(rows(*w), 0);
     EXPECT_EQ(w->recentFiles(), (QStringList{file(), other}));
 
-    w->openFile(other);
-    EXPECT_EQ(w->gridModel()->rowCount(), 4);
+    w->answerNextFileDialog(other);
+    w->action(QStringLiteral("mnuFileOpen"))->trigger();
+    EXPECT_EQ(rows(*w), 4);
 
     // Export refuses the open file's own name; elsewhere it writes.
     env.messageBox.shown.clear();
-    w->exportFile(other);
+    w->answerNextFileDialog(other);
+    w->action(QStringLiteral("mnuFileExport"))->trigger();
     ASSERT_EQ(env.messageBox.shown.size(), 1u);
     EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("File Error"));
     const QString exported = env.dataFolder() + QStringLiteral("list.prn");
-    w->exportFile(exported);
+    w->answerNextFileDialog(exported);
+    w->action(QStringLiteral("mnuFileExport"))->trigger();
     EXPECT_TRUE(QFile::exists(exported));
     EXPECT_EQ(env.messageBox.shown.back().title, QStringLiteral("File Exported"));
 
@@ -175,7 +193,7 @@ TEST_F(WindowTest, FileCommandsSwitchFilesAndKeepTheRecentList) {
   }
   // A restart opens the last file with the same recent list and size.
   auto again = start();
-  EXPECT_EQ(again->currentFile(), other);
+  EXPECT_EQ(again->fileCommands().currentFile(), other);
   // Opening a listed file leaves it listed.
   EXPECT_EQ(again->recentFiles(),
             (QStringList{file(), other, env.dataFolder() + QStringLiteral("Auctions1.dat")}));

@@ -4,7 +4,12 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <csignal>
 
@@ -16,6 +21,29 @@ namespace bw {
 
 namespace {
 constexpr int kStopMilliseconds = 5000;
+constexpr int kListMilliseconds = 60000;
+
+// Item numbers of the scenario's auctions that are still open and that the
+// list shows plainly (motors, private and invalid listings need more than a
+// demo should ask).
+QStringList openAuctionItems(const QString& scenarioFile) {
+  QFile file(scenarioFile);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QStringList items;
+  const QJsonArray auctions =
+      QJsonDocument::fromJson(file.readAll()).object()[QStringLiteral("auctions")].toArray();
+  for (const QJsonValue& value : auctions) {
+    const QJsonObject auction = value.toObject();
+    const QString kind = auction[QStringLiteral("kind")].toString(QStringLiteral("auction"));
+    if (kind == QStringLiteral("motors") || kind == QStringLiteral("private") ||
+        kind == QStringLiteral("invalid")) {
+      continue;
+    }
+    if (auction[QStringLiteral("endsIn")].toDouble(0) <= 0) continue;
+    items << QString::number(auction[QStringLiteral("item")].toInteger());
+  }
+  return items;
+}
 }  // namespace
 
 DemoMarketplace::Files DemoMarketplace::bundledFiles() {
@@ -23,7 +51,8 @@ DemoMarketplace::Files DemoMarketplace::bundledFiles() {
       QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
   return {programFolder + QStringLiteral("/marketsim"),
           QDir::cleanPath(programFolder + '/' + QStringLiteral(MARKETSIM_SCENARIOS_FROM_BIN) +
-                          QStringLiteral("/demo.json"))};
+                          QStringLiteral("/demo.json")),
+          programFolder + QStringLiteral("/bwinspect")};
 }
 
 DemoMarketplace::DemoMarketplace(Files files) : files_(std::move(files)) {}
@@ -61,6 +90,7 @@ bool DemoMarketplace::start(int timeoutMs) {
     const QRegularExpressionMatch match = listening.match(QString::fromUtf8(said));
     if (match.hasMatch()) {
       baseUrl_ = match.captured(1);
+      listOpenAuctions();
       return true;
     }
   }
@@ -71,6 +101,29 @@ bool DemoMarketplace::start(int timeoutMs) {
                : QStringLiteral("The marketplace simulator did not answer in time.");
   stop();
   return false;
+}
+
+void DemoMarketplace::listOpenAuctions() {
+  const QStringList items = openAuctionItems(files_.scenario);
+  if (items.isEmpty()) return;
+  QDir().mkpath(dataFolder() + QStringLiteral("/config"));
+  QProcess inspector;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("BIDWARDEN_HOME"), dataFolder());
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dataFolder() + QStringLiteral("/config"));
+  environment.insert(QStringLiteral("BIDWARDEN_MARKETPLACE"), baseUrl_);
+  environment.insert(QStringLiteral("BIDWARDEN_UPDATE_SERVER"), baseUrl_);
+  inspector.setProcessEnvironment(environment);
+  inspector.start(files_.inspector, QStringList{QStringLiteral("--file"),
+                                                dataFolder() + QStringLiteral("/Auctions.dat"),
+                                                QStringLiteral("add")} +
+                                        items);
+  if (!inspector.waitForFinished(kListMilliseconds) ||
+      inspector.exitStatus() != QProcess::NormalExit || inspector.exitCode() != 0) {
+    const QString reason = QString::fromUtf8(inspector.readAllStandardError()).trimmed();
+    error_ = QStringLiteral("The demo auctions could not be listed: %1")
+                 .arg(reason.isEmpty() ? inspector.errorString() : reason);
+  }
 }
 
 void DemoMarketplace::pointProgramAtIt() const {

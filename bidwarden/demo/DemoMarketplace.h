@@ -16,6 +16,7 @@ class DemoMarketplace {
   struct Files {
     QString simulator;  // the marketsim program
     QString scenario;   // its demo scenario
+    QString inspector;  // bwinspect, which lists the demo's auctions
   };
 
   // The simulator and scenario of the install tree (or of the build tree,
@@ -27,9 +28,12 @@ class DemoMarketplace {
   DemoMarketplace(const DemoMarketplace&) = delete;
   DemoMarketplace& operator=(const DemoMarketplace&) = delete;
 
-  // Starts the simulator and waits until it says where it listens. False,
-  // with a reason in error(), when it cannot be started or does not answer
-  // within `timeoutMs`; nothing is left running then.
+  // Starts the simulator and waits until it says where it listens, then
+  // lists the scenario's open auctions in the scratch auctions file, so the
+  // window shows them at once. False, with a reason in error(), when the
+  // simulator cannot be started or does not answer within `timeoutMs`;
+  // nothing is left running then. A list that cannot be made leaves the
+  // demo running with an empty list and the reason in error().
   bool start(int timeoutMs = 10000);
 
   // Points this process at the simulator for marketplace and update server
@@ -43,6 +47,7 @@ class DemoMarketplace {
 
  private:
   void stop();
+  void listOpenAuctions();
 
   Files files_;
   QProcess simulator_;

@@ -53,6 +53,9 @@ int main(int argc, char* argv[]) {
       QMessageBox::critical(nullptr, QStringLiteral("Bid Warden"), demo->error());
       return 1;
     }
+    if (!demo->error().isEmpty()) {
+      QMessageBox::warning(nullptr, QStringLiteral("Bid Warden"), demo->error());
+    }
     demo->pointProgramAtIt();
   }
 

@@ -31,7 +31,7 @@ bool answers(const QString& baseUrl) {
 }
 
 TEST(DemoMarketplace, RunsOnAFreePortWithAScratchFolderAndLeavesNothing) {
-  const bw::DemoMarketplace::Files files{SIMULATOR, DEMO_SCENARIO};
+  const bw::DemoMarketplace::Files files{SIMULATOR, DEMO_SCENARIO, INSPECTOR};
   QString firstUrl, firstFolder;
   {
     bw::DemoMarketplace first(files), second(files);
@@ -49,9 +49,17 @@ TEST(DemoMarketplace, RunsOnAFreePortWithAScratchFolderAndLeavesNothing) {
     EXPECT_EQ(qEnvironmentVariable("BIDWARDEN_MARKETPLACE"), first.baseUrl());
     EXPECT_EQ(qEnvironmentVariable("BIDWARDEN_UPDATE_SERVER"), first.baseUrl());
     EXPECT_TRUE(qEnvironmentVariable("XDG_CONFIG_HOME").startsWith(first.dataFolder() + "/"));
-    EXPECT_TRUE(QDir(first.dataFolder()).exists());
-    QFile written(first.dataFolder() + "/Auctions.dat");
-    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(first.error().isEmpty()) << first.error().toStdString();
+
+    // The window opens on the scenario's open auctions, not on ended or
+    // invalid ones.
+    QFile list(first.dataFolder() + "/Auctions.dat");
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const QByteArray records = list.readAll();
+    EXPECT_TRUE(records.contains("3001"));
+    EXPECT_TRUE(records.contains("3014"));
+    EXPECT_FALSE(records.contains("3013")) << "an ended auction";
+    EXPECT_FALSE(records.contains("3099")) << "an invalid listing";
     firstUrl = first.baseUrl();
     firstFolder = first.dataFolder();
   }
@@ -61,6 +69,14 @@ TEST(DemoMarketplace, RunsOnAFreePortWithAScratchFolderAndLeavesNothing) {
   qunsetenv("BIDWARDEN_MARKETPLACE");
   qunsetenv("BIDWARDEN_UPDATE_SERVER");
   qunsetenv("XDG_CONFIG_HOME");
+}
+
+TEST(DemoMarketplace, RunsWithAnEmptyListWhenTheListCannotBeMade) {
+  bw::DemoMarketplace demo({SIMULATOR, DEMO_SCENARIO, "/nonexistent/bwinspect"});
+  ASSERT_TRUE(demo.start());
+  EXPECT_TRUE(answers(demo.baseUrl()));
+  EXPECT_TRUE(demo.error().startsWith("The demo auctions could not be listed"))
+      << demo.error().toStdString();
 }
 
 struct FailureCase {
@@ -87,7 +103,7 @@ TEST_P(DemoMarketplaceFailure, SaysWhyAndLeavesNothingRunning) {
   }
   const QString scenario = c.scenarioExists ? QString(DEMO_SCENARIO) : dir.filePath("none.json");
 
-  bw::DemoMarketplace demo({simulator, scenario});
+  bw::DemoMarketplace demo({simulator, scenario, INSPECTOR});
   EXPECT_FALSE(demo.start(500));
   EXPECT_TRUE(demo.error().contains(c.reason)) << demo.error().toStdString();
   EXPECT_TRUE(demo.baseUrl().isEmpty());

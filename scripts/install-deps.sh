@@ -12,6 +12,7 @@ packages=(
   libswresample-dev libavutil-dev ffmpeg
   xvfb xauth x11-utils imagemagick
   clang-14 libclang-rt-14-dev clang-format-14
+  qt6-svg-dev dpkg-dev desktop-file-utils appstream lintian strace procps man-db
 )
 
 missing=()

@@ -356,3 +356,51 @@ TEST(RefreshReentry, RefreshInsideARefreshIsIgnored) {
 
 }  // namespace
 }  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+// A repaint asked for inside a repaint (a snipe tick while an alert restores
+// the window) runs after it: the change being alerted is not alerted again.
+class RestoringView final : public IAlertView {
+ public:
+  bool isMainWindowMinimised() const override { return true; }
+  void restoreMainWindowFromTray() override {
+    if (inside) inside();
+  }
+  void forceMainWindowToForeground() override {}
+  void showAlertWindow(const QString&, const AlertWindowLayout&) override {}
+  void measureAlertLabel(const QString&, int& w, int& h) override { w = h = 0; }
+  void closeAlertWindow() override {}
+  std::function<void()> inside;
+};
+
+TEST(RepaintReentry, RepaintInsideARepaintRunsAfterIt) {
+  MainWindowFixture f;
+  RestoringView restoring;
+  AlertCentre alerts(AlertCentreDependencies{&restoring, nullptr, nullptr});
+  RefreshCycle cycle(RefreshCycleDependencies{&f.view,
+                                              &f.views,
+                                              &alerts,
+                                              &f.grid,
+                                              nullptr,
+                                              nullptr,
+                                              nullptr,
+                                              [&] { return f.list.get(); },
+                                              {}});
+  f.add(QStringLiteral("1"), [](Auction& a) { a.setBidsChangeFlag(true); });
+  f.add(QStringLiteral("2"));
+  int inner = 0;
+  restoring.inside = [&] {
+    ++inner;
+    cycle.PopulateGrid();
+  };
+  cycle.PopulateGrid();
+  EXPECT_EQ(inner, 1);
+  EXPECT_EQ(alerts.alerts().lines().size(), 1);  // one change, one alert
+  EXPECT_EQ(f.grid.rowCount(), 2);
+  EXPECT_EQ(f.view.repaints, 2);
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -60,6 +60,7 @@ TEST(ResizeControlsTest, LayoutArithmeticAndMinimumSize) {
 }
 
 TEST(WindowGeometryTest, DefaultsStoreAndMinimisedKeepsTheSize) {
+  TestEnvironment env;  // the log of the unreadable value goes to its folder
   MemorySettingsStore store;
   const WindowGeometry first = readWindowGeometry(&store);
   EXPECT_EQ(first.widthTwips, 11715);

@@ -111,8 +111,10 @@ void AuctionsGridModel::fill(Auctions* list, DisplayFilter filter,
                              const ProgramSettingsRecord& settings, const RowColours& colours,
                              const std::function<void(Auction&)>& beforeRow,
                              const std::function<bool()>& alertWindowVisible) {
-  beginResetModel();
-  rows_.clear();
+  // Rows are built first and swapped in at once: the change step may raise
+  // an alert that lets the window paint, and a view must never see a model
+  // in the middle of a reset.
+  QVector<Row> rows;
   if (list != nullptr) {
     for (Auction& a : *list) {
       if (beforeRow) beforeRow(a);
@@ -123,9 +125,11 @@ void AuctionsGridModel::fill(Auctions* list, DisplayFilter filter,
       row.toolTip = notesToolTip(a.Notes());
       row.emphasis =
           rowEmphasis(a, settings.EbayID, colours, alertWindowVisible && alertWindowVisible());
-      rows_.append(row);
+      rows.append(row);
     }
   }
+  beginResetModel();
+  rows_ = std::move(rows);
   endResetModel();
 }
 

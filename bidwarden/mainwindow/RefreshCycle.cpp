@@ -196,6 +196,20 @@ void RefreshCycle::changeStep(Auction& a) {
 }
 
 void RefreshCycle::PopulateGrid() {
+  // A repaint asked for while one runs (a snipe tick inside an alert's
+  // restore) runs once more after it instead of inside it.
+  ReentrancyGuard::Scope scope(repaintGuard_);
+  if (!scope.entered()) {
+    repaintAgain_ = true;
+    return;
+  }
+  do {
+    repaintAgain_ = false;
+    repaintOnce();
+  } while (repaintAgain_);
+}
+
+void RefreshCycle::repaintOnce() {
   const QString source = QStringLiteral("frmAuctions.PopulateGrid");
   try {
     LogIt(source, QStringLiteral("Populating auctions grid entries"));

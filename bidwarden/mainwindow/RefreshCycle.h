@@ -80,6 +80,7 @@ class RefreshCycle {
 
  private:
   void changeStep(Auction& auction);
+  void repaintOnce();
   void intervalResynch();
 
   RefreshCycleDependencies deps_;
@@ -89,6 +90,8 @@ class RefreshCycle {
   QString mstrSuspendLogMarker;
   ReentrancyGuard tickGuard_;
   ReentrancyGuard refreshGuard_;
+  ReentrancyGuard repaintGuard_;
+  bool repaintAgain_ = false;
 };
 
 }  // namespace bw

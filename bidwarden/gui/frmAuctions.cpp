@@ -28,6 +28,7 @@
 #include "Artwork.h"
 #include "app/Program.h"
 #include "app/StartupSettings.h"
+#include "gui/frmBidEntry.h"
 #include "core/Error.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/GridLayout.h"
@@ -936,7 +937,14 @@ void frmAuctions::bidOnAuction() {
     showMessage(*refusal);
     return;
   }
-  notAvailableYet(QStringLiteral("Bid on This Auction"));
+  withRefreshTimerOff([&] {
+    frmBidEntry dialog(
+        BidEntryDependencies{nullptr, program_.platform().messageBox, &protocol_,
+                             &program_.auctionOperations(), this, &state().ProgramSettings},
+        this);
+    if (dialog.load(*a)) dialog.exec();
+  });
+  refresh_.PopulateGrid();
 }
 
 void frmAuctions::cancelPendingBid() {

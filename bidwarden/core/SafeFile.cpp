@@ -81,7 +81,8 @@ QString finalLinkTarget(const QString& path) {
     struct stat info {};
     if (::lstat(current.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
     QByteArray link(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(current.constData(), link.data(), static_cast<size_t>(link.size()));
+    const ssize_t n =
+        ::readlink(current.constData(), link.data(), static_cast<size_t>(link.size()));
     if (n <= 0 || n >= link.size()) break;
     link.truncate(n);
     current = link.startsWith('/') ? link : folderOf(current) + '/' + link;

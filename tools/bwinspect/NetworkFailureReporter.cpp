@@ -9,7 +9,8 @@ bw::HttpResponse NetworkFailureReporter::perform(const bw::HttpRequest& request)
   bw::HttpResponse response = inner_.perform(request);
   const QString failure = bw::describeNetworkFailure(response);
   if (!failure.isEmpty()) {
-    err_ << "bwinspect: network failure: " << failure << " (" << bw::fromCp1252(request.url) << ")\n";
+    err_ << "bwinspect: network failure: " << failure << " (" << bw::fromCp1252(request.url)
+         << ")\n";
     err_.flush();
   }
   return response;

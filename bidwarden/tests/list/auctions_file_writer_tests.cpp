@@ -142,8 +142,8 @@ TEST_F(AuctionsFileWriterTest, SaveRemovesTheTemporaryFilesOfCrashedSavesOnly) {
 
 TEST_F(AuctionsFileWriterTest, SaveMakesTheFileReadableByItsOwnerOnly) {
   writeFileOf({QStringLiteral("1")}, path());
-  QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                    QFile::ReadOther);
+  QFile::setPermissions(path(),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   ASSERT_TRUE(loaded(path())->Save());
   struct stat info {};
   ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &info), 0);

@@ -28,6 +28,8 @@
 #include "Artwork.h"
 #include "app/Program.h"
 #include "app/StartupSettings.h"
+#include "gui/frmBidEntry.h"
+#include "core/Error.h"
 #include "mainwindow/Commands.h"
 #include "mainwindow/GridLayout.h"
 #include "mainwindow/OpenWebPage.h"
@@ -37,6 +39,9 @@
 namespace bw::gui {
 
 namespace {
+
+// The fault that ends the load step when the auctions file is held.
+constexpr long kFileHeldFault = 70;  // "Permission denied"
 
 QColor fromWindowsRgb(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
 
@@ -114,7 +119,12 @@ frmAuctions::frmAuctions(Program& program)
       files_(FileCommandsDependencies{
           this, this, program.platform().messageBox, program.platform().settings, this, &recent_,
           [this] { refresh_.PopulateGrid(); }, [this] { populateRecentFilesMenu(); },
-          [] { return NextNewAuctionsFileName(); }}) {
+          [this] {
+            const QString path = NextNewAuctionsFileName();
+            lockFileToOpen(path);
+            return path;
+          }}),
+      protocol_(BidProtocolDependencies{this}) {
   setObjectName(QStringLiteral("frmAuctions"));
   setWindowTitle(QStringLiteral("Bid Warden"));
   setWindowIcon(programIcon());
@@ -132,11 +142,16 @@ frmAuctions::frmAuctions(Program& program)
   tmrRefresh_ = new QTimer(this);
   tmrRefresh_->setInterval(1000);
   connect(tmrRefresh_, &QTimer::timeout, this, [this] { refresh_.tmrRefresh_Timer(); });
+  scheduler_ = std::make_unique<SnipeScheduler>(SnipeSchedulerDependencies{
+      [this] { return program_.TheAuctions.get(); }, &protocol_, &program_.auctionOperations(),
+      this, this, this, &state().ProgramSettings, program_.platform().clock, &tickTimer_,
+      [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr});
   setMinimumSize(twips(kMinWindowWidth), twips(kMinWindowHeight));
 }
 
 frmAuctions::~frmAuctions() {
   if (tray_) tray_->hide();
+  scheduler_->stop();
   // The list reports to this window; it goes (and saves) first.
   program_.TheAuctions.reset();
 }
@@ -262,7 +277,9 @@ void frmAuctions::buildMenusAndToolbar() {
     auto* recent = new QAction(this);
     recent->setObjectName(QStringLiteral("mnuRecentFiles%1").arg(i + 1));
     recent->setVisible(false);
-    connect(recent, &QAction::triggered, this, [this, i] { files_.mnuRecentFiles_Click(i + 1); });
+    connect(recent, &QAction::triggered, this, [this, i] {
+      if (lockFileToOpen(recent_.entryPath(i + 1))) files_.mnuRecentFiles_Click(i + 1);
+    });
     recentActions_.push_back(recent);
     fileMenu_->addAction(recent);
   }
@@ -458,7 +475,8 @@ QAction* frmAuctions::action(const QString& objectName) const {
 
 // --- start-up and shut-down --------------------------------------------------
 
-void frmAuctions::Form_Load() {
+bool frmAuctions::Form_Load() {
+  bool fileHeld = false;
   StartupDependencies deps;
   deps.view = this;
   deps.timers = this;
@@ -474,7 +492,12 @@ void frmAuctions::Form_Load() {
     recent_.setPaths(settings.recentFiles);
     files_.setCurrentFile(settings.auctionsFile);
   };
-  deps.steps.loadAuctions = [this] {
+  deps.steps.loadAuctions = [this, &fileHeld] {
+    if (!lockFileToOpen(files_.currentFile())) {
+      fileHeld = true;
+      throw Error(kFileHeldFault, QStringLiteral("frmAuctions.Form_Load"),
+                  QStringLiteral("The auctions file is open in another program"));
+    }
     replaceWithNew().Load(files_.currentFile());
     if (program_.platform().settings)
       program_.platform().settings->setValue(QStringLiteral("Files"), QStringLiteral("LastFile"),
@@ -485,6 +508,7 @@ void frmAuctions::Form_Load() {
   deps.steps.sizeLastColumn = [] {};  // the header stretches the last column
   deps.steps.resetSortDirection = [this] { sort_.resetAscending(); };
   runStartup(deps);
+  return !fileHeld;
 }
 
 void frmAuctions::closeWithoutQuestions() {
@@ -500,7 +524,10 @@ void frmAuctions::closeEvent(QCloseEvent* event) {
   ShutdownDependencies deps;
   deps.view = this;
   deps.settings = program_.platform().settings;
-  deps.releaseAuctions = [this] { program_.TheAuctions.reset(); };
+  deps.releaseAuctions = [this] {
+    scheduler_->stop();
+    program_.TheAuctions.reset();  // saves, then lets go of the file's lock
+  };
   deps.hasPendingBids = [this] {
     if (!program_.TheAuctions) return false;
     for (const Auction& a : *program_.TheAuctions)
@@ -595,6 +622,7 @@ Auctions& frmAuctions::replaceWithNew() {
   deps.fileView = this;
   deps.statusPanel = this;
   program_.TheAuctions = std::make_unique<Auctions>(deps);
+  if (pendingLock_) program_.TheAuctions->holdLock(std::move(pendingLock_));
   return *program_.TheAuctions;
 }
 
@@ -611,9 +639,40 @@ QString frmAuctions::fileDialog(bool open, const QString& filter) {
                                              QFileDialog::DontConfirmOverwrite);
 }
 
-QString frmAuctions::chooseFileToOpen(const QString& filter) { return fileDialog(true, filter); }
+QString frmAuctions::chooseFileToOpen(const QString& filter) {
+  const QString path = fileDialog(true, filter);
+  return path.isEmpty() || lockFileToOpen(path) ? path : QString();
+}
 
-QString frmAuctions::chooseFileToSave(const QString& filter) { return fileDialog(false, filter); }
+QString frmAuctions::chooseFileToSave(const QString& filter) {
+  // Export writes elsewhere and keeps the list where it is; Save As moves
+  // the list to the new name, which must not be open in another program.
+  const QString path = fileDialog(false, filter);
+  if (path.isEmpty() || filter == QLatin1String(kExportFileFilter)) return path;
+  return lockFileToOpen(path.trimmed()) ? path : QString();
+}
+
+bool frmAuctions::lockFileToOpen(const QString& path) {
+  pendingLock_.reset();
+  if (program_.TheAuctions && program_.TheAuctions->FileName() == path)
+    return true;  // held already
+  auto lock = std::make_unique<AuctionsFileLock>(path);
+  if (!lock->tryLock()) {
+    const QString holder = lock->holder();
+    LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
+          path + QStringLiteral(" is open in ") +
+              (holder.isEmpty() ? QStringLiteral("another program") : holder));
+    showMessage(MessageSpec{
+        QStringLiteral("The auctions file ") + path + QStringLiteral(" is open in ") +
+            (holder.isEmpty() ? QStringLiteral("another program") : holder) +
+            QStringLiteral(". Close it there first; Bid Warden does not open a file that "
+                           "another program may be changing."),
+        IMessageBox::Icon::Exclamation, QStringLiteral("Auctions File In Use")});
+    return false;
+  }
+  pendingLock_ = std::move(lock);
+  return true;
+}
 
 // --- what the refresh cycle shows ---------------------------------------------
 
@@ -645,9 +704,33 @@ void frmAuctions::setRefreshTimerEnabled(bool enabled) {
   else tmrRefresh_->stop();
 }
 
-void frmAuctions::setSnipeTimerEnabled(bool) {
-  // The snipe scheduler's timer arrives with the bidding work.
+void frmAuctions::setSnipeTimerEnabled(bool enabled) {
+  if (enabled) scheduler_->start();
+  else scheduler_->stop();
 }
+
+// --- what the snipe scheduler asks of the window --------------------------------
+
+bool frmAuctions::refreshTimerActive() const { return tmrRefresh_->isActive(); }
+
+void frmAuctions::setRefreshTimerActive(bool active) { setRefreshTimerEnabled(active); }
+
+void frmAuctions::PopulateGrid() { refresh_.PopulateGrid(); }
+
+void frmAuctions::RefreshAll() { refresh_.cmdRefresh_Click(); }
+
+void frmAuctions::enableRefreshAndAdd() {
+  cmdRefresh_->setEnabled(true);
+  cmdAddAuction_->setEnabled(!txtItemNumber_->text().isEmpty());
+}
+
+void frmAuctions::saveAuctions() {
+  if (program_.TheAuctions) program_.TheAuctions->Save();
+}
+
+void frmAuctions::openTimeSynchronizationOptions() { notAvailableYet(QStringLiteral("Options")); }
+
+void frmAuctions::RaiseAlert(const QString& message) { alerts_.RaiseAlert(message); }
 
 // --- alerts ---------------------------------------------------------------
 
@@ -854,7 +937,14 @@ void frmAuctions::bidOnAuction() {
     showMessage(*refusal);
     return;
   }
-  notAvailableYet(QStringLiteral("Bid on This Auction"));
+  withRefreshTimerOff([&] {
+    frmBidEntry dialog(
+        BidEntryDependencies{nullptr, program_.platform().messageBox, &protocol_,
+                             &program_.auctionOperations(), this, &state().ProgramSettings},
+        this);
+    if (dialog.load(*a)) dialog.exec();
+  });
+  refresh_.PopulateGrid();
 }
 
 void frmAuctions::cancelPendingBid() {

@@ -5,6 +5,11 @@
 #include <memory>
 
 #include "SmallWindows.h"
+#include "bidding/BidProtocol.h"
+#include "bidding/BiddingViews.h"
+#include "bidding/QtTickTimer.h"
+#include "bidding/SnipeScheduler.h"
+#include "list/AuctionsFileLock.h"
 #include "core/IStatusPanel.h"
 #include "mainwindow/Commands.h"
 #include "list/ListViews.h"
@@ -46,14 +51,17 @@ class frmAuctions final : public QMainWindow,
                           public IStartupView,
                           public IShutdownView,
                           public IAuctionsHolder,
-                          public IFileDialogs {
+                          public IFileDialogs,
+                          public IAuctionsWindow,
+                          public IAlertSink {
   Q_OBJECT
  public:
   explicit frmAuctions(Program& program);
   ~frmAuctions() override;
 
-  // The load step; the window is shown afterwards.
-  void Form_Load();
+  // The load step; the window is shown afterwards. False when the program
+  // cannot go on (its auctions file is held by another program).
+  bool Form_Load();
   // SIGTERM/SIGINT: closes in order without the interactive warning.
   void closeWithoutQuestions();
 
@@ -117,6 +125,19 @@ class frmAuctions final : public QMainWindow,
   QString chooseFileToOpen(const QString& filter) override;
   QString chooseFileToSave(const QString& filter) override;
 
+  // IAuctionsWindow (the snipe scheduler and the bid dialog)
+  bool refreshTimerActive() const override;
+  void setRefreshTimerActive(bool active) override;
+  void PopulateGrid() override;
+  void RefreshAll() override;
+  void enableRefreshAndAdd() override;
+  void updateSelectedRow() override;
+  void saveAuctions() override;
+  void openTimeSynchronizationOptions() override;
+  // IAlertSink
+  void RaiseAlert(const QString& message) override;
+
+  SnipeScheduler& snipeScheduler() { return *scheduler_; }
   bool ForceForegroundWindow();
 
  protected:
@@ -137,7 +158,6 @@ class frmAuctions final : public QMainWindow,
   void txtItemNumber_Change();
   void cmdAddAuction_Click();
   void deleteRows();
-  void updateSelectedRow();
   void openAuctionPages();
   void openBidHistory();
   void bidOnAuction();
@@ -151,6 +171,9 @@ class frmAuctions final : public QMainWindow,
   void withRefreshTimerOff(const std::function<void()>& dialog);
   IMessageBox::Answer showMessage(const MessageSpec& spec);
   QString fileDialog(bool open, const QString& filter);
+  // Takes the lock of the file about to be opened; false (and the user is
+  // told who holds it) when another program has it open.
+  bool lockFileToOpen(const QString& path);
 
   Program& program_;
   AuctionsGridModel gridModel_;
@@ -159,6 +182,10 @@ class frmAuctions final : public QMainWindow,
   RecentFiles recent_;
   FileCommands files_;
   GridSortState sort_;
+  BidProtocol protocol_;
+  QtTickTimer tickTimer_;
+  std::unique_ptr<SnipeScheduler> scheduler_;
+  std::unique_ptr<AuctionsFileLock> pendingLock_;
   bool closingForSignal_ = false;
   bool closed_ = false;
   QString scriptedFileAnswer_;

@@ -85,7 +85,8 @@ int main(int argc, char* argv[]) {
     window.closeWithoutQuestions();
   });
 
-  window.Form_Load();
+  // A file another program holds is not opened; the user was told who.
+  if (!window.Form_Load()) return 1;
   if (!closing) window.show();
   if (closing) {
     window.closeWithoutQuestions();

@@ -13,6 +13,7 @@
 
 #include "gui/Artwork.h"
 #include "gui/SmallWindows.h"
+#include "gui/frmBidEntry.h"
 #include "gui/frmAuctions.h"
 #include "support/SimulatedMarketplace.h"
 
@@ -89,6 +90,16 @@ int main(int argc, char* argv[]) {
   window.grid()->selectRow(5);
   ok &= save(window, out + QStringLiteral("/main-window.png"));
   if (window.alertWindow()) ok &= save(*window.alertWindow(), out + QStringLiteral("/alert.png"));
+
+  bw::BidProtocol protocol;
+  bw::frmBidEntry bid(bw::BidEntryDependencies{nullptr, &env.messageBox, &protocol,
+                                               &env.program().auctionOperations(), &window,
+                                               &bw::state().ProgramSettings},
+                      &window);
+  if (bid.load(*env.program().TheAuctions->Item(QStringLiteral("3006")))) {
+    ok &= save(bid, out + QStringLiteral("/bid-entry.png"));
+    bid.hide();
+  }
 
   bw::gui::frmCloseWarning warning(&window);
   ok &= save(warning, out + QStringLiteral("/close-warning.png"));

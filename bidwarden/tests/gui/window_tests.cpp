@@ -10,6 +10,8 @@
 #include <QTableView>
 
 #include "gui/frmAuctions.h"
+#include "list/AuctionsFileLock.h"
+#include "time/MarketTime.h"
 #include "support/SimulatedMarketplace.h"
 
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -22,6 +24,7 @@ namespace {
 using gui::frmAuctions;
 
 const char* const kScenario = R"({
+  "accounts": [ { "id": "demo_bidder", "password": "demo" } ],
   "auctions": [
     { "item": 4001, "title": "Brass Ship's Telescope", "seller": "brassworks", "startPrice": 9.99,
       "endsIn": 3600, "bids": [ { "bidder": "harbor_hank", "max": 18.00, "at": -5000 },
@@ -135,6 +138,58 @@ TEST_F(WindowTest, ARefreshAfterChangesAlertsABidChangeAndCongratulatesTheWinner
   EXPECT_EQ(textColour(*w, rowOf(*w, QStringLiteral("4001"))), QColor(0, 0, 255));
 }
 
+TEST_F(WindowTest, TheSchedulerPlacesAPendingBidAtItsSecondAndTheRowShowsIt) {
+  auto w = start();
+  Auction& journal = *env.program().TheAuctions->Item(QStringLiteral("4002"));
+  journal.setMyBidStatus(QStringLiteral("PENDING"));
+  journal.setMyBidAmount(Money::fromWhole(20));
+  journal.setMyBidUserID(QStringLiteral("demo_bidder"));
+  journal.setMyBidPassword(QStringLiteral("demo"));
+  journal.setMyBidQuantity(1);
+  journal.setMyBidWhenToPlace(MarketplaceNow().addSeconds(30));
+  w->PopulateGrid();
+  EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4002"))), QColor(255, 255, 0));  // pending: yellow
+
+  w->snipeScheduler().tick();  // not due yet
+  EXPECT_EQ(market.auctionState(QStringLiteral("4002")).value(QStringLiteral("bidCount")).toInt(),
+            0);
+
+  market.advance(30'000);
+  w->snipeScheduler().tick();
+  EXPECT_EQ(
+      market.auctionState(QStringLiteral("4002")).value(QStringLiteral("highBidder")).toString(),
+      QStringLiteral("demo_bidder"));
+  EXPECT_NE(journal.MyBidStatus().trimmed(), QStringLiteral("PENDING"));
+  ASSERT_NE(w->alertWindow(), nullptr);  // the result is an alert
+  EXPECT_TRUE(w->alertWindow()->text().contains(QStringLiteral("4002")))
+      << qPrintable(w->alertWindow()->text());
+  // The user now leads: green, and the file has the outcome.
+  EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4002"))), QColor(0, 255, 0));
+}
+
+TEST_F(WindowTest, AFileHeldByAnotherProgramIsNotOpenedAndTheUserIsToldWho) {
+  AuctionsFileLock elsewhere(file());
+  ASSERT_TRUE(elsewhere.tryLock());
+  const QByteArray before = [this] {
+    QFile f(file());
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+
+  frmAuctions w(env.program());
+  EXPECT_FALSE(w.Form_Load());
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("Auctions File In Use"));
+  EXPECT_TRUE(env.messageBox.shown[0].text.contains(
+      QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
+      << qPrintable(env.messageBox.shown[0].text);
+  EXPECT_EQ(rows(w), 0);
+  EXPECT_EQ(env.program().TheAuctions, nullptr);
+  QFile after(file());
+  after.open(QIODevice::ReadOnly);
+  EXPECT_EQ(after.readAll(), before);
+}
+
 TEST_F(WindowTest, DeleteRemovesTheSelectedRowOnlyWhenTheQuestionIsAnsweredYes) {
   struct Case {
     IMessageBox::Answer answer;
@@ -206,8 +261,8 @@ TEST_F(WindowTest, FileCommandsSwitchFilesAndKeepTheRecentList) {
 }  // namespace bw::test
 
 int main(int argc, char** argv) {
-  // The build lists the tests right after linking, where no display may be.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Also when ctest lists the tests, which it does without their environment.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

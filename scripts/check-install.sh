@@ -72,7 +72,7 @@ step "--version and --help, without a display"
 for program in "${programs[@]}"; do
   version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --version)
   [[ $version =~ ^$program\ [0-9]+\.[0-9]+\.[0-9]+$ ]] || fail "$program --version said: $version"
-  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --help | grep -q usage ||
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --help | grep usage >/dev/null ||
     fail "$program --help printed no usage"
 done
 
@@ -84,7 +84,7 @@ opened_files() { # log program args...
   XDG_CONFIG_HOME=$scratch/config XDG_DATA_HOME=$scratch/data QT_QPA_PLATFORM=offscreen \
     timeout -s TERM 4 strace -f -qq -e trace=openat -o "$log.raw" "$@" >/dev/null 2>&1 || true
   grep -v ENOENT "$log.raw" | sed -n 's/.*openat([^"]*"\([^"]*\)".*/\1/p' | sort -u >"$log"
-  if grep -F -e "$source_tree" "$log" | grep -v -F "$prefix" | grep -q .; then
+  if grep -F -e "$source_tree" "$log" | grep -v -F "$prefix" | grep . >/dev/null; then
     fail "$2 opened files outside its install tree: $(grep -F "$source_tree" "$log" | grep -v -F "$prefix" | head -3)"
   fi
 }
@@ -100,7 +100,7 @@ pids+=($!)
 for _ in {1..50}; do grep -qs listening "$scratch/sim.out" && break; sleep 0.1; done
 address=$(sed -n 's/.*listening on //p' "$scratch/sim.out")
 [[ -n $address ]] || fail "marketsim did not start"
-BIDWARDEN_HOME=$scratch/bw BIDWARDEN_MARKETPLACE=$address "$prefix/bin/bwinspect" read 3001 | grep -q '^Result=True$' ||
+BIDWARDEN_HOME=$scratch/bw BIDWARDEN_MARKETPLACE=$address "$prefix/bin/bwinspect" read 3001 | grep '^Result=True$' >/dev/null ||
   fail "bwinspect could not read the demo marketplace"
 
 if [[ -x $prefix/bin/BidWarden ]]; then

@@ -47,7 +47,7 @@ refreshes() { grep -c "Finished Refreshing Auctions Grid" "$log"; }
 # The first row's item number: flags the row, which is saved at once.
 flagged() {
   "$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" show 2>/dev/null |
-    awk '/^Number=3001$/{found=1} found && /^Flagged=/{print; exit}' | grep -q "Flagged=True"
+    awk '/^Number=3001$/{found=1} found && /^Flagged=/ && !done {print; done=1}' | grep "Flagged=True" >/dev/null
 }
 xdotool mousemove --window "$wid" 21 90 click 1
 for _ in $(seq 50); do flagged && break; sleep 0.1; done
@@ -72,5 +72,5 @@ xdotool key x
 for _ in $(seq 100); do kill -0 "$bw_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$bw_pid" 2>/dev/null && fail "File > Exit did not close the program"
 grep -q "\* BID WARDEN CLOSING \*" "$log" || fail "no closing banner"
-"$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" show | grep -q "^Number=3004$" || fail "3004 not saved"
+"$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" show | grep "^Number=3004$" >/dev/null || fail "3004 not saved"
 echo "flag, add, refresh and exit work through the X server"

@@ -12,6 +12,7 @@ packages=(
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev
   libswresample-dev libavutil-dev ffmpeg
   xvfb xauth x11-utils imagemagick
+  python3 curl
   clang-14 libclang-rt-14-dev clang-format-14
 )
 

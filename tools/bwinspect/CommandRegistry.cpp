@@ -48,6 +48,7 @@ int CommandRegistry::dispatch(const QStringList& arguments, QTextStream& out, QT
 void registerAllCommands(CommandRegistry& registry) {
   registerReaderCommands(registry);
   registerListCommands(registry);
+  registerBiddingCommands(registry);
 }
 
 }  // namespace bwinspect

@@ -6,8 +6,9 @@
 #include <vector>
 
 namespace bw {
+class Auctions;
 class Program;
-}
+}  // namespace bw
 
 namespace bwinspect {
 
@@ -58,6 +59,16 @@ class CommandRegistry {
 void registerReaderCommands(CommandRegistry& registry);
 // The auctions-file commands: "add", "refresh", "show", "sort", "export".
 void registerListCommands(CommandRegistry& registry);
+
+// The bid commands: "bid", "snipe", "watch".
+void registerBiddingCommands(CommandRegistry& registry);
+
+// The auctions file of the options opened for a command that writes it, as
+// the list commands open it; null (with the reason on `err`) when it may not
+// be written.
+std::unique_ptr<bw::Auctions> openAuctionsForWriting(bw::Program& program, const QString& name,
+                                                     const GlobalOptions& options,
+                                                     QTextStream& err);
 
 // Reads the settings the way the program reads them at start-up
 // (GetSettings), so that the reader and the clock see the user's choices.

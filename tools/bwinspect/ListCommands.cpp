@@ -196,6 +196,11 @@ class ExportCommand final : public Command {
 
 }  // namespace
 
+std::unique_ptr<bw::Auctions> openAuctionsForWriting(bw::Program& program, const QString& name,
+                                                     const GlobalOptions& options, QTextStream& err) {
+  return openWholeList(program, name, options, err);
+}
+
 void registerListCommands(CommandRegistry& registry) {
   registry.add(std::make_unique<AddCommand>(registry.program()));
   registry.add(std::make_unique<RefreshCommand>(registry.program()));

@@ -1,0 +1,54 @@
+#pragma once
+#include <QString>
+#include "bidding/BiddingViews.h"
+#include "core/DateTime.h"
+#include "core/Money.h"
+
+namespace bw {
+
+// The result codes of a bid placement.
+namespace BidResult {
+inline constexpr int NotAttempted = 0;
+inline constexpr int HighBidder = 1;
+inline constexpr int Outbid = 2;
+inline constexpr int ReserveNotMet = 3;
+inline constexpr int BadUserOrPassword = 4;
+inline constexpr int BadAmount = 5;
+inline constexpr int NotRegistered = 6;
+inline constexpr int AuctionEnded = 7;
+inline constexpr int EndedByBuyItNow = 8;
+inline constexpr int ConnectionDown = 9;
+inline constexpr int Unknown = 10;
+inline constexpr int BidderBlocked = 11;
+}  // namespace BidResult
+
+struct BidProtocolDependencies {
+  IStatusPanel* statusPanel = nullptr;  // null: the status texts go nowhere
+};
+
+// The marketplace's two-post bid conversation: make-bid, then accept-bid
+// with the one-time key of the confirmation page.
+class BidProtocol final : public IBidPlacer {
+ public:
+  explicit BidProtocol(BidProtocolDependencies dependencies = {}) : deps_(dependencies) {}
+
+  // Places the bid of the auction's MyBid fields; 0 when amount, user ID or
+  // password is missing, else the code of PlaceEbayBid. Never throws.
+  int PlaceBid(Auction& auction) override;
+
+  // The message PlaceBid shows for a code; empty for 0.
+  static QString resultMessage(int code, const QString& itemNumber);
+  // "BidProblem<item>_yyyy-mm-dd_hh.mm.ss.htm" for the local time `at`.
+  static QString problemPageName(const QString& itemNumber, const DateTime& at);
+  // The amount as the marketplace takes it: plain, with a point.
+  static QString amountText(const Money& amount);
+
+ private:
+  int PlaceEbayBid(Auction& auction);
+  void writeProblemPage(const Auction& auction, const QString& text);
+  void showStatus(const QString& text);
+
+  BidProtocolDependencies deps_;
+};
+
+}  // namespace bw

@@ -1,0 +1,367 @@
+#include "bidding/SnipeScheduler.h"
+
+#include <QStringList>
+
+#include "bidding/BidProtocol.h"
+#include "core/Error.h"
+#include "core/Format.h"
+#include "core/ProcessState.h"
+#include "list/Auctions.h"
+#include "platform/IClock.h"
+#include "settings/LogIt.h"
+#include "core/ProgramSettings.h"
+#include "time/MarketTime.h"
+
+namespace bw {
+
+namespace {
+
+const QString kSource = QStringLiteral("frmAuctions.tmrCheckSnipe_Timer");
+
+bool isEndedText(const QString& text) {
+  const QString trimmed = text.trimmed();
+  return trimmed == QLatin1String(TimeRemainingText::AuctionEnded) ||
+         trimmed == QLatin1String(TimeRemainingText::ItemEnded);
+}
+
+bool isPending(const Auction& auction) {
+  return auction.MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending);
+}
+
+struct Outcome {
+  QString log;
+  const char* status;
+  QString message;
+  QString notesMessage;  // empty: the message
+};
+
+Outcome outcomeOf(int code, const QString& number) {
+  const QString from =
+      QStringLiteral(" from ") + QLatin1String(BidStatus::Pending) + QStringLiteral(" to ");
+  const QString pending = QStringLiteral("Pending bid for auction ") + number;
+  switch (code) {
+    case BidResult::HighBidder:
+      return {
+          QStringLiteral("Bid successfully placed as high bid!. Resetting bid status of auction ") +
+              number + from + QStringLiteral("PLACED"),
+          BidStatus::Placed,
+          pending + QStringLiteral(" successfully placed! You are currently the high bidder."),
+          {}};
+    case BidResult::Outbid:
+      return {
+          QStringLiteral(
+              "Bid successfully placed but immediately outbid by another bidder's proxy. Resetting "
+              "bid status of auction ") +
+              number + from + QStringLiteral("OUTBID"),
+          BidStatus::Outbid,
+          pending + QStringLiteral(
+                        " successfully placed but you were immediately out bid by another bidder's "
+                        "existing proxy bid!"),
+          {}};
+    case BidResult::ReserveNotMet:
+      return {QStringLiteral(
+                  "Bid successfully placed but reserve not met. Resetting bid status of auction ") +
+                  number + from + QStringLiteral("PLACED"),
+              BidStatus::Placed,
+              pending + QStringLiteral(
+                            " successfully placed but the auction's reserve price was not met."),
+              {}};
+    case BidResult::BadUserOrPassword:
+      return {QStringLiteral("Bid failed due to either invalid user ID or incorrect password. "
+                             "Resetting bid status "
+                             "of auction ") +
+                  number + from + QStringLiteral("BAD PASSWORD"),
+              BidStatus::BadPassword,
+              pending + QStringLiteral(" could not be placed: Incorrect password or ID"),
+              {}};
+    case BidResult::BadAmount:
+      return {
+          QStringLiteral("Bid failed because your bid amount was below minimum permitted bid. "
+                         "Changing auction "
+                         "status of auction ") +
+              number + from + QStringLiteral("OUTBID"),
+          BidStatus::Outbid,
+          pending +
+              QStringLiteral(
+                  " not placed because your bid fell below the minimum bid amount (either below "
+                  "current bid or next bid increment)."),
+          {}};
+    case BidResult::AuctionEnded:
+      return {
+          QStringLiteral(
+              "Bid failed because the auction was already over when attempt was made to place bid. "
+              "Resetting bid status of auction ") +
+              number + from + QStringLiteral("OUTBID"),
+          BidStatus::Outbid,
+          pending +
+              QStringLiteral(" failed because the auction ended before the bid could be placed."),
+          {}};
+    case BidResult::EndedByBuyItNow:
+      return {
+          QStringLiteral(
+              "Bid failed because the auction ended early with a 'Buy It Now' purchase. Changing "
+              "auction status of auction ") +
+              number + from + QStringLiteral("OUTBID"),
+          BidStatus::Outbid,
+          pending +
+              QStringLiteral(
+                  " not placed because the auction ended early with  a \"Buy It Now\" purchase."),
+          {}};
+    case BidResult::ConnectionDown:
+      return {
+          QStringLiteral(
+              "Bid failed because the internet connection appears to be down. Changing auction "
+              "status of auction ") +
+              number + from + QStringLiteral("CONNECTION DOWN"),
+          BidStatus::ConnectionDown,
+          pending + QStringLiteral(" not placed because Internet connection appears to be down."),
+          pending + QStringLiteral(" not placed because Internet connection appeared to be down.")};
+    case BidResult::BidderBlocked:
+      return {
+          QStringLiteral(
+              "Bid failed because the seller has blocked this bidder. Changing auction status of "
+              "auction ") +
+              number + from + QStringLiteral("BIDDER BLOCKED"),
+          BidStatus::BidderBlocked,
+          pending + QStringLiteral(" not placed because seller blocked this bidder."),
+          {}};
+    default:
+      return {QStringLiteral("Bid failed due to unknown error. Resetting bid status of auction ") +
+                  number + from + QStringLiteral("ERROR"),
+              BidStatus::Error,
+              pending + QStringLiteral(" could not be placed due to an unknown error!"),
+              {}};
+  }
+}
+
+}  // namespace
+
+SnipeScheduler::SnipeScheduler(SnipeSchedulerDependencies dependencies)
+    : deps_(std::move(dependencies)) {}
+
+SnipeScheduler::~SnipeScheduler() { stop(); }
+
+std::int64_t SnipeScheduler::delayToNextTick(std::int64_t utcNowMs) {
+  std::int64_t intoSecond = utcNowMs % 1000;
+  if (intoSecond < 0) intoSecond += 1000;
+  return 1000 - intoSecond + kTickLagMs;
+}
+
+void SnipeScheduler::start() {
+  running_ = true;
+  if (deps_.timer == nullptr || deps_.clock == nullptr) return;
+  deps_.timer->startOnce(delayToNextTick(deps_.clock->utcNowMs()), [this] { onTimer(); });
+}
+
+void SnipeScheduler::stop() {
+  running_ = false;
+  if (deps_.timer != nullptr) deps_.timer->stop();
+}
+
+void SnipeScheduler::onTimer() {
+  tick();
+  if (running_) start();
+}
+
+void SnipeScheduler::log(const QString& message) { LogIt(kSource, message); }
+
+bool SnipeScheduler::userIsHighBidder(const Auction& auction) const {
+  // Nobody holds the high bid of an auction without one, even when no
+  // identity is known.
+  const QString high = auction.HighBidder().trimmed().toUpper();
+  if (high.isEmpty()) return false;
+  if (high == auction.MyBidUserID().trimmed().toUpper()) return true;
+  return deps_.settings != nullptr && high == deps_.settings->EbayID.trimmed().toUpper();
+}
+
+void SnipeScheduler::tick() {
+  if (inTick_) return;
+  inTick_ = true;
+  refreshTimerSwitchedOff_ = false;
+  try {
+    Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
+    if (list != nullptr) {
+      walk(*list);
+      if (deps_.settings != nullptr && deps_.settings->SynchBeforeSnipe &&
+          deps_.auctions() == list) {
+        preSnipeSynchronisation(*list);
+      }
+    }
+  } catch (...) {
+    logCurrentException(kSource);
+    if (refreshTimerSwitchedOff_ && deps_.window != nullptr)
+      deps_.window->setRefreshTimerActive(true);
+  }
+  refreshTimerSwitchedOff_ = false;
+  inTick_ = false;
+}
+
+void SnipeScheduler::walk(Auctions& list) {
+  // By number: a placement lets the event loop run, and the list may change
+  // meanwhile.
+  QStringList numbers;
+  for (const Auction& auction : list) numbers << auction.Number();
+  DateTime marketNow = MarketplaceNow();
+  for (const QString& number : numbers) {
+    if (deps_.auctions() != &list) return;
+    Auction* auction = list.Item(number);
+    if (auction == nullptr || !isPending(*auction)) continue;
+    if (isEndedText(auction->TimeRemaining())) {
+      endedWhilePending(*auction);
+    } else if (marketNow >= auction->MyBidWhenToPlace()) {
+      placeBid(list, *auction, marketNow);
+    } else {
+      earlyCheck(*auction);
+    }
+  }
+}
+
+void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& marketNow) {
+  const QString number = auction.Number();
+  bool switchedOffHere = false;
+  if (deps_.window != nullptr && deps_.window->refreshTimerActive()) {
+    deps_.window->setRefreshTimerActive(false);
+    refreshTimerSwitchedOff_ = true;
+    switchedOffHere = true;
+  }
+  log(QStringLiteral("Time to place a pending bid of ") +
+      formatNumber(auction.MyBidAmount(), QStringLiteral("$.00")) + QStringLiteral(" on auction ") +
+      number + QStringLiteral("..."));
+  log(QStringLiteral("Current time at eBay (according to local PC clock) is ") +
+      formatDateTime(marketNow, QStringLiteral("yyyy/mm/dd hh:mm:ss")));
+  const int code =
+      deps_.placer != nullptr ? deps_.placer->PlaceBid(auction) : BidResult::NotAttempted;
+  // The list may have been replaced while the bid was under way.
+  if (deps_.auctions() != &list || list.Item(number) != &auction) {
+    log(QStringLiteral("Returned from placing bid on auction ") + number);
+    log(QStringLiteral("The auctions list changed while the bid was placed; result ") +
+        QString::number(code) + QStringLiteral(" of auction ") + number +
+        QStringLiteral(" is not recorded"));
+    return;
+  }
+  log(QStringLiteral("Returned from placing bid on auction ") + number);
+  const Outcome outcome = outcomeOf(code, number);
+  log(outcome.log);
+  // The status first: the notice and the re-read let the event loop run.
+  auction.setMyBidStatus(QLatin1String(outcome.status));
+  if (deps_.placed) deps_.placed(auction, code);
+  notify(auction, outcome.message, outcome.notesMessage);
+  log(QStringLiteral("Done placing pending bid. Status was ") + QLatin1String(outcome.status));
+  reReadUnlessAnotherIsClose(list, auction);
+  marketNow = MarketplaceNow();
+  if (switchedOffHere && deps_.window != nullptr) {
+    deps_.window->setRefreshTimerActive(true);
+    refreshTimerSwitchedOff_ = false;
+  }
+}
+
+void SnipeScheduler::reReadUnlessAnotherIsClose(Auctions& list, Auction& auction) {
+  std::int64_t open = 0;
+  DateTime earliest = DateTime::farFuture();
+  bool anotherPending = false;
+  for (const Auction& other : list) {
+    if (!isEndedText(other.TimeRemaining())) ++open;
+    if (isPending(other) && !isEndedText(other.EndTime()) && other.MyBidWhenToPlace() < earliest) {
+      earliest = other.MyBidWhenToPlace();
+      anotherPending = true;
+    }
+  }
+  const DateTime marketNow = MarketplaceNow();
+  if (anotherPending && marketNow >= earliest.addSeconds(-5 * open)) return;
+  const QString number = auction.Number();
+  if (deps_.statusPanel != nullptr) {
+    deps_.statusPanel->setText(QStringLiteral("Refreshing Auction Data for eBay Auction ") +
+                               number + QStringLiteral(" : ") + auction.Description());
+  }
+  if (deps_.reader != nullptr) deps_.reader->UpdateAuctionData(auction);
+  if (deps_.statusPanel != nullptr) deps_.statusPanel->setText(QString());
+  if (deps_.window != nullptr) {
+    deps_.window->PopulateGrid();
+    deps_.window->enableRefreshAndAdd();
+  }
+}
+
+void SnipeScheduler::earlyCheck(Auction& auction) {
+  if (!(auction.MyBidAmount() < auction.MinimumBid() && auction.Bids() > 0)) return;
+  const QString number = auction.Number();
+  if (!userIsHighBidder(auction)) {
+    log(QStringLiteral("Auction ") + number +
+        QStringLiteral(" has been outbid before the pending bid was to be places. The bid was to "
+                       "be placed at ") +
+        auction.MyBidWhenToPlace().toText());
+    log(QStringLiteral("Resetting bid status of auction ") + number + QStringLiteral(" from ") +
+        auction.MyBidStatus() + QStringLiteral(" to OUTBID"));
+    auction.setMyBidStatus(QLatin1String(BidStatus::Outbid));
+    notify(
+        auction,
+        QStringLiteral("Your pending bid on item ") + number +
+            QStringLiteral(" has been outbid by another person before your bid was scheduled to be "
+                           "placed by Bid Warden."));
+  } else {
+    log(QStringLiteral("Auction ") + number +
+        QStringLiteral(" was outbid by user himself before the pending bid was to be placed. The "
+                       "bid was to be "
+                       "placed at ") +
+        auction.MyBidWhenToPlace().toText());
+    log(QStringLiteral("Deleting bid status of auction ") + number);
+    auction.setMyBidStatus(QString());
+  }
+  if (deps_.window != nullptr) deps_.window->RefreshAll();
+}
+
+void SnipeScheduler::endedWhilePending(Auction& auction) {
+  const QString number = auction.Number();
+  const QString ended = QStringLiteral("Auction ") + number +
+                        QStringLiteral(" ended before your pending bid could be placed.");
+  if (!userIsHighBidder(auction)) {
+    auction.setMyBidStatus(QLatin1String(BidStatus::Outbid));
+    notify(auction, ended);
+    log(QStringLiteral("Auction ") + number +
+        QStringLiteral(" ended before snipe could be placed..."));
+    log(QStringLiteral("  Setting bid status to OUTBID"));
+  } else {
+    auction.setMyBidStatus(QString());
+    notify(auction, ended + QStringLiteral("  However, you are still had the highest bid."));
+    log(QStringLiteral("Auction ") + number +
+        QStringLiteral(" ended before snipe could be placed..."));
+    log(QStringLiteral("  However, user was high bidder on auction. Clearing bid status."));
+  }
+}
+
+void SnipeScheduler::notify(Auction& auction, const QString& message, const QString& notesMessage) {
+  if (deps_.settings == nullptr || !deps_.settings->AlertNone) {
+    if (deps_.alerts != nullptr) deps_.alerts->RaiseAlert(message);
+    return;
+  }
+  log(QStringLiteral("Snipe alert suppressed: Auction ") + auction.Number());
+  if (!auction.Notes().trimmed().isEmpty()) return;
+  log(QStringLiteral("Sending snipe result to auction's notes entry"));
+  auction.setNotes(DateTime::localNow().toText() + QStringLiteral(": ") +
+                   (notesMessage.isEmpty() ? message : notesMessage));
+}
+
+void SnipeScheduler::preSnipeSynchronisation(Auctions& list) {
+  const DateTime marketNow = MarketplaceNow();
+  const auto synchIsOld = [] {
+    return state().gdatLastSynch < DateTime::localNow().addSeconds(-5 * 60);
+  };
+  if (!synchIsOld()) return;
+  QStringList numbers;
+  for (const Auction& auction : list) numbers << auction.Number();
+  for (const QString& number : numbers) {
+    if (!synchIsOld() || deps_.auctions() != &list) return;
+    Auction* auction = list.Item(number);
+    if (auction == nullptr || !isPending(*auction)) continue;
+    const DateTime when = auction->MyBidWhenToPlace();
+    const std::int64_t minutes =
+        when.secondsSinceOrigin() / 60 - marketNow.secondsSinceOrigin() / 60;
+    if (minutes <= 5 && when > marketNow && !auction->PreSnipeSynchPerformed()) {
+      log(QStringLiteral("Performing 5 minute pre-snipe synch for item #") + number);
+      // Set first: a failed synchronisation is not tried again for this auction.
+      auction->setPreSnipeSynchPerformed(true);
+      if (deps_.synchronizeClock) deps_.synchronizeClock();
+    }
+  }
+}
+
+}  // namespace bw

@@ -143,6 +143,7 @@ QWidget* frmOptions::generalTab() {
   timing->addWidget(new QLabel(QStringLiteral("Minutes,"), tab), 1, 2);
   timing->addWidget(txtDefaultSnipeSeconds, 1, 3);
   timing->addWidget(new QLabel(QStringLiteral("Seconds"), tab), 1, 4);
+  timing->setColumnStretch(5, 1);
 
   auto* colours = new QGroupBox(QStringLiteral("Colors"), tab);
   auto* colourGrid = new QGridLayout(colours);

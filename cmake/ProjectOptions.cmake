@@ -1,6 +1,7 @@
 # One interface target carries the language standard, the warnings and the
 # sanitizer switch; every target of the project links it.
 option(WITH_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(WITH_THREAD_SANITIZER "Build with ThreadSanitizer (the engine's tests)" OFF)
 option(WITH_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
 option(WARNINGS_AS_ERRORS "Treat warnings as errors" ON)
 
@@ -20,6 +21,9 @@ endif()
 set(instrument_flags "")
 if(WITH_SANITIZERS)
   list(APPEND instrument_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined)
+endif()
+if(WITH_THREAD_SANITIZER)
+  list(APPEND instrument_flags -fsanitize=thread)
 endif()
 if(WITH_FUZZERS)
   # Everything is instrumented for coverage; only the fuzz executables get

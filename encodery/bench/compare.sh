@@ -15,23 +15,9 @@ convert_tool=$bin/encodery_convert
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+source "$(dirname "$0")/common.sh"
 input=$work/input.avi
-ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=size=640x480:rate=25:duration=$seconds" \
-  -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$seconds,pan=stereo|c0=c0|c1=c0" \
-  -c:v mpeg4 -q:v 3 -c:a libmp3lame -b:a 128k "$input"
-
-# The command line's equivalent of each engine mode.
-cli_args() {
-  case $1 in
-    0) echo "-c:v mpeg1video -q:v 3 -g 15 -c:a mp2 -b:a 192k -f mpeg" ;;
-    1) echo "-target pal-vcd" ;;
-    2) echo "-c:v mpeg2video -q:v 3 -g 15 -c:a mp2 -b:a 192k -f vob" ;;
-    3) echo "-target pal-svcd" ;;
-    4) echo "-target pal-dvd" ;;
-    100) echo "-c:v mpeg4 -q:v 3 -g 250 -c:a libmp3lame -b:a 192k -f avi" ;;
-    101) echo "-c:v mpeg4 -vtag DIVX -q:v 4 -g 250 -c:a libmp3lame -b:a 128k -f avi" ;;
-  esac
-}
+make_input "$seconds" "$input"
 
 # measure OUTFILE command...: "wall cpu peakKB bytes" (best of $repeat runs)
 measure() {

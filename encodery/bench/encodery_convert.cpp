@@ -34,9 +34,9 @@ int main(int argc, char** argv) {
   I_ENCODERY* engine = NEW_ENCODERY();
   if (engine == nullptr) return 3;
   bool started = false;
-  if (mode == 100) {
+  if (mode == ENCODERY_MODE_AVI) {
     started = engine->vtbl->ConvertToAvi(engine, argv[2], argv[3], nullptr, &onProgress, nullptr);
-  } else if (mode == 101) {
+  } else if (mode == ENCODERY_MODE_DIVX) {
     started = engine->vtbl->ConvertToDivX(engine, argv[2], argv[3], nullptr, &onProgress, nullptr);
   } else {
     engine->vtbl->SetMpegMode(engine, mode, 1);

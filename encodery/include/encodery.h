@@ -22,11 +22,13 @@
  *   conversion runs on a worker thread of its own that the object owns.  The
  *   progress callback and the preview's deliver function are called on that
  *   worker thread, never concurrently with each other; they may block, the
- *   conversion waits for them.  Release (from the caller's thread) of an
- *   object with a running conversion asks the worker to stop and waits for
- *   it; a callback already in flight is waited for, so the caller must not
- *   make a callback wait for the thread that calls Release.  Release must
- *   not be called from inside a callback.
+ *   conversion waits for them.  The conversion's other stages (filtering,
+ *   encoding, writing) run on further threads that never call the front
+ *   end.  Release (from the caller's thread) of an object with a running
+ *   conversion asks the worker to stop and waits for it; a callback
+ *   already in flight is waited for, so the caller must not make a
+ *   callback wait for the thread that calls Release.  Release must not be
+ *   called from inside a callback.
  *
  * Conversions
  *   ConvertToMpeg/ConvertToDivX/ConvertToAvi open the input at once and
@@ -73,8 +75,7 @@ typedef ENCODERY_BOOL (*EngineProgressProc)(int32_t progress, void* context);
  * calls deliver(owner, rgb, width, height, stride): rgb holds height rows of
  * stride bytes, 3 bytes (R, G, B) per pixel, valid only during the call. */
 typedef struct ENCODERY_PREVIEW {
-  void (*deliver)(void* owner, const uint8_t* rgb, int32_t width, int32_t height,
-                  int32_t stride);
+  void (*deliver)(void* owner, const uint8_t* rgb, int32_t width, int32_t height, int32_t stride);
   void* owner;
   int32_t width;
   int32_t height;
@@ -88,14 +89,30 @@ typedef ENCODERY_BOOL (*ENCODERY_CONVERT)(I_ENCODERY* self, const char* input_pa
                                           ENCODERY_PREVIEW* preview, /* NULL: no preview */
                                           EngineProgressProc progress, void* context);
 
-/* Modes of SetMpegMode: */
+/* Conversion modes.  The MPEG modes are given to SetMpegMode before
+ * ConvertToMpeg; AVI and DivX have calls of their own (ConvertToAvi,
+ * ConvertToDivX) and SetMpegMode refuses them. */
 enum {
   ENCODERY_MODE_MPEG1 = 0,
   ENCODERY_MODE_VCD = 1,
   ENCODERY_MODE_MPEG2 = 2,
   ENCODERY_MODE_SVCD = 3,
-  ENCODERY_MODE_DVD = 4
+  ENCODERY_MODE_DVD = 4,
+  ENCODERY_MODE_AVI = 100,
+  ENCODERY_MODE_DIVX = 101
 };
+
+/* Version of this contract: major (incompatible change), minor (added
+ * calls or values), patch.  GetVersion answers the engine's, packed as
+ * ENCODERY_VERSION_NUMBER does; an engine older than GetVersion answers 0
+ * there, like every position without an operation. */
+#define ENCODERY_VERSION_MAJOR 1
+#define ENCODERY_VERSION_MINOR 1
+#define ENCODERY_VERSION_PATCH 0
+#define ENCODERY_VERSION_NUMBER(major, minor, patch) \
+  ((int32_t)(((major) << 16) | ((minor) << 8) | (patch)))
+#define ENCODERY_VERSION \
+  ENCODERY_VERSION_NUMBER(ENCODERY_VERSION_MAJOR, ENCODERY_VERSION_MINOR, ENCODERY_VERSION_PATCH)
 
 typedef struct I_ENCODERY_VTBL {
   ENCODERY_UNUSED unused0;
@@ -111,7 +128,11 @@ typedef struct I_ENCODERY_VTBL {
   ENCODERY_CONVERT ConvertToMpeg; /* 6 */
   ENCODERY_CONVERT ConvertToDivX; /* 7 */
   ENCODERY_CONVERT ConvertToAvi;  /* 8 */
-  ENCODERY_UNUSED unused9_25[17];
+  ENCODERY_UNUSED unused9;
+  /* 10: the engine's contract version (ENCODERY_VERSION of the header it
+   * was built with); 0 from engines older than this call. */
+  int32_t (*GetVersion)(I_ENCODERY* self);
+  ENCODERY_UNUSED unused11_25[15];
   /* 26: true when the file can be read and has a video stream. */
   ENCODERY_BOOL (*OpenFile)(I_ENCODERY* self, const char* path);
   ENCODERY_UNUSED unused27_29[3];
@@ -142,10 +163,12 @@ ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(SetMpegMode) == 4, "SetMpegMode at 4");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(ConvertToMpeg) == 6, "ConvertToMpeg at 6");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(ConvertToDivX) == 7, "ConvertToDivX at 7");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(ConvertToAvi) == 8, "ConvertToAvi at 8");
+ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(GetVersion) == 10, "GetVersion at 10");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(OpenFile) == 26, "OpenFile at 26");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(GetFileValue) == 30, "GetFileValue at 30");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(GetFileInfo) == 31, "GetFileInfo at 31");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(CloseFile) == 34, "CloseFile at 34");
+ENCODERY_STATIC_ASSERT(sizeof(I_ENCODERY_VTBL) == 40 * sizeof(void (*)(void)), "40 positions");
 
 typedef I_ENCODERY* (*ENCODERY_FACTORY)(void);
 

@@ -179,6 +179,8 @@ int32_t closeFile(I_ENCODERY* object) {
   return 1;
 }
 
+int32_t getVersion(I_ENCODERY*) { return ENCODERY_VERSION; }
+
 const I_ENCODERY_VTBL& table() {
   static const I_ENCODERY_VTBL vtbl = [] {
     I_ENCODERY_VTBL t;
@@ -189,6 +191,7 @@ const I_ENCODERY_VTBL& table() {
     t.ConvertToMpeg = &convertToMpeg;
     t.ConvertToDivX = &convertToDivX;
     t.ConvertToAvi = &convertToAvi;
+    t.GetVersion = &getVersion;
     t.OpenFile = &openFile;
     t.GetFileValue = &getFileValue;
     t.GetFileInfo = &getFileInfo;

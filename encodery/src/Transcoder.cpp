@@ -1,8 +1,15 @@
 #include "Transcoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 extern "C" {
@@ -12,8 +19,11 @@ extern "C" {
 #include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
+#include <libavutil/cpu.h>
 #include <libswscale/swscale.h>
 }
+
+#include "BoundedQueue.h"
 
 namespace encodery {
 
@@ -47,6 +57,13 @@ std::string avError(int code) {
   return text;
 }
 
+// Threads of a codec.  The conversion's own stages already keep one core
+// busy, so the decoders and the audio encoder get the others.  The video
+// encoder bounds every mode, so its slices may use every core that the
+// other stages leave idle.
+int codecThreads() { return std::max(1, av_cpu_count() - 1); }
+int videoEncoderThreads() { return std::max(1, av_cpu_count()); }
+
 Codec openDecoder(const AVStream* stream) {
   const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
   if (codec == nullptr) return nullptr;
@@ -54,7 +71,7 @@ Codec openDecoder(const AVStream* stream) {
   if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0)
     return nullptr;
   context->pkt_timebase = stream->time_base;
-  context->thread_count = 0;  // one per core
+  context->thread_count = codecThreads();
   context->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
   if (avcodec_open2(context.get(), codec, nullptr) < 0) return nullptr;
   return context;
@@ -123,7 +140,7 @@ struct Lane {
   AVFilterContext* sink = nullptr;
   Codec encoder;
   AVStream* outputStream = nullptr;
-  int64_t startOffset = 0;  // in the input stream's time base
+  int64_t startOffset = 0;          // in the input stream's time base
   int64_t endPts = AV_NOPTS_VALUE;  // end of the last decoded frame, same base
 };
 
@@ -159,8 +176,8 @@ std::string rational(AVRational r) { return std::to_string(r.num) + "/" + std::t
 bool setUpVideo(Lane& lane, const TargetSettings& s, AVFormatContext* output, std::string* error) {
   AVCodecContext* dec = lane.decoder.get();
   AVRational sar = dec->sample_aspect_ratio.num > 0 ? dec->sample_aspect_ratio : AVRational{1, 1};
-  std::string args = "video_size=" + std::to_string(dec->width) + "x" + std::to_string(dec->height) +
-                     ":pix_fmt=" + std::to_string(dec->pix_fmt) +
+  std::string args = "video_size=" + std::to_string(dec->width) + "x" +
+                     std::to_string(dec->height) + ":pix_fmt=" + std::to_string(dec->pix_fmt) +
                      ":time_base=" + rational(lane.inputStream->time_base) +
                      ":pixel_aspect=" + rational(sar);
   std::string chain = "fps=" + rational(s.frameRate);
@@ -187,7 +204,7 @@ bool setUpVideo(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
   enc->time_base = av_buffersink_get_time_base(lane.sink);
   enc->framerate = s.frameRate;
   enc->gop_size = s.gopSize;
-  enc->thread_count = 0;
+  enc->thread_count = videoEncoderThreads();
   if (s.videoBitRate > 0) {
     enc->bit_rate = s.videoBitRate;
     enc->rc_max_rate = s.maxRate;
@@ -226,7 +243,8 @@ bool setUpAudio(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
     *error = "no encoder " + s.audioEncoder;
     return false;
   }
-  AVSampleFormat format = codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
+  AVSampleFormat format =
+      codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
   for (const AVSampleFormat* f = codec->sample_fmts; f != nullptr && *f != AV_SAMPLE_FMT_NONE; ++f)
     if (*f == AV_SAMPLE_FMT_FLTP) format = *f;  // what the decoders mostly give
   lane.encoder.reset(avcodec_alloc_context3(codec));
@@ -236,7 +254,7 @@ bool setUpAudio(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
   av_channel_layout_default(&enc->ch_layout, s.audioChannels);
   enc->bit_rate = s.audioBitRate;
   enc->time_base = AVRational{1, s.audioRate};
-  enc->thread_count = 0;
+  enc->thread_count = codecThreads();
   if (output->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   int rc = avcodec_open2(enc, codec, nullptr);
   if (rc < 0) {
@@ -250,7 +268,8 @@ bool setUpAudio(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
   std::string chain = "aformat=sample_fmts=" + std::string(av_get_sample_fmt_name(format)) +
                       ":sample_rates=" + std::to_string(s.audioRate) +
                       ":channel_layouts=" + outLayout;
-  if (dec->sample_rate != s.audioRate) chain = "aresample=" + std::to_string(s.audioRate) + "," + chain;
+  if (dec->sample_rate != s.audioRate)
+    chain = "aresample=" + std::to_string(s.audioRate) + "," + chain;
   if (!buildGraph(lane, args, "abuffer", "abuffersink", chain, error)) return false;
   // The encoders take fixed-size frames; the sink re-chunks.
   if (!(codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE) && enc->frame_size > 0)
@@ -281,6 +300,31 @@ bool addOutputStream(Lane& lane, AVFormatContext* output, std::string* error) {
   return true;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// Where one stage's time went.  The stage that bounds a conversion is the
+// one that hardly waits: its neighbours wait for it.
+struct StageTimes {
+  const char* name = "";
+  Clock::duration waitedForInput{}, waitedForOutput{}, lifetime{};
+};
+
+// Queue depths: a few pictures each, so memory does not grow with the input.
+// Audio frames are short (20-40 ms), so more of them fit the same time.
+constexpr size_t kPictureQueue = 4;
+constexpr size_t kAudioFrameQueue = 16;
+constexpr size_t kPacketQueue = 16;
+
+// The stages and their threads:
+//   the conversion's worker: demux, decode, preview, progress reports
+//   video filter:            fps, scale, pad (libavfilter)
+//   video encoder
+//   audio:                   resample and encode
+//   muxer:                   writes both streams' packets in order
+// joined by bounded queues.  Nothing but a queue makes a stage wait for
+// another, and the muxer always takes what comes, so no stage can wait for
+// one that waits for it.  Audio stays in step because the demuxer hands out
+// both streams interleaved and cannot run ahead of the fuller queue.
 class Pipeline {
  public:
   Pipeline(OpenedInput& input, const TargetSettings& s, const ConversionHooks& hooks)
@@ -317,64 +361,98 @@ class Pipeline {
     if (!opened) return Outcome::Failed;
 
     packet_.reset(av_packet_alloc());
-    frame_.reset(av_frame_alloc());
-    filtered_.reset(av_frame_alloc());
-    encoded_.reset(av_packet_alloc());
-    if (!packet_ || !frame_ || !filtered_ || !encoded_) {
+    if (!packet_) {
       *error = "out of memory";
       return Outcome::Failed;
     }
     previewEvery_ = std::max(1, static_cast<int>(av_q2d(settings_.frameRate) / 5));
-
     if (!report(0)) return Outcome::Stopped;
-    for (;;) {
-      if (hooks_.stop != nullptr && hooks_.stop->load()) return Outcome::Stopped;
-      int rc = av_read_frame(in, packet_.get());
-      if (rc == AVERROR_EOF) break;
-      if (rc < 0) {
-        *error = "read: " + avError(rc);
-        return Outcome::Failed;
-      }
-      Lane* lane = packet_->stream_index == video_.inputIndex   ? &video_
-                   : packet_->stream_index == audio_.inputIndex ? &audio_
-                                                                : nullptr;
-      if (lane != nullptr && lane->decoder) {
-        if (lane == &video_) ++videoPackets_;
-        trackPosition(*lane, packet_.get());
-        if (!decode(*lane, packet_.get(), error)) return Outcome::Failed;
-      }
-      av_packet_unref(packet_.get());
-      if (!reportPosition()) return Outcome::Stopped;
-    }
-    // A container that states its picture count but ends well short of it
-    // has been cut off; what is left would pass for the whole film.
-    const int64_t declared = video_.inputStream->nb_frames;
-    if (declared >= 10 && videoPackets_ < declared * 9 / 10) {
-      *error = "the input ends after " + std::to_string(videoPackets_) + " of " +
-               std::to_string(declared) + " pictures";
+
+    runStages();
+
+    if (stopRequested()) return Outcome::Stopped;
+    if (failed_) {
+      std::lock_guard lock(errorMutex_);
+      *error = error_;
       return Outcome::Failed;
-    }
-    for (Lane* lane : {&video_, &audio_}) {
-      if (!lane->decoder) continue;
-      if (!decode(*lane, nullptr, error)) return Outcome::Failed;
-      // Closed at the end of the last picture, so that the last one (or a
-      // single still picture) keeps its time through the frame-rate filter.
-      const int closed = lane->endPts != AV_NOPTS_VALUE
-                             ? av_buffersrc_close(lane->source, lane->endPts, AV_BUFFERSRC_FLAG_PUSH)
-                             : av_buffersrc_add_frame(lane->source, nullptr);
-      if (closed < 0 || !drainFilter(*lane, error) ||
-          !encode(*lane, nullptr, error))
-        return Outcome::Failed;
     }
     if (framesEncoded_ == 0) {
       *error = "no picture could be decoded";
       return Outcome::Failed;
     }
-    if (hooks_.stop != nullptr && hooks_.stop->load()) return Outcome::Stopped;
     return output_.finish(error) ? Outcome::Finished : Outcome::Failed;
   }
 
  private:
+  void runStages() {
+    const bool withAudio = static_cast<bool>(audio_.decoder);
+    muxQueue_ = std::make_unique<BoundedQueue<Packet>>(kPacketQueue, withAudio ? 2 : 1);
+    times_[0].name = "read+decode";
+    times_[1].name = "video filter";
+    times_[2].name = "video encode";
+    times_[3].name = "audio";
+    times_[4].name = "mux";
+    std::vector<std::thread> threads;
+    auto launch = [&](StageTimes& times, void (Pipeline::*stage)(StageTimes&)) {
+      {
+        std::lock_guard lock(stagesMutex_);
+        ++stagesRunning_;
+      }
+      try {
+        threads.emplace_back([this, &times, stage] {
+          const auto began = Clock::now();
+          (this->*stage)(times);
+          times.lifetime = Clock::now() - began;
+          std::lock_guard lock(stagesMutex_);
+          --stagesRunning_;
+          stagesOver_.notify_all();
+        });
+      } catch (const std::system_error&) {
+        fail("cannot start a thread");
+        std::lock_guard lock(stagesMutex_);
+        --stagesRunning_;
+      }
+    };
+    launch(times_[1], &Pipeline::filterVideo);
+    launch(times_[2], &Pipeline::encodeVideo);
+    if (withAudio) launch(times_[3], &Pipeline::encodeAudio);
+    launch(times_[4], &Pipeline::mux);
+    if (!withAudio) decodedAudio_.close();
+
+    const auto began = Clock::now();
+    readInput();
+    decodedVideo_.close();
+    if (withAudio) decodedAudio_.close();
+    times_[0].lifetime = Clock::now() - began;
+
+    // The last pictures may take a while to encode: go on reporting.
+    {
+      std::unique_lock lock(stagesMutex_);
+      while (stagesRunning_ > 0) {
+        if (stagesOver_.wait_for(lock, std::chrono::milliseconds(250),
+                                 [&] { return stagesRunning_ == 0; }))
+          break;
+        lock.unlock();
+        if (!cancelled()) reportPosition();
+        lock.lock();
+      }
+    }
+    for (std::thread& thread : threads) thread.join();
+    if (std::getenv("ENCODERY_STAGE_TIMES") != nullptr) printStageTimes(withAudio);
+  }
+
+  void printStageTimes(bool withAudio) const {
+    auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
+    for (const StageTimes& t : times_) {
+      if (&t == &times_[3] && !withAudio) continue;
+      const double busy = seconds(t.lifetime - t.waitedForInput - t.waitedForOutput);
+      std::fprintf(
+          stderr,
+          "encodery stage %-12s busy %6.2f s  waited for input %6.2f s, for output %6.2f s\n",
+          t.name, busy, seconds(t.waitedForInput), seconds(t.waitedForOutput));
+    }
+  }
+
   bool prepareLane(Lane& lane, int64_t start, std::string* error) {
     lane.inputStream = input_.file->streams[lane.inputIndex];
     lane.decoder = openDecoder(lane.inputStream);
@@ -386,11 +464,78 @@ class Pipeline {
     return true;
   }
 
+  // --- stopping and failing, from any stage ---
+
+  bool stopRequested() const {
+    return answeredStop_ || (hooks_.stop != nullptr && hooks_.stop->load());
+  }
+  bool cancelled() const { return failed_ || stopRequested(); }
+  void fail(const std::string& message) {
+    std::lock_guard lock(errorMutex_);
+    if (error_.empty()) error_ = message;
+    failed_ = true;
+  }
+
+  template <class T>
+  std::optional<T> take(BoundedQueue<T>& queue, StageTimes& times) {
+    const auto since = Clock::now();
+    std::optional<T> item = queue.pop([this] { return !cancelled(); });
+    times.waitedForInput += Clock::now() - since;
+    return item;
+  }
+  template <class T, class KeepWaiting>
+  bool put(BoundedQueue<T>& queue, T item, StageTimes& times, KeepWaiting&& keepWaiting) {
+    const auto since = Clock::now();
+    const bool taken = queue.push(std::move(item), keepWaiting);
+    times.waitedForOutput += Clock::now() - since;
+    return taken;
+  }
+  template <class T>
+  bool put(BoundedQueue<T>& queue, T item, StageTimes& times) {
+    return put(queue, std::move(item), times, [this] { return !cancelled(); });
+  }
+
+  // --- the worker's stage: demux, decode, preview, reports ---
+
+  void readInput() {
+    AVFormatContext* in = input_.file.get();
+    for (;;) {
+      if (cancelled()) return;
+      int rc = av_read_frame(in, packet_.get());
+      if (rc == AVERROR_EOF) break;
+      if (rc < 0) {
+        fail("read: " + avError(rc));
+        return;
+      }
+      Lane* lane = packet_->stream_index == video_.inputIndex   ? &video_
+                   : packet_->stream_index == audio_.inputIndex ? &audio_
+                                                                : nullptr;
+      bool goOn = true;
+      if (lane != nullptr && lane->decoder) {
+        if (lane == &video_) ++videoPackets_;
+        trackPosition(*lane, packet_.get());
+        goOn = decode(*lane, packet_.get());
+      }
+      av_packet_unref(packet_.get());
+      if (!goOn || !reportPosition()) return;
+    }
+    // A container that states its picture count but ends well short of it
+    // has been cut off; what is left would pass for the whole film.
+    const int64_t declared = video_.inputStream->nb_frames;
+    if (declared >= 10 && videoPackets_ < declared * 9 / 10) {
+      fail("the input ends after " + std::to_string(videoPackets_) + " of " +
+           std::to_string(declared) + " pictures");
+      return;
+    }
+    for (Lane* lane : {&video_, &audio_})
+      if (lane->decoder && !decode(*lane, nullptr)) return;
+  }
+
   void trackPosition(const Lane& lane, const AVPacket* packet) {
     int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     if (ts == AV_NOPTS_VALUE) return;
-    const int64_t micros = av_rescale_q(ts - lane.startOffset, lane.inputStream->time_base,
-                                        AV_TIME_BASE_Q);
+    const int64_t micros =
+        av_rescale_q(ts - lane.startOffset, lane.inputStream->time_base, AV_TIME_BASE_Q);
     positionMicros_ = std::max(positionMicros_, micros);
   }
 
@@ -407,8 +552,9 @@ class Pipeline {
   }
 
   // At most every 40 ms, and at least once a second even without change.
+  // Only the worker calls it.
   bool reportPosition() {
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = Clock::now();
     const int percent = std::max(lastPercent_, percentDone());
     const auto since = now - lastReport_;
     if ((percent > lastPercent_ && since >= std::chrono::milliseconds(40)) ||
@@ -419,80 +565,41 @@ class Pipeline {
 
   bool report(int percent) {
     lastPercent_ = percent;
-    lastReport_ = std::chrono::steady_clock::now();
+    lastReport_ = Clock::now();
     if (hooks_.stop != nullptr && hooks_.stop->load()) return false;
-    return hooks_.report ? hooks_.report(percent) : true;
+    if (hooks_.report && !hooks_.report(percent)) answeredStop_ = true;
+    return !answeredStop_;
   }
 
-  bool decode(Lane& lane, const AVPacket* packet, std::string* error) {
+  // Decodes one packet (nullptr: the decoder's end) and hands the pictures
+  // or sound on.  False: the conversion is over.
+  bool decode(Lane& lane, const AVPacket* packet) {
     int rc = avcodec_send_packet(lane.decoder.get(), packet);
     // A damaged packet is skipped, as players do; the rest still converts.
     if (rc < 0 && rc != AVERROR(EAGAIN) && rc != AVERROR_EOF) return true;
     for (;;) {
-      rc = avcodec_receive_frame(lane.decoder.get(), frame_.get());
-      if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-      if (rc < 0) return true;
-      int64_t ts = frame_->best_effort_timestamp;
-      frame_->pts = ts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : ts - lane.startOffset;
+      Frame frame(av_frame_alloc());
+      if (!frame) {
+        fail("out of memory");
+        return false;
+      }
+      rc = avcodec_receive_frame(lane.decoder.get(), frame.get());
+      if (rc < 0) return true;  // EAGAIN, the end, or a picture that did not decode
+      int64_t ts = frame->best_effort_timestamp;
+      frame->pts = ts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : ts - lane.startOffset;
       if (&lane == &video_) {
-        deliverPreview(frame_.get());
-        if (frame_->pts != AV_NOPTS_VALUE) {
+        deliverPreview(frame.get());
+        if (frame->pts != AV_NOPTS_VALUE) {
           const int64_t oneFrame = std::max<int64_t>(
               1, av_rescale_q(1, av_inv_q(settings_.frameRate), lane.inputStream->time_base));
-          lane.endPts = frame_->pts + (frame_->pkt_duration > 0 ? frame_->pkt_duration : oneFrame);
+          lane.endPts = frame->pts + (frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame);
         }
       }
-      rc = av_buffersrc_add_frame_flags(lane.source, frame_.get(), 0);
-      av_frame_unref(frame_.get());
-      if (rc < 0) {
-        *error = "filter input: " + avError(rc);
+      auto& queue = &lane == &video_ ? decodedVideo_ : decodedAudio_;
+      // While the next stage is busy the worker keeps reporting.
+      if (!put(queue, std::move(frame), times_[0],
+               [this] { return reportPosition() && !cancelled(); }))
         return false;
-      }
-      if (!drainFilter(lane, error)) return false;
-    }
-  }
-
-  bool drainFilter(Lane& lane, std::string* error) {
-    for (;;) {
-      int rc = av_buffersink_get_frame(lane.sink, filtered_.get());
-      if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-      if (rc < 0) {
-        *error = "filter: " + avError(rc);
-        return false;
-      }
-      if (filtered_->pts != AV_NOPTS_VALUE)
-        filtered_->pts = av_rescale_q(filtered_->pts, av_buffersink_get_time_base(lane.sink),
-                                      lane.encoder->time_base);
-      filtered_->pict_type = AV_PICTURE_TYPE_NONE;
-      // The MPEG encoders take a constant quantiser from each picture.
-      if (&lane == &video_) filtered_->quality = lane.encoder->global_quality;
-      const bool ok = encode(lane, filtered_.get(), error);
-      av_frame_unref(filtered_.get());
-      if (!ok) return false;
-    }
-  }
-
-  bool encode(Lane& lane, const AVFrame* frame, std::string* error) {
-    int rc = avcodec_send_frame(lane.encoder.get(), frame);
-    if (rc < 0 && rc != AVERROR_EOF) {
-      *error = "encode: " + avError(rc);
-      return false;
-    }
-    for (;;) {
-      rc = avcodec_receive_packet(lane.encoder.get(), encoded_.get());
-      if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-      if (rc < 0) {
-        *error = "encode: " + avError(rc);
-        return false;
-      }
-      if (&lane == &video_) ++framesEncoded_;
-      encoded_->stream_index = lane.outputStream->index;
-      av_packet_rescale_ts(encoded_.get(), lane.encoder->time_base, lane.outputStream->time_base);
-      rc = av_interleaved_write_frame(output_.get(), encoded_.get());
-      if (rc < 0) {
-        *error = "write: " + avError(rc);
-        return false;
-      }
     }
   }
 
@@ -512,7 +619,130 @@ class Pipeline {
     uint8_t* planes[4] = {previewPixels_.data(), nullptr, nullptr, nullptr};
     int strides[4] = {stride, 0, 0, 0};
     sws_scale(scaler_.get(), frame->data, frame->linesize, 0, frame->height, planes, strides);
-    preview->deliver(preview->owner, previewPixels_.data(), preview->width, preview->height, stride);
+    preview->deliver(preview->owner, previewPixels_.data(), preview->width, preview->height,
+                     stride);
+  }
+
+  // --- filtering and encoding, shared by the lanes ---
+
+  // Feeds the filter's end into it once the decoder is done.  Closed at the
+  // end of the last picture, so that the last one (or a single still
+  // picture) keeps its time through the frame-rate filter.
+  bool closeFilter(Lane& lane) {
+    const int rc = lane.endPts != AV_NOPTS_VALUE
+                       ? av_buffersrc_close(lane.source, lane.endPts, AV_BUFFERSRC_FLAG_PUSH)
+                       : av_buffersrc_add_frame(lane.source, nullptr);
+    if (rc < 0) fail("filter end: " + avError(rc));
+    return rc >= 0;
+  }
+
+  // Hands every frame the filter has ready to deliver (in the encoder's
+  // time base).
+  template <class Deliver>
+  bool drainFilter(Lane& lane, Deliver&& deliver) {
+    for (;;) {
+      Frame filtered(av_frame_alloc());
+      if (!filtered) {
+        fail("out of memory");
+        return false;
+      }
+      const int rc = av_buffersink_get_frame(lane.sink, filtered.get());
+      if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
+      if (rc < 0) {
+        fail("filter: " + avError(rc));
+        return false;
+      }
+      if (filtered->pts != AV_NOPTS_VALUE)
+        filtered->pts = av_rescale_q(filtered->pts, av_buffersink_get_time_base(lane.sink),
+                                     lane.encoder->time_base);
+      filtered->pict_type = AV_PICTURE_TYPE_NONE;
+      if (!deliver(std::move(filtered))) return false;
+    }
+  }
+
+  bool filterFrame(Lane& lane, AVFrame* frame) {
+    const int rc = av_buffersrc_add_frame_flags(lane.source, frame, 0);
+    if (rc < 0) fail("filter input: " + avError(rc));
+    return rc >= 0;
+  }
+
+  // Encodes one frame (nullptr: the encoder's end) and queues its packets
+  // for the muxer.
+  bool encode(Lane& lane, const AVFrame* frame, StageTimes& times) {
+    int rc = avcodec_send_frame(lane.encoder.get(), frame);
+    if (rc < 0 && rc != AVERROR_EOF) {
+      fail("encode: " + avError(rc));
+      return false;
+    }
+    for (;;) {
+      Packet packet(av_packet_alloc());
+      if (!packet) {
+        fail("out of memory");
+        return false;
+      }
+      rc = avcodec_receive_packet(lane.encoder.get(), packet.get());
+      if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
+      if (rc < 0) {
+        fail("encode: " + avError(rc));
+        return false;
+      }
+      if (&lane == &video_) ++framesEncoded_;
+      packet->stream_index = lane.outputStream->index;
+      av_packet_rescale_ts(packet.get(), lane.encoder->time_base, lane.outputStream->time_base);
+      if (!put(*muxQueue_, std::move(packet), times)) return false;
+    }
+  }
+
+  // --- the stages on threads of their own ---
+
+  void filterVideo(StageTimes& times) {
+    auto toEncoder = [&](Frame frame) { return put(filteredVideo_, std::move(frame), times); };
+    bool ok = true;
+    while (ok) {
+      std::optional<Frame> frame = take(decodedVideo_, times);
+      if (!frame) break;
+      ok = filterFrame(video_, frame->get()) && drainFilter(video_, toEncoder);
+    }
+    if (ok && !cancelled() && closeFilter(video_)) drainFilter(video_, toEncoder);
+    filteredVideo_.close();
+  }
+
+  void encodeVideo(StageTimes& times) {
+    bool ok = true;
+    while (ok) {
+      std::optional<Frame> frame = take(filteredVideo_, times);
+      if (!frame) break;
+      // The MPEG encoders take a constant quantiser from each picture.
+      (*frame)->quality = video_.encoder->global_quality;
+      ok = encode(video_, frame->get(), times);
+    }
+    if (ok && !cancelled()) encode(video_, nullptr, times);
+    muxQueue_->close();
+  }
+
+  void encodeAudio(StageTimes& times) {
+    auto toEncoder = [&](Frame frame) { return encode(audio_, frame.get(), times); };
+    bool ok = true;
+    while (ok) {
+      std::optional<Frame> frame = take(decodedAudio_, times);
+      if (!frame) break;
+      ok = filterFrame(audio_, frame->get()) && drainFilter(audio_, toEncoder);
+    }
+    if (ok && !cancelled() && closeFilter(audio_) && drainFilter(audio_, toEncoder))
+      encode(audio_, nullptr, times);
+    muxQueue_->close();
+  }
+
+  void mux(StageTimes& times) {
+    for (;;) {
+      std::optional<Packet> packet = take(*muxQueue_, times);
+      if (!packet) return;
+      const int rc = av_interleaved_write_frame(output_.get(), packet->get());
+      if (rc < 0) {
+        fail("write: " + avError(rc));
+        return;
+      }
+    }
   }
 
   OpenedInput& input_;
@@ -520,17 +750,35 @@ class Pipeline {
   const ConversionHooks& hooks_;
   OutputFile output_;
   Lane video_, audio_;
-  Packet packet_, encoded_;
-  Frame frame_, filtered_;
+
+  BoundedQueue<Frame> decodedVideo_{kPictureQueue};
+  BoundedQueue<Frame> decodedAudio_{kAudioFrameQueue};
+  BoundedQueue<Frame> filteredVideo_{kPictureQueue};
+  std::unique_ptr<BoundedQueue<Packet>> muxQueue_;
+  StageTimes times_[5];
+
+  std::mutex stagesMutex_;
+  std::condition_variable stagesOver_;
+  int stagesRunning_ = 0;
+
+  std::atomic<bool> failed_{false};
+  std::atomic<bool> answeredStop_{false};
+  mutable std::mutex errorMutex_;
+  std::string error_;
+
+  // The worker's own.
+  Packet packet_;
   int64_t positionMicros_ = 0;
   int lastPercent_ = 0;
-  std::chrono::steady_clock::time_point lastReport_{};
-  int64_t framesEncoded_ = 0;
+  Clock::time_point lastReport_{};
   int64_t videoPackets_ = 0;
   int64_t decodedPictures_ = 0;
   int previewEvery_ = 5;
   std::unique_ptr<SwsContext, SwsDeleter> scaler_;
   std::vector<uint8_t> previewPixels_;
+
+  // The video encoder's own; read once it has ended.
+  int64_t framesEncoded_ = 0;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// One conversion: demux, decode, filter (libavfilter), encode, mux.
+// One conversion: demux and decode, filter (libavfilter), encode, mux, as
+// stages on threads of their own.
 #include <atomic>
 #include <functional>
 #include <memory>
@@ -31,7 +32,8 @@ std::unique_ptr<OpenedInput> openInput(const std::string& path);
 enum class Outcome { Finished, Stopped, Failed };
 
 struct ConversionHooks {
-  // Answers false to stop.  Called with 0..99 while converting.
+  // Answers false to stop.  Called with 0..99 while converting, on the
+  // thread that called transcode, as is the preview.
   std::function<bool(int)> report;
   const std::atomic<bool>* stop = nullptr;  // stops without a report
   ENCODERY_PREVIEW* preview = nullptr;

@@ -2,7 +2,10 @@
 // preview and file information.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -53,17 +56,49 @@ TEST(Progress, BrokenInputReportsFailureAndLeavesNoOutput) {
   EXPECT_FALSE(fs::exists(output));
 }
 
+// The muxer's stage fails while the others still run: they must all end,
+// and the failure must reach the callback.
+TEST(Progress, AWriteFailingMidwayReportsFailureAndLeavesNoOutput) {
+  const std::string input = SampleFiles::path(kPal43);
+  const std::string output = SampleFiles::scratch("full-disk.mpg");
+  struct FileSizeLimit {
+    rlimit saved{};
+    explicit FileSizeLimit(rlim_t bytes) {
+      getrlimit(RLIMIT_FSIZE, &saved);
+      rlimit limited = saved;
+      limited.rlim_cur = bytes;
+      setrlimit(RLIMIT_FSIZE, &limited);
+      std::signal(SIGXFSZ, SIG_IGN);  // writes past it fail instead
+    }
+    ~FileSizeLimit() {
+      setrlimit(RLIMIT_FSIZE, &saved);
+      std::signal(SIGXFSZ, SIG_DFL);
+    }
+  };
+  EngineRun run;
+  {
+    FileSizeLimit limit(300 * 1024);  // a DVD stream of 2 s is about 1.5 MB
+    ASSERT_TRUE(run.start(4, input, output));
+    EXPECT_EQ(run.waitForEnd(), -1);
+  }
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(run.reports().back(), -1);
+  EXPECT_FALSE(fs::exists(output));
+}
+
 // The frame-rate filter is closed at the end of the last picture, so a
 // single picture is not lost.
 TEST(Progress, AStillPictureBecomesOnePicture) {
   const std::string still = SampleFiles::scratch("still.png");
-  ASSERT_TRUE(probe::make("-f lavfi -i color=c=red:size=64x48:duration=0.04 -frames:v 1 '" + still + "'"));
+  ASSERT_TRUE(
+      probe::make("-f lavfi -i color=c=red:size=64x48:duration=0.04 -frames:v 1 '" + still + "'"));
   const std::string output = SampleFiles::scratch("still.mpg");
   EngineRun run;
   ASSERT_TRUE(run.start(1, still, output));
   ASSERT_EQ(run.waitForEnd(), 100);
   EXPECT_EQ(probe::run("ffprobe -v error -count_frames -select_streams v -show_entries "
-                       "stream=nb_read_frames -of csv=p=0 '" + output + "'"),
+                       "stream=nb_read_frames -of csv=p=0 '" +
+                       output + "'"),
             "1\n");
 }
 
@@ -143,7 +178,32 @@ TEST(Release, OfAnIdleObjectAndOfTheSharedObjectIsHarmless) {
 TEST(Table, UnusedPositionsAreHarmless) {
   I_ENCODERY* engine = NEW_ENCODERY();
   const auto* slots = reinterpret_cast<const ENCODERY_UNUSED*>(engine->vtbl);
-  for (size_t i : {0, 2, 3, 5, 9, 17, 25, 27, 29, 32, 33, 35, 39}) EXPECT_EQ(slots[i](engine), 0) << i;
+  for (size_t i : {0, 2, 3, 5, 9, 17, 25, 27, 29, 32, 33, 35, 39})
+    EXPECT_EQ(slots[i](engine), 0) << i;
+  engine->vtbl->Release(engine);
+}
+
+extern "C" int32_t encodery_header_in_c(I_ENCODERY* engine);
+
+TEST(Table, AnswersTheHeadersVersionOnEveryObject) {
+  I_ENCODERY* fresh = NEW_ENCODERY();
+  I_ENCODERY* shared = NEW_00_ENCODERY();
+  EXPECT_EQ(fresh->vtbl->GetVersion(fresh), ENCODERY_VERSION_NUMBER(1, 1, 0));
+  EXPECT_EQ(shared->vtbl->GetVersion(shared), ENCODERY_VERSION);
+  EXPECT_EQ(encodery_header_in_c(fresh), ENCODERY_MODE_AVI);
+  fresh->vtbl->Release(fresh);
+}
+
+// AVI and DivX have calls of their own; as an MPEG mode they would pick a
+// target that does not exist.
+TEST(Table, SetMpegModeTakesOnlyTheMpegModes) {
+  I_ENCODERY* engine = NEW_ENCODERY();
+  using Modes = std::initializer_list<int32_t>;
+  for (int32_t mode : Modes{ENCODERY_MODE_MPEG1, ENCODERY_MODE_VCD, ENCODERY_MODE_MPEG2,
+                            ENCODERY_MODE_SVCD, ENCODERY_MODE_DVD})
+    EXPECT_EQ(engine->vtbl->SetMpegMode(engine, mode, 1), 1) << mode;
+  for (int32_t mode : Modes{ENCODERY_MODE_AVI, ENCODERY_MODE_DIVX, -1, 5})
+    EXPECT_EQ(engine->vtbl->SetMpegMode(engine, mode, 1), 0) << mode;
   engine->vtbl->Release(engine);
 }
 
@@ -160,8 +220,7 @@ class Refused : public ::testing::TestWithParam<int> {
     const std::string text = SampleFiles::scratch("notes.txt");
     std::ofstream(text) << "not a video\n";
     const std::string audioOnly = SampleFiles::scratch("tone.wav");
-    if (!fs::exists(audioOnly))
-      probe::make("-f lavfi -i sine=duration=1 '" + audioOnly + "'");
+    if (!fs::exists(audioOnly)) probe::make("-f lavfi -i sine=duration=1 '" + audioOnly + "'");
     const std::string cutAvi = SampleFiles::scratch("cut.avi");
     {
       // AVI states its picture count up front; half the file is not the film.
@@ -201,7 +260,8 @@ TEST_P(Refused, BadArgumentsGiveFalseOrFailureAndNoOutput) {
     started = run.start(0, c.input, c.output);
   } else {
     I_ENCODERY* e = run.engine();
-    started = e->vtbl->ConvertToMpeg(e, c.input.c_str(), c.output.c_str(), nullptr, nullptr, nullptr);
+    started =
+        e->vtbl->ConvertToMpeg(e, c.input.c_str(), c.output.c_str(), nullptr, nullptr, nullptr);
   }
   if (started) {
     EXPECT_EQ(run.waitForEnd(), -1);
@@ -245,9 +305,9 @@ TEST(FileInformation, DescribesContainerAndStreams) {
   ASSERT_TRUE(engine->vtbl->OpenFile(engine, SampleFiles::path(kPal43).c_str()));
   EXPECT_NEAR(engine->vtbl->GetFileValue(engine), 2000, 100);
   const std::string info = engine->vtbl->GetFileInfo(engine);
-  for (const char* part : {"Container: avi", "Duration: 00:00:02", "Bit rate: ", "Video: mpeg4",
-                           "320x240", "25.000 fps", "yuv420p", "Audio: mp3", "44100 Hz",
-                           "2 channels", "kb/s"})
+  for (const char* part :
+       {"Container: avi", "Duration: 00:00:02", "Bit rate: ", "Video: mpeg4", "320x240",
+        "25.000 fps", "yuv420p", "Audio: mp3", "44100 Hz", "2 channels", "kb/s"})
     EXPECT_NE(info.find(part), std::string::npos) << part << " in\n" << info;
   EXPECT_NE(info.find('\n'), std::string::npos);
   engine->vtbl->CloseFile(engine);

@@ -1,4 +1,5 @@
 #include "gui/frmEbaySaleOptions.h"
+#include "gui/NumberKeys.h"
 #include <QButtonGroup>
 #include <QEvent>
 #include <QCheckBox>
@@ -289,9 +290,14 @@ void frmEbaySaleOptions::okClicked() {
 }
 
 bool frmEbaySaleOptions::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn) {
-    if (auto* edit = qobject_cast<QLineEdit*>(watched))
-      QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit != nullptr && event->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+  if (edit != nullptr && event->type() == QEvent::KeyPress) {
+    const bool whole = edit == txtDuration || edit == txtInitialQuantity || edit == txtUnitsSold ||
+                       edit == txtNumberOfPics;
+    if (dropNumberKey(*edit, *static_cast<QKeyEvent*>(event), whole, edit == txtSellerCost))
+      return true;
   }
   return QDialog::eventFilter(watched, event);
 }

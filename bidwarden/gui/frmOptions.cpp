@@ -1,5 +1,6 @@
 #include "gui/frmOptions.h"
 #include "core/ProcessState.h"
+#include "gui/NumberKeys.h"
 #include <QCheckBox>
 #include <QEvent>
 #include <QColorDialog>
@@ -113,6 +114,11 @@ frmOptions::frmOptions(OptionsDependencies dependencies, bool fromBidDialog, QWi
   layout->addLayout(buttons);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
+  for (QLineEdit* e :
+       {txtMinutes, txtSeconds, txtReSynch, txtUserHoursOffset, txtDefaultSnipeMinutes,
+        txtDefaultSnipeSeconds, txtEbayID, txtEbayPW, txtEbayPWVerify}) {
+    e->installEventFilter(this);
+  }
   logic_.load(fromBidDialog);
   showState();
   fillUrls();
@@ -124,6 +130,19 @@ frmOptions::frmOptions(OptionsDependencies dependencies, bool fromBidDialog, QWi
     if (logic_.ok()) accept();
   });
   connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit != nullptr && event->type() == QEvent::FocusIn)
+    QTimer::singleShot(0, edit, &QLineEdit::selectAll);
+  if (edit != nullptr && event->type() == QEvent::KeyPress) {
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if ((edit == txtMinutes || edit == txtSeconds) && dropNumberKey(*edit, key, true)) return true;
+    if ((edit == txtReSynch || edit == txtUserHoursOffset) && dropNumberKey(*edit, key, false))
+      return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 QWidget* frmOptions::generalTab() {

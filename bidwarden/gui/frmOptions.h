@@ -60,6 +60,9 @@ class frmOptions final : public QDialog {
   QTableWidget* msfURLs;
   QPushButton *cmdAdd, *cmdRemove, *cmdOK;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QWidget* generalTab();
   QWidget* identificationTab();

@@ -38,7 +38,9 @@ gtest_discover_tests(reelvise_conversion_core_tests DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS "reelvise" TIMEOUT 120)
 
 add_executable(reelvise_conversion_ui_tests tests/ConvertWindowTest.cpp)
-target_link_libraries(reelvise_conversion_ui_tests PRIVATE reelvise_ui reelvise_conversion_test_support)
+find_package(Qt6 REQUIRED COMPONENTS Test)
+target_link_libraries(reelvise_conversion_ui_tests PRIVATE reelvise_ui reelvise_conversion_test_support
+  Qt6::Test)
 target_compile_definitions(reelvise_conversion_ui_tests PRIVATE ENGINE_LIBRARY="$<TARGET_FILE:encodery>")
 add_dependencies(reelvise_conversion_ui_tests encodery)
 gtest_discover_tests(reelvise_conversion_ui_tests DISCOVERY_TIMEOUT 60

@@ -44,6 +44,7 @@ Error Error::fromErrno(int err, const QString& source) {
     case EPERM:
     case EROFS: return Error(PermissionDenied, source);
     case ENOSPC:
+    case EFBIG:
     case EDQUOT: return Error(DiskFull, source);
     case EEXIST: return Error(FileAlreadyExists, source);
     case EISDIR: return Error(PathFileAccessError, source);

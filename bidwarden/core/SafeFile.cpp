@@ -3,13 +3,22 @@
 #include <QFile>
 #include "core/Error.h"
 #include <cerrno>
+#include <climits>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace bw {
 
 namespace {
+
+// Temporary files of a save are named "<file>.saving-XXXXXX" and held under
+// an advisory lock while they are written: one that nobody holds is a
+// crashed save's leftover.
+const QByteArray kTempInfix = ".saving-";
+constexpr int kTempRandomLength = 6;
 
 int writeAll(int fd, const char* data, qsizetype size) {
   while (size > 0) {
@@ -24,24 +33,107 @@ int writeAll(int fd, const char* data, qsizetype size) {
   return 0;
 }
 
+QByteArray folderOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  if (slash < 0) return ".";
+  if (slash == 0) return "/";
+  return path.left(slash);
+}
+
+QByteArray nameOf(const QByteArray& path) {
+  const qsizetype slash = path.lastIndexOf('/');
+  return slash < 0 ? path : path.mid(slash + 1);
+}
+
+int syncFolder(const QByteArray& folder) {
+  const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int failure = ::fsync(fd) != 0 ? errno : 0;
+  ::close(fd);
+  return failure;
+}
+
+void removeAbandonedTempFiles(const QByteArray& target) {
+  const QByteArray folder = folderOf(target);
+  const QByteArray prefix = nameOf(target) + kTempInfix;
+  DIR* dir = ::opendir(folder.constData());
+  if (!dir) return;
+  while (const dirent* entry = ::readdir(dir)) {
+    const QByteArray name(entry->d_name);
+    if (!name.startsWith(prefix) || name.size() != prefix.size() + kTempRandomLength) continue;
+    const QByteArray leftover = folder + '/' + name;
+    const int fd = ::open(leftover.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat info {};
+    // A save under way holds its lock; only a crashed one's file is free.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(leftover.constData());
+    ::close(fd);
+  }
+  ::closedir(dir);
+}
+
 }  // namespace
 
-int replaceFileContents(const QString& path, const QByteArray& data, mode_t newFileMode) {
-  const QByteArray target = QFile::encodeName(path);
-  QByteArray temp = target + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());  // created 0600
+QString finalLinkTarget(const QString& path) {
+  QByteArray current = QFile::encodeName(path);
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info {};
+    if (::lstat(current.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) break;
+    QByteArray link(PATH_MAX, '\0');
+    const ssize_t n =
+        ::readlink(current.constData(), link.data(), static_cast<size_t>(link.size()));
+    if (n <= 0 || n >= link.size()) break;
+    link.truncate(n);
+    current = link.startsWith('/') ? link : folderOf(current) + '/' + link;
+  }
+  return QFile::decodeName(current);
+}
+
+int replaceFileContents(const QString& path, const QByteArray& data, mode_t newFileMode,
+                        ExistingFileMode existing) {
+  const QByteArray target = QFile::encodeName(finalLinkTarget(path));
+  removeAbandonedTempFiles(target);
+  QByteArray temp = target + kTempInfix + QByteArray(kTempRandomLength, 'X');
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
   if (fd < 0) return errno;
 
-  int failure = 0;
-  struct stat existing {};
-  const mode_t mode =
-      ::stat(target.constData(), &existing) == 0 ? (existing.st_mode & 07777) : newFileMode;
-  if (mode != 0600 && ::fchmod(fd, mode) != 0) failure = errno;
+  int failure = ::flock(fd, LOCK_EX) != 0 ? errno : 0;
+  struct stat old {};
+  const mode_t mode = existing == ExistingFileMode::Keep && ::stat(target.constData(), &old) == 0
+                          ? (old.st_mode & 07777)
+                          : newFileMode;
+  if (!failure && mode != 0600 && ::fchmod(fd, mode) != 0) failure = errno;
   if (!failure) failure = writeAll(fd, data.constData(), data.size());
   if (!failure && ::fsync(fd) != 0) failure = errno;
-  if (::close(fd) != 0 && !failure) failure = errno;
   if (!failure && ::rename(temp.constData(), target.constData()) != 0) failure = errno;
   if (failure) ::unlink(temp.constData());
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure) failure = syncFolder(folderOf(target));
+  return failure;
+}
+
+int appendLineChecked(const QString& path, const QByteArray& data, mode_t newFileMode) {
+  const QByteArray name = QFile::encodeName(path);
+  const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, newFileMode);
+  if (fd < 0) return errno;
+  struct stat info {};
+  int failure = ::fstat(fd, &info) != 0 ? errno : 0;
+  const off_t formerLength = info.st_size;
+  QByteArray bytes;
+  if (!failure && formerLength > 0) {
+    char last = 0;
+    if (::pread(fd, &last, 1, formerLength - 1) != 1) failure = errno ? errno : EIO;
+    else if (last != '\n' && last != '\r') bytes = "\r\n";
+  }
+  bytes += data;
+  if (!failure) failure = writeAll(fd, bytes.constData(), bytes.size());
+  if (!failure && ::fsync(fd) != 0) failure = errno;
+  if (failure && formerLength >= 0) {
+    // Nothing half-written may stay: the next load would stop at it.
+    if (::ftruncate(fd, formerLength) == 0) ::fsync(fd);
+  }
+  if (::close(fd) != 0 && !failure) failure = errno;
   return failure;
 }
 
@@ -73,6 +165,17 @@ int copyFileExclusive(const QString& from, const QString& to) {
   if (::close(out) != 0 && !failure) failure = errno;
   if (failure) ::unlink(target.constData());
   return failure;
+}
+
+bool sameFileContents(const QString& a, const QString& b) {
+  QFile first(a), second(b);
+  if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly)) return false;
+  if (first.size() != second.size()) return false;
+  constexpr qint64 kChunk = 1 << 16;
+  while (!first.atEnd()) {
+    if (first.read(kChunk) != second.read(kChunk)) return false;
+  }
+  return true;
 }
 
 Error writeError(int err, const QString& source) {

@@ -5,17 +5,42 @@
 
 namespace bw {
 
+// What a save does to the permissions of a file that already exists.
+enum class ExistingFileMode {
+  Keep,     // it keeps its own (an export the user may share)
+  Replace,  // it gets the new file's mode (a file that holds secrets)
+};
+
 // Writes `data` to a new file beside `path` and renames it over `path` only
 // once every byte is on disk (checked write by write: a short write on a
-// full disk must not pass for a complete file), so a failed write (full disk, crash, refused
-// folder) leaves the old file as it was. A new file gets `newFileMode`
-// (readable by its owner only unless told otherwise); an existing file
-// keeps its permissions. Returns 0 or the errno of the step that failed;
-// nothing is left behind on failure.
-int replaceFileContents(const QString& path, const QByteArray& data, mode_t newFileMode = 0600);
+// full disk must not pass for a complete file), so a failed write (full
+// disk, crash, refused folder) leaves the old file as it was. A symbolic
+// link is followed: the file it points to is replaced, the link stays. The
+// folder is synced after the rename, so a power cut cannot undo the save.
+// A new file gets `newFileMode`; an existing one keeps its permissions or
+// takes `newFileMode` as `existing` says. Temporary files that earlier
+// saves of the same file left behind (a crash mid-save) are removed.
+// Returns 0 or the errno of the step that failed; nothing is left behind on
+// failure.
+int replaceFileContents(const QString& path, const QByteArray& data, mode_t newFileMode = 0600,
+                        ExistingFileMode existing = ExistingFileMode::Keep);
+
+// Appends `data` to `path` (created with `newFileMode` when missing) and
+// syncs it. When the file does not end in a line break, a CR LF is written
+// first, so that what is appended starts a line of its own. On any failure
+// (a short write on a full disk included) the file is cut back to its
+// former length. Returns 0 or an errno.
+int appendLineChecked(const QString& path, const QByteArray& data, mode_t newFileMode = 0600);
+
+// The path a save to `path` writes: `path` itself, or the file at the end of
+// its chain of symbolic links (which need not exist yet).
+QString finalLinkTarget(const QString& path);
 
 // Copies `from` to `to` (which must not exist). Returns 0 or an errno.
 int copyFileExclusive(const QString& from, const QString& to);
+
+// True when both files can be read and hold the same bytes.
+bool sameFileContents(const QString& a, const QString& b);
 
 class Error;
 // The error of a failed write: a missing file there means its folder is

@@ -5,6 +5,7 @@
 #include <limits>
 #include "core/Error.h"
 #include "model/Auction.h"
+#include "platform/ILocale.h"
 #include "settings/Scramble.h"
 
 namespace bw {
@@ -114,6 +115,23 @@ class RecordWriter {
 
 // ---- reading ----------------------------------------------------------
 
+// The file never groups digits, and whoever wrote it used their own
+// decimal separator: a file written under one locale and read under another
+// must keep its amounts, so either "." or "," is the decimal point.
+Money fileNumber(const QString& text) {
+  static const LocaleInfo kPoint = [] {
+    LocaleInfo info = LocaleInfo::enUS();
+    info.thousandsSeparator = QChar(0xFFFF);  // never in a file
+    return info;
+  }();
+  static const LocaleInfo kComma = [] {
+    LocaleInfo info = kPoint;
+    info.decimalSeparator = QChar(',');
+    return info;
+  }();
+  return Money::fromText(text, text.contains(QChar(',')) ? kComma : kPoint);
+}
+
 class RecordReader {
  public:
   explicit RecordReader(const QString& line) : line_(line) {}
@@ -123,7 +141,7 @@ class RecordReader {
 
   template <typename Int>
   Int strictWhole(Slot slot) const {
-    return toWhole<Int>(Money::fromText(trimmed(slot)));
+    return toWhole<Int>(fileNumber(trimmed(slot)));
   }
   template <typename Int>
   Int lenientWhole(Slot slot) const {
@@ -133,7 +151,7 @@ class RecordReader {
       return 0;
     }
   }
-  Money strictMoney(Slot slot) const { return Money::fromText(trimmed(slot)); }
+  Money strictMoney(Slot slot) const { return fileNumber(trimmed(slot)); }
   Money lenientMoney(Slot slot) const {
     try {
       return strictMoney(slot);

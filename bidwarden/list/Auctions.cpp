@@ -8,10 +8,13 @@
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "core/TextFile.h"
+#include "core/SafeFile.h"
 #include "list/AuctionRecord.h"
+#include "list/AuctionsFileLock.h"
 #include "list/ListViews.h"
 #include "core/IStatusPanel.h"
 #include "core/ProfitInfo.h"
+#include "platform/Cp1252.h"
 #include "settings/LogIt.h"
 
 namespace bw {
@@ -56,6 +59,8 @@ Auctions::Auctions(AuctionsDependencies d)
       fileView_(d.fileView ? *d.fileView : static_cast<AuctionsFileView&>(gNoFileView)),
       saveOnEnd_(d.saveOnEnd) {}
 
+void Auctions::holdLock(std::unique_ptr<AuctionsFileLock> lock) { lock_ = std::move(lock); }
+
 Auctions::~Auctions() {
   try {
     if (saveOnEnd_ && !fileName_.trimmed().isEmpty()) Save();
@@ -88,8 +93,9 @@ void Auctions::append(std::unique_ptr<Auction> auction) {
   list_.push_back(std::move(auction));
 }
 
-void Auctions::Add(const QString& number, std::int32_t site) {
+bool Auctions::Add(const QString& number, std::int32_t site) {
   const QString source = QStringLiteral("Auctions.Add");
+  bool filed = false;
   try {
     LogIt(source, QStringLiteral("Adding eBay auction #") + number);
     auto auction = std::make_unique<Auction>();
@@ -98,20 +104,40 @@ void Auctions::Add(const QString& number, std::int32_t site) {
     if (state().ProfitInfo.TrackingProfit) copyProfitInfo(*auction);
     if (!operations_.UpdateAuctionData(*auction)) {
       LogIt(source, QStringLiteral("Unable to add auction."));
-      return;
+      return false;
     }
     Auction& added = *auction;
     append(std::move(auction));
+    filed = true;
     copyProfitInfo(added);
     if (added.SellerCost() > Money() && state().ProfitInfo.TrackingProfit)
       operations_.CalcProfit(added);
     else
       added.setCurrentProfit(Money());
-    appendTextFile(fileName_, buildAuctionRecord(added, RecordForm::Appended) + QStringLiteral("\r\n"),
-                   FileAccess::OwnerOnly);
+    // A list that names no file yet keeps the auction until its first save.
+    if (!fileName_.trimmed().isEmpty()) {
+      const QByteArray line =
+          toCp1252(buildAuctionRecord(added, RecordForm::Appended) + QStringLiteral("\r\n"));
+      if (const int failure = appendLineChecked(fileName_, line)) throw writeError(failure, source);
+    }
+    lastWriteError_.clear();
     InitializeProfitInfo();
+    return true;
   } catch (...) {
     logCurrentException(source);
+    // An auction that is not in the file must not look added.
+    if (filed) {
+      byNumber_.remove(list_.back()->Number());
+      list_.pop_back();
+      try {
+        throw;
+      } catch (const Error& error) {
+        lastWriteError_ = error.numberAndDescription();
+      } catch (...) {
+        lastWriteError_ = QStringLiteral("the file could not be written");
+      }
+    }
+    return false;
   }
 }
 
@@ -121,9 +147,12 @@ void Auctions::Remove(const QString& number) {
     LogIt(source, QStringLiteral("Removing auction# ") + number);
     LogIt(source, QStringLiteral("Backing up auctions file"));
     if (!fileName_.isEmpty() && QFile::exists(fileName_)) {
-      // rename() replaces an older backup in the same step.
-      if (::rename(QFile::encodeName(fileName_).constData(),
-                   QFile::encodeName(fileName_ + QStringLiteral(".bak")).constData()) != 0)
+      // The file a link points to is the one moved, so that the save that
+      // follows writes there again and the link stays. rename() replaces an
+      // older backup in the same step.
+      const QString file = finalLinkTarget(fileName_);
+      if (::rename(QFile::encodeName(file).constData(),
+                   QFile::encodeName(file + QStringLiteral(".bak")).constData()) != 0)
         throw Error::fromErrno(errno, source);
     }
     const QString key = number.trimmed();

@@ -11,6 +11,7 @@ namespace bw {
 
 class RefreshProgressView;
 class AuctionsFileView;
+class AuctionsFileLock;
 class IStatusPanel;
 
 // What the list asks of one auction: a refresh and, from its profit
@@ -78,7 +79,9 @@ class Auctions {
   const_iterator begin() const { return const_iterator(list_.begin()); }
   const_iterator end() const { return const_iterator(list_.end()); }
 
-  void Add(const QString& number, std::int32_t site);
+  // True when the auction was read and appended to the file; when the
+  // append fails the list and the file stay as they were.
+  bool Add(const QString& number, std::int32_t site);
   void Remove(const QString& number);
   // Refreshes every auction; true when every refresh succeeded.
   bool UpdateAuctions();
@@ -96,6 +99,13 @@ class Auctions {
   // Where the last load that stopped early kept the whole file; empty when
   // the load read everything or the copy failed.
   const QString& UnreadLinesCopy() const { return unreadCopy_; }
+  // "61 Disk full" and the like: why the last append or save could not
+  // write the file; empty when it could.
+  const QString& LastWriteError() const { return lastWriteError_; }
+
+  // Keeps `lock` (the writer's lock on the file) until the list ends, after
+  // its last save.
+  void holdLock(std::unique_ptr<AuctionsFileLock> lock);
 
  private:
   Auction* find(const QString& trimmedNumber) const;
@@ -104,6 +114,8 @@ class Auctions {
   void keepUnreadLines(const QString& path, int lineNumber);
   void announceFile(const QString& path, const QString& source);
 
+  // Declared first so that it is released last, after the final save.
+  std::unique_ptr<AuctionsFileLock> lock_;
   ProgramAuctionOperations ownOperations_;
   AuctionOperations& operations_;
   RefreshProgressView& progress_;
@@ -114,6 +126,7 @@ class Auctions {
   QHash<QString, Auction*> byNumber_;
   QString fileName_;
   QString unreadCopy_;
+  QString lastWriteError_;
   // A file whose unread lines could not be copied aside; never saved over.
   QString protectedFile_;
 };

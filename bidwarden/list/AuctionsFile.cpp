@@ -72,9 +72,14 @@ bool Auctions::Save(const QString& path) {
       content += buildAuctionRecord(*auction);
       content += QStringLiteral("\r\n");
     }
-    // The old file stays whole until the new one is complete.
-    if (const int failure = replaceFileContents(target, toCp1252(content)))
+    // The old file stays whole until the new one is complete. The file holds
+    // bid passwords: readable by its owner only, whatever it was before.
+    if (const int failure =
+            replaceFileContents(target, toCp1252(content), 0600, ExistingFileMode::Replace)) {
+      lastWriteError_ = writeError(failure, source).numberAndDescription();
       throw writeError(failure, source);
+    }
+    lastWriteError_.clear();
     fileName_ = target;
     announceFile(target, source);
     return true;
@@ -136,7 +141,10 @@ void Auctions::keepUnreadLines(const QString& path, int lineNumber) {
   QString copy;
   for (int n = 1; n <= 99 && failure == EEXIST; ++n) {
     copy = n == 1 ? base : base + QString::number(n);
-    failure = copyFileExclusive(path, copy);
+    // A copy of the very same file is already kept: loading it again
+    // must not fill the disk with more.
+    if (QFile::exists(copy) && sameFileContents(path, copy)) failure = 0;
+    else failure = copyFileExclusive(path, copy);
   }
   const QString stopped = QStringLiteral("Loading stopped at line ") + QString::number(lineNumber) +
                           QStringLiteral(" of ") + path;

@@ -66,6 +66,18 @@ void writeInvalidItem(Auction& auction) {
   auction.setEndTime(DateTime::localNow().toText());
 }
 
+// The item number the page itself shows ("Item # 3052871342"), empty when
+// it shows none.
+QString pageItemNumber(const QString& head) {
+  const qsizetype at = head.indexOf(QLatin1String("Item #"));
+  if (at < 0) return QString();
+  qsizetype i = at + 6;
+  while (i < head.size() && head[i] == QChar(' ')) ++i;
+  const qsizetype start = i;
+  while (i < head.size() && head[i].isDigit() && head[i].unicode() < 128) ++i;
+  return head.mid(start, i - start);
+}
+
 bool readPage(Auction& auction, const QString& cleanPage, const QString& address,
               IProfitCalculator* profit) {
   const QString number = auction.Number();
@@ -90,6 +102,16 @@ bool readPage(Auction& auction, const QString& cleanPage, const QString& address
   }
   const bool availableNearQuantity =
       midSafe(head.upper, quantityAt, 200).contains(QLatin1String("AVAILABLE"));
+
+  // Another item's page (a redirect, a mixed-up answer) must not overwrite
+  // this auction.
+  const QString shown = pageItemNumber(text);
+  if (!shown.isEmpty() && !number.trimmed().isEmpty() && shown != number.trimmed()) {
+    LogIt(kSource, QStringLiteral("Problem getting auction data from ") + address +
+                       QStringLiteral(": the page is of item ") + shown + QStringLiteral(", not ") +
+                       number.trimmed());
+    return false;
+  }
 
   if (text.contains(QLatin1String("Invalid Item")) &&
       text.contains(QLatin1String("is invalid or no longer in our database"))) {

@@ -20,11 +20,23 @@ struct HttpRequest {
   QString cookieJar;
 };
 
+// How a transfer failed on the way (an HTTP status is in `status`).
+enum class HttpFailure {
+  None,
+  HostNotFound,
+  Refused,  // the connection was refused
+  TimedOut,
+  CutOff,  // the answer broke off: fewer bytes than it announced
+  Other,   // see `error`
+};
+
 struct HttpResponse {
   bool opened = false;  // a connection was made and an answer began
   long status = 0;
   QByteArray body;   // raw bytes of the answer
   QByteArray error;  // why it was not opened, for the log
+  HttpFailure failure = HttpFailure::None;
+  qint64 announcedLength = -1;  // the answer's Content-Length, -1 when none
 };
 
 // What a caller does while a transfer runs: the window layer keeps painting,

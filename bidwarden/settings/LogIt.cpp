@@ -25,18 +25,16 @@ constexpr int kHeadWidth = 52;
 
 [[noreturn]] void fail() { throw Error::fromErrno(errno, QStringLiteral("modMain.LogIt")); }
 
+// The trimmed log is written as a new file and renamed over the old one:
+// when that fails (a full disk) the old log stays whole.
 void trim(const QString& logPath, const QString& backupPath, qint64 size) {
-  const QByteArray log = QFile::encodeName(logPath);
-  const QByteArray bak = QFile::encodeName(backupPath);
-  if (::unlink(bak.constData()) != 0 && errno != ENOENT) fail();
-  if (::rename(log.constData(), bak.constData()) != 0) fail();
-  QFile backup(backupPath);
-  if (!backup.open(QIODevice::ReadOnly)) {
+  QFile log(logPath);
+  if (!log.open(QIODevice::ReadOnly)) {
     errno = EACCES;
     fail();
   }
-  const QByteArray content = backup.readAll();
-  backup.close();
+  const QByteArray content = log.readAll();
+  log.close();
   // Drop whole lines until their characters (line breaks not counted) reach
   // size - kKeepAbout; the line that reaches it goes too.
   const qint64 toDrop = size - kKeepAbout;
@@ -62,7 +60,8 @@ void trim(const QString& logPath, const QString& backupPath, qint64 size) {
     pos = nl < 0 ? content.size() : nl + 1;
   }
   writeTextFile(logPath, fromCp1252(kept), FileAccess::OwnerOnly);
-  ::unlink(bak.constData());
+  // A backup left by an older trim that failed half-way.
+  ::unlink(QFile::encodeName(backupPath).constData());
 }
 
 }  // namespace

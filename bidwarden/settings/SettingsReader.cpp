@@ -1,6 +1,7 @@
 #include "settings/SettingsReader.h"
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include "core/Error.h"
 #include "platform/ILocale.h"
 #include "core/ProcessState.h"
@@ -23,6 +24,48 @@ ISettingsStore& store() {
   if (!s) throw Error(Error::GeneralFailure, QStringLiteral("SettingsReader"),
                       QStringLiteral("No settings store installed"));
   return *s;
+}
+
+// Values that convert but make no sense (an offset of 100000 hours would
+// move the clock by eleven years) are refused like values that do not.
+struct PlausibleRange {
+  const char* section;
+  const char* key;
+  double lowest;
+  double highest;
+};
+constexpr double kNoLimit = std::numeric_limits<double>::max();
+constexpr PlausibleRange kRanges[] = {
+    {"UserTimeZoneOffset", "Value", -24, 24},
+    {"SynchTimeInterval", "Value", -kNoLimit, 24 * 366},  // below 0.08 is raised
+    {"Window", "Height", 0, 1000000},
+    {"Window", "Width", 0, 1000000},
+};
+
+void checkPlausible(const SettingDef& def, double value) {
+  if (def.type == SettingType::Colour && (value < 0 || value > 0xFFFFFF)) throw Error(Error::Overflow);
+  for (const PlausibleRange& range : kRanges) {
+    if (qstrcmp(range.section, def.section) == 0 && qstrcmp(range.key, def.key) == 0 &&
+        (value < range.lowest || value > range.highest))
+      throw Error(Error::Overflow);
+  }
+}
+
+// Converts a stored text and checks that it makes sense. A refusal names
+// the setting and its text ("13 Type mismatch in setting URLs/Count =
+// "many""), so that the user can find it.
+template <typename T, typename Convert>
+T convertPlausible(const SettingDef& def, const QString& text, Convert convert) {
+  try {
+    const T value = convert(text);
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+      checkPlausible(def, static_cast<double>(value));
+    return value;
+  } catch (const Error& e) {
+    throw Error(e.number(), e.source(),
+                e.description() + QStringLiteral(" in setting ") + QString::fromLatin1(def.section) + '/' +
+                    QString::fromLatin1(def.key) + QStringLiteral(" = \"") + text + '"');
+  }
 }
 
 double textToDouble(const QString& input) {
@@ -80,7 +123,7 @@ template <typename T, typename Convert>
 T SettingsReader::readOrDefault(const QString& section, const QString& key, Convert convert) const {
   const SettingDef& def = definition(section, key);
   try {
-    return convert(rawText(section, key));
+    return convertPlausible<T>(def, rawText(section, key), convert);
   } catch (const Error& e) {
     // A bad stored value costs only its own setting.
     LogIt(source_, QStringLiteral("ERROR: ") + e.numberAndDescription());
@@ -106,19 +149,20 @@ Money SettingsReader::readMoney(const QString& s, const QString& k) const {
 QString SettingsReader::readText(const QString& s, const QString& k) const { return rawText(s, k); }
 
 bool SettingsReader::readBoolOrThrow(const QString& s, const QString& k) const {
-  return textToBool(rawText(s, k));
+  return convertPlausible<bool>(definition(s, k), rawText(s, k), textToBool);
 }
 std::int16_t SettingsReader::readShortOrThrow(const QString& s, const QString& k) const {
-  return textToShort(rawText(s, k));
+  return convertPlausible<std::int16_t>(definition(s, k), rawText(s, k), textToShort);
 }
 std::int32_t SettingsReader::readLongOrThrow(const QString& s, const QString& k) const {
-  return textToLong(rawText(s, k));
+  return convertPlausible<std::int32_t>(definition(s, k), rawText(s, k), textToLong);
 }
 float SettingsReader::readSingleOrThrow(const QString& s, const QString& k) const {
-  return textToSingle(rawText(s, k));
+  return convertPlausible<float>(definition(s, k), rawText(s, k), textToSingle);
 }
 Money SettingsReader::readMoneyOrThrow(const QString& s, const QString& k) const {
-  return Money::fromText(rawText(s, k));
+  return convertPlausible<Money>(definition(s, k), rawText(s, k),
+                                 [](const QString& t) { return Money::fromText(t); });
 }
 
 namespace {

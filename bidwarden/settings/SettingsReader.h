@@ -9,10 +9,12 @@ namespace bw {
 // Reads one key of the store with the default of the settings table and
 // converts it. Keys go by their Setting name; the forms with section and key
 // texts are for keys found at run time, where a key that is not in the table
-// is a programming fault (Error 5). The *OrThrow forms raise Error 13 "Type mismatch" for a stored
-// text that does not convert; the plain forms log
-// "ERROR: 13 Type mismatch" under the reader's source and give the default,
-// so that one bad value does not stop the reading of the rest.
+// is a programming fault (Error 5). The *OrThrow forms raise Error 13 "Type
+// mismatch" for a stored text that does not convert (Error 6 "Overflow" for
+// a number far outside any sense), whose description names the setting;
+// the plain forms log "ERROR: 13 Type mismatch in setting Section/Key =
+// "text"" under the reader's source and give the default, so that one bad
+// value does not stop the reading of the rest.
 class SettingsReader {
  public:
   explicit SettingsReader(QString source) : source_(std::move(source)) {}

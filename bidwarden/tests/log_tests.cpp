@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 #include "settings/LogIt.h"
+#include "support/FullDisk.h"
 #include "support/TestDoubles.h"
 
 namespace bw {
@@ -105,6 +106,29 @@ TEST_F(LogItTest, OnlyTheFirstTwoFailuresShowAMessageBox) {
   EXPECT_EQ(env.messageBox.shown[0].text, "modMain.LogItPath/File access error");
   EXPECT_EQ(env.messageBox.shown[0].icon, IMessageBox::Icon::Critical);
   EXPECT_EQ(env.messageBox.shown[0].title, "BidWarden");
+}
+
+}  // namespace
+}  // namespace bw
+
+namespace bw {
+namespace {
+
+// A trim that cannot write its new log keeps the old one whole.
+TEST_F(LogItTest, TrimOnAFullDiskKeepsTheOldLog) {
+  writeLog(2000001);
+  QFile file(logFilePath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  {
+    test::FullDiskAt fullDisk(100000);
+    LogIt("x", "new");
+  }
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
+  EXPECT_FALSE(QFileInfo::exists(logBackupPath()));
+  EXPECT_EQ(QDir(env.dataFolder()).entryList(QDir::Files).size(), 1) << "no half-written file";
 }
 
 }  // namespace

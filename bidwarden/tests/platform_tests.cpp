@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <QLockFile>
+#include <chrono>
+#include <future>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include "core/DateTime.h"
 #include "core/Format.h"
@@ -110,6 +114,66 @@ TEST(SettingsStore, QSettingsKeepsStringsPerSection) {
   reopened.remove("Alerts", "PlaySounds");
   EXPECT_FALSE(reopened.contains("Alerts", "PlaySounds"));
   EXPECT_TRUE(QSettingsStore().fileName().endsWith("Quorvin/BidWarden.conf"));
+}
+
+// Values edited by hand read as the text in the file, and a write of
+// another key keeps them as they were.
+TEST(SettingsStore, HandEditedValuesSurviveTheNextWrite) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("BidWarden.conf");
+  writeAll(file, QByteArray("[Identities]\nEbayPW=k,9x,,Q\nEbayID=caf\xe9_seller\n"
+                            "[Files]\nLastFile=/home/a,b/Auctions.dat\n"));
+  const struct {
+    const char* section;
+    const char* key;
+    QString value;
+  } kept[] = {{"Identities", "EbayPW", "k,9x,,Q"},
+              {"Identities", "EbayID", QString::fromUtf8("caf\u00e9_seller")},
+              {"Files", "LastFile", "/home/a,b/Auctions.dat"}};
+  {
+    QSettingsStore store(file);
+    for (const auto& k : kept) EXPECT_EQ(store.value(k.section, k.key, "?"), k.value) << k.key;
+    store.setValue("Alerts", "PlaySounds", "False");
+  }
+  QSettingsStore reopened(file);
+  for (const auto& k : kept) EXPECT_EQ(reopened.value(k.section, k.key, "?"), k.value) << k.key;
+  EXPECT_EQ(reopened.value("Alerts", "PlaySounds", "?"), "False");
+}
+
+TEST(SettingsStore, NewFileIsReadableByItsOwnerOnly) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("sub/BidWarden.conf");
+  QSettingsStore store(file);
+  store.setValue("Identities", "EbayPW", "scrambled");
+  EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
+                                             QFile::WriteOther),
+            QFileDevice::Permissions());
+  EXPECT_EQ(QSettingsStore(file).value("Identities", "EbayPW", ""), "scrambled");
+}
+
+// A writer killed before it wrote its pid leaves an empty lock file, which
+// would hold up every write for half a minute; a live writer's lock stays.
+TEST(SettingsStore, EmptyLockFileOfADeadWriterIsClearedAndALiveOneKept) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("BidWarden.conf");
+  const QString lockName = file + ".lock";
+  writeAll(lockName, "");
+  QSettingsStore store(file);
+  // Not a speed target: an abandoned lock held writes up for 30 s.
+  auto write = std::async(std::launch::async, [&] { store.setValue("Alerts", "PlaySounds", "False"); });
+  EXPECT_EQ(write.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+      << "the write waited for the abandoned lock to grow old";
+  write.get();
+  EXPECT_FALSE(QFileInfo::exists(lockName));
+  EXPECT_EQ(QSettingsStore(file).value("Alerts", "PlaySounds", ""), "False");
+
+  // A lock that a running writer holds, even while still empty, stays.
+  QLockFile live(lockName);
+  ASSERT_TRUE(live.tryLock(0));
+  QFile(lockName).resize(0);
+  QLockFile probe(lockName);
+  EXPECT_FALSE(probe.removeStaleLockFile());
+  EXPECT_TRUE(QFileInfo::exists(lockName));
 }
 
 TEST(Locale, SystemLocaleDataGivesTheGeneralDateFormat) {

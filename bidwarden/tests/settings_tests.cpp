@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "settings/IniFile.h"
+#include "settings/LogIt.h"
 #include "settings/Scramble.h"
 #include "settings/Servers.h"
 #include "settings/SettingsReader.h"
@@ -94,13 +95,51 @@ TEST_F(SettingsTest, ABadValueIsLoggedAndTakesItsDefault) {
   const QStringList lines = env.logLines();
   ASSERT_EQ(lines.size(), 1);
   EXPECT_TRUE(lines[0].contains("(frmAuctions.GetSettings)"));
-  EXPECT_EQ(lines[0].mid(52), "ERROR: 13 Type mismatch");
+  EXPECT_EQ(lines[0].mid(52), "ERROR: 13 Type mismatch in setting RefreshRate/Minutes = \"five\"");
   try {
     reader.readShortOrThrow("RefreshRate", "Minutes");
     ADD_FAILURE();
   } catch (const Error& e) {
     EXPECT_EQ(e.number(), 13);
   }
+}
+
+// Numbers that convert but make no sense are refused the same way.
+TEST_F(SettingsTest, ImplausibleValuesAreLoggedAndTakeTheirDefault) {
+  const struct {
+    const char* section;
+    const char* key;
+    const char* stored;
+    double expected;  // what the reader gives
+    bool refused;
+  } cases[] = {
+      {"UserTimeZoneOffset", "Value", "100000", 1, true},
+      {"UserTimeZoneOffset", "Value", "-24.5", 1, true},
+      {"UserTimeZoneOffset", "Value", "-9", -9, false},
+      {"UserTimeZoneOffset", "Value", "13.5", 13.5, false},
+      {"SynchTimeInterval", "Value", "1e9", 1, true},
+      {"Window", "Width", "-5", 11715, true},
+      {"BackColors", "Pending", "16777216", 65535, true},
+      {"BackColors", "Pending", "16777215", 16777215, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "/" + c.key + " = " + c.stored);
+    QFile::remove(logFilePath());
+    env.settings.setValue(c.section, c.key, c.stored);
+    const double read = QString(c.section) == "BackColors" ? reader.readLong(c.section, c.key)
+                                                            : reader.readSingle(c.section, c.key);
+    EXPECT_DOUBLE_EQ(read, c.expected);
+    const QStringList messages = env.logMessages();
+    if (c.refused) {
+      ASSERT_EQ(messages.size(), 1);
+      EXPECT_EQ(messages[0], QString("ERROR: 6 Overflow in setting %1/%2 = \"%3\"")
+                                 .arg(c.section, c.key, c.stored));
+    } else {
+      EXPECT_TRUE(messages.isEmpty());
+    }
+  }
+  env.settings.setValue("UserTimeZoneOffset", "Value", "100000");
+  EXPECT_THROW(reader.readSingleOrThrow("UserTimeZoneOffset", "Value"), Error);
 }
 
 TEST_F(SettingsTest, SynchIntervalIsRaisedTo008) {

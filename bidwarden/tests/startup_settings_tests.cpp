@@ -91,10 +91,14 @@ TEST_F(GetSettingsTest, AValueThatDoesNotConvertTakesItsDefaultAndReadingGoesOn)
   EXPECT_EQ(got.recentFiles, QStringList{"/x/b.dat"});
   const QStringList lines = env.logLines();
   ASSERT_EQ(lines.size(), 3);
-  for (const QString& line : lines) {
+  for (const QString& line : lines)
     EXPECT_TRUE(line.contains("(frmAuctions.GetSettings)")) << line.toStdString();
-    EXPECT_EQ(line.mid(52), "ERROR: 13 Type mismatch");
-  }
+  // Each line names the setting, so that the user can find it.
+  QStringList messages = env.logMessages();
+  messages.sort();
+  EXPECT_EQ(messages, (QStringList{"ERROR: 13 Type mismatch in setting RefreshRate/Minutes = \"five\"",
+                                   "ERROR: 13 Type mismatch in setting URLs/Count = \"many\"",
+                                   "ERROR: 13 Type mismatch in setting UserTimeZoneOffset/Value = \"east\""}));
 }
 
 TEST_F(GetSettingsTest, SynchronisesTheClockOnlyWhenAskedTo) {

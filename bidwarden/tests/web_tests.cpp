@@ -7,6 +7,7 @@
 #include "platform/Cp1252.h"
 #include "platform/linux/CurlHttpClient.h"
 #include "settings/IniFile.h"
+#include "settings/LogIt.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestDoubles.h"
 #include "web/Web.h"
@@ -80,17 +81,57 @@ TEST_F(WebTest, GetHTMLFollowsRedirectsAndHandsBackErrorPages) {
   EXPECT_EQ(GetHTML(url("/missing")), "Not Found page");
 }
 
-TEST_F(WebTest, ZeroLengthAnswerIsEmptyWithoutALogLine) {
-  EXPECT_EQ(GetHTML(url("/empty")), "");
-  EXPECT_TRUE(env.logLines().isEmpty());
-}
-
-TEST_F(WebTest, UnopenableAddressGivesEmptyAndOneLogLine) {
+TEST_F(WebTest, UnopenableAddressGivesEmptyAndNamesTheFailure) {
   EXPECT_EQ(GetHTML(deadUrl()), "");
   const QStringList lines = env.logLines();
-  ASSERT_EQ(lines.size(), 1);
+  ASSERT_EQ(lines.size(), 2);
   EXPECT_TRUE(lines[0].contains("(modMain.GetHTML)"));
   EXPECT_EQ(lines[0].mid(52), "Failed to open URL. Internet connection may be down.");
+  EXPECT_EQ(lines[1].mid(52), "Network failure: connection refused (" + deadUrl() + ")");
+}
+
+// Each way a fetch can fail is logged as what it is, never left to the
+// page reader to misread; a page that broke off is no page.
+TEST_F(WebTest, NetworkFailuresAreNamedInOneLogLine) {
+  auto& s = server.server();
+  s.Get("/error", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content("Internal error page", "text/html");
+  });
+  s.Get("/half", [](const httplib::Request&, httplib::Response& res) {
+    // Announces 1000 bytes and closes after 400.
+    res.set_content_provider(1000, "text/html", [](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      sink.write(std::string(400, 'x').data(), 400);
+      return true;
+    });
+  });
+  s.Get("/stalled", [](const httplib::Request&, httplib::Response& res) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    res.set_content("too late", "text/plain");
+  });
+  client.setTimeouts(1, 1);
+  const struct {
+    const char* path;
+    QString page;
+    QString failure;
+    bool answerBegan;
+  } cases[] = {
+      {"/empty", "", "empty answer", true},
+      {"/error", "Internal error page", "HTTP status 500", true},
+      {"/half", "", "cut off after 400 of 1000 bytes", true},
+      {"/stalled", "", "timed out", false},
+      {"/big", QString::fromStdString(bigPage()), "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QFile::remove(logFilePath());
+    EXPECT_EQ(GetHTML(url(c.path)), c.page);
+    QStringList expected;
+    if (!c.answerBegan) expected << "Failed to open URL. Internet connection may be down.";
+    if (!c.failure.isEmpty()) expected << "Network failure: " + c.failure + " (" + url(c.path) + ")";
+    EXPECT_EQ(env.logMessages(), expected);
+  }
 }
 
 TEST_F(WebTest, OnlyWebAddressesAreFetched) {
@@ -99,7 +140,7 @@ TEST_F(WebTest, OnlyWebAddressesAreFetched) {
   secret.write("do not read");
   secret.close();
   EXPECT_EQ(GetHTML("file://" + env.dataFolder() + "secret.txt"), "");
-  EXPECT_EQ(env.logMessages(), QStringList{"Failed to open URL. Internet connection may be down."});
+  EXPECT_EQ(env.logMessages().value(0), "Failed to open URL. Internet connection may be down.");
 }
 
 TEST_F(WebTest, HttpPostSendsAnHttp10FormPost) {
@@ -152,7 +193,36 @@ TEST_F(WebTest, DownloadBinaryCreatesNoFileWhenTheAddressFails) {
   ini.close();
   DownloadBinary("woohoo.wav");
   EXPECT_FALSE(QFileInfo::exists(env.dataFolder() + "woohoo.wav"));
-  EXPECT_EQ(env.logMessages(), QStringList{"An error occurred calling InternetOpenUrl function"});
+  EXPECT_EQ(env.logMessages(), (QStringList{"An error occurred calling InternetOpenUrl function",
+                                            "Network failure: connection refused (http://127.0.0.1:1/woohoo.wav)"}));
+}
+
+// A download that breaks off, or the server's error page, never becomes
+// (or replaces) the sound file.
+TEST_F(WebTest, DownloadBinaryWritesNothingForAFailedTransfer) {
+  server.server().Get("/sounds/woohoo.wav", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content_provider(10240, "audio/wav", [](size_t offset, size_t, httplib::DataSink& sink) {
+      if (offset > 0) return false;
+      sink.write(std::string(4096, '\x01').data(), 4096);
+      return true;
+    });
+  });
+  QFile ini(iniFilePath());
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[URLs]\r\nWave=" + url("/sounds/").toUtf8() + "\r\n");
+  ini.close();
+  const struct {
+    const char* file;
+    QString failure;
+  } cases[] = {{"woohoo.wav", "cut off after 4096 of 10240 bytes"}, {"missing.wav", "HTTP status 404"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    QFile::remove(logFilePath());
+    DownloadBinary(c.file);
+    EXPECT_FALSE(QFileInfo::exists(env.dataFolder() + c.file));
+    EXPECT_EQ(env.logMessages(),
+              QStringList{"Network failure: " + c.failure + " (" + url("/sounds/") + c.file + ")"});
+  }
 }
 
 // What goes to the client, seen through the double.

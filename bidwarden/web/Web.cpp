@@ -23,17 +23,39 @@ HttpResponse perform(const HttpRequest& request) {
 
 }  // namespace
 
+QString describeNetworkFailure(const HttpResponse& response) {
+  switch (response.failure) {
+    case HttpFailure::HostNotFound: return QStringLiteral("host not found");
+    case HttpFailure::Refused: return QStringLiteral("connection refused");
+    case HttpFailure::TimedOut: return QStringLiteral("timed out");
+    case HttpFailure::CutOff: {
+      QString text = QStringLiteral("cut off after ") + QString::number(response.body.size());
+      if (response.announcedLength >= 0) text += QStringLiteral(" of ") + QString::number(response.announcedLength);
+      return text + QStringLiteral(" bytes");
+    }
+    case HttpFailure::Other: return QString::fromLocal8Bit(response.error);
+    case HttpFailure::None: break;
+  }
+  if (!response.opened)
+    return response.error.isEmpty() ? QStringLiteral("no answer") : QString::fromLocal8Bit(response.error);
+  if (response.status >= 400) return QStringLiteral("HTTP status ") + QString::number(response.status);
+  if (response.body.isEmpty()) return QStringLiteral("empty answer");
+  return QString();
+}
+
 QString GetHTML(const QString& url) {
+  const QString source = QStringLiteral("modMain.GetHTML");
   try {
     HttpRequest request;
     request.url = toCp1252(url);
     request.userAgent = kBrowserAgent;
     const HttpResponse response = perform(request);
-    if (!response.opened) {
-      LogIt(QStringLiteral("modMain.GetHTML"),
-            QStringLiteral("Failed to open URL. Internet connection may be down."));
-      return QString();
-    }
+    const QString failure = describeNetworkFailure(response);
+    if (!response.opened)
+      LogIt(source, QStringLiteral("Failed to open URL. Internet connection may be down."));
+    if (!failure.isEmpty())
+      LogIt(source, QStringLiteral("Network failure: ") + failure + QStringLiteral(" (") + url + QChar(')'));
+    if (!response.opened || response.failure != HttpFailure::None) return QString();
     return fromCp1252(response.body);
   } catch (...) {
     logCurrentException(QStringLiteral("modMain.GetHTML"));
@@ -92,10 +114,15 @@ void DownloadBinary(const QString& fileName) {
     request.url = toCp1252(url);
     request.userAgent = kDownloadAgent;
     const HttpResponse response = client->perform(request);
-    if (!response.opened) {
-      LogIt(source, QStringLiteral("An error occurred calling InternetOpenUrl function"));
+    const QString failure = describeNetworkFailure(response);
+    if (!response.opened) LogIt(source, QStringLiteral("An error occurred calling InternetOpenUrl function"));
+    // A sound cut off half-way, or a server's error page, is no sound file:
+    // nothing is written over what may already be there.
+    if (!failure.isEmpty()) {
+      LogIt(source, QStringLiteral("Network failure: ") + failure + QStringLiteral(" (") + url + QChar(')'));
       return;
     }
+    if (!response.opened) return;
     QFile file(state().gstrPath + fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
       throw Error(file.error() == QFileDevice::PermissionsError ? Error::PermissionDenied

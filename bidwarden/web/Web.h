@@ -3,8 +3,18 @@
 
 namespace bw {
 
-// The page at `url`, whole, or "" when the URL cannot be opened.
+struct HttpResponse;
+
+// The page at `url`, whole, or "" when the URL cannot be opened or the
+// answer broke off (a half page is no page). A network failure is logged
+// as one line that names it; an error page of the server is still handed
+// back (the readers recognise some of them).
 QString GetHTML(const QString& url);
+
+// What went wrong with a transfer, as the log and bwinspect say it:
+// "connection refused", "timed out", "HTTP status 500", "cut off after 512
+// of 1056 bytes", "empty answer"; empty when nothing did.
+QString describeNetworkFailure(const HttpResponse& response);
 
 // Posts `formData` (name=value&...) as a form. Keeps the scheme: an https
 // address is posted over TLS, on port 443 unless `serverPort` is given in

@@ -1,6 +1,10 @@
 // The engine object behind I_ENCODERY and the library's factories.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <memory>
@@ -77,6 +81,23 @@ bool samePath(const std::string& a, const std::string& b) {
   return !ec && ca == cb;
 }
 
+// Whether the output file can be created (or an existing one written),
+// asked of the file system itself: permissions, read-only mounts and
+// immutable folders alike.  Nothing is left behind or truncated.
+bool outputCanBeWritten(const char* path) {
+  const int created = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (created >= 0) {
+    ::close(created);
+    ::unlink(path);
+    return true;
+  }
+  if (errno != EEXIST) return false;
+  const int existing = ::open(path, O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (existing < 0) return false;
+  ::close(existing);
+  return true;
+}
+
 struct Engine {
   I_ENCODERY base;  // first: the front end sees only this
   bool shared = false;
@@ -90,7 +111,7 @@ struct Engine {
   bool convert(Target target, const char* input, const char* output, ENCODERY_PREVIEW* preview,
                EngineProgressProc progress, void* context) {
     if (input == nullptr || output == nullptr || progress == nullptr || *input == '\0' ||
-        *output == '\0' || samePath(input, output))
+        *output == '\0' || samePath(input, output) || !outputCanBeWritten(output))
       return false;
     auto opened = openInput(input);
     if (!opened) return false;

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -275,6 +276,61 @@ TEST_P(Refused, BadArgumentsGiveFalseOrFailureAndNoOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Refused, ::testing::Range(0, 10));
 
+// A folder this process cannot write in, also as the superuser (then made
+// immutable); empty when the machine offers neither.
+class UnwritableFolder {
+ public:
+  UnwritableFolder() : path_(SampleFiles::scratch("locked")) {
+    fs::create_directories(path_);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec);
+    if (writable() && std::system(("chattr +i '" + path_ + "' 2>/dev/null").c_str()) != 0)
+      path_.clear();
+    if (!path_.empty() && writable()) path_.clear();
+  }
+  ~UnwritableFolder() {
+    const std::string folder = SampleFiles::scratch("locked");
+    [[maybe_unused]] const int ignored =
+        std::system(("chattr -i '" + folder + "' 2>/dev/null").c_str());
+    fs::permissions(folder, fs::perms::owner_all);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  bool writable() const {
+    const std::string probe = path_ + "/probe";
+    const bool made = static_cast<bool>(std::ofstream(probe));
+    fs::remove(probe);
+    return made;
+  }
+  std::string path_;
+};
+
+// The engine knows before it starts that the output cannot be written: the
+// call answers false, so the caller can say so rather than report a failed
+// conversion later.
+TEST(Refused, AnOutputThatCannotBeWrittenBeforeStarting) {
+  const std::string good = SampleFiles::path(kPal43);
+  UnwritableFolder locked;
+  std::vector<std::pair<std::string, std::string>> outputs = {
+      {"missing folder", SampleFiles::scratch("no-such-folder/out.mpg")},
+      {"a folder", SampleFiles::scratch("")},
+      {"under /proc", "/proc/encodery/out.mpg"},
+  };
+  if (!locked.path().empty()) outputs.push_back({"read-only folder", locked.path() + "/out.mpg"});
+  for (const auto& [what, output] : outputs) {
+    EngineRun run;
+    EXPECT_FALSE(run.start(0, good, output)) << what;
+    EXPECT_FALSE(fs::is_regular_file(output)) << what;
+  }
+  // An existing, writable output is fine, and probing it leaves it whole.
+  const std::string existing = SampleFiles::scratch("existing.mpg");
+  std::ofstream(existing) << "old";
+  EngineRun run;
+  ASSERT_TRUE(run.start(0, good, existing));
+  EXPECT_EQ(run.waitForEnd(), 100);
+  EXPECT_GT(fs::file_size(existing), 3u);
+}
+
 TEST(Preview, EveryFewPicturesArriveAtThePreviewsSize) {
   struct Seen {
     std::atomic<int> frames{0};
@@ -310,6 +366,11 @@ TEST(FileInformation, DescribesContainerAndStreams) {
         "25.000 fps", "yuv420p", "Audio: mp3", "44100 Hz", "2 channels", "kb/s"})
     EXPECT_NE(info.find(part), std::string::npos) << part << " in\n" << info;
   EXPECT_NE(info.find('\n'), std::string::npos);
+  // Codec tags as text only when they are text: AVI's MP3 is WAVE format 0x55.
+  EXPECT_NE(info.find("Video: mpeg4 (FMP4)"), std::string::npos) << info;
+  EXPECT_NE(info.find("Audio: mp3 (0x0055)"), std::string::npos) << info;
+  for (const char c : info)
+    EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << "character " << int(c) << " in\n" << info;
   engine->vtbl->CloseFile(engine);
   EXPECT_STREQ(engine->vtbl->GetFileInfo(engine), "");
   EXPECT_FALSE(engine->vtbl->OpenFile(engine, SampleFiles::scratch("none.avi").c_str()));

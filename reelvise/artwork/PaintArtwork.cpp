@@ -55,8 +55,9 @@ QImage flatten(const QImage& layer, const QImage& background) {
       const QRgb bottom = background.pixel(x, y);
       auto mix = [&](int t, int b) { return std::min(255, t + b * (255 - alpha) / 255); };
       // The layer is premultiplied.
-      out.setPixel(x, y, qRgb(mix(qRed(top), qRed(bottom)), mix(qGreen(top), qGreen(bottom)),
-                              mix(qBlue(top), qBlue(bottom))));
+      out.setPixel(x, y,
+                   qRgb(mix(qRed(top), qRed(bottom)), mix(qGreen(top), qGreen(bottom)),
+                        mix(qBlue(top), qBlue(bottom))));
     }
   }
   return out;
@@ -83,8 +84,8 @@ void paintReel(QPainter& p, QPointF centre, qreal radius, QColor metal, QColor h
   p.setBrush(hole);
   for (int i = 0; i < 5; ++i) {
     const qreal angle = (i * 72.0 - 90.0) * M_PI / 180.0;
-    p.drawEllipse(centre + QPointF(std::cos(angle), std::sin(angle)) * radius * 0.55,
-                  radius * 0.24, radius * 0.24);
+    p.drawEllipse(centre + QPointF(std::cos(angle), std::sin(angle)) * radius * 0.55, radius * 0.24,
+                  radius * 0.24);
   }
   p.setBrush(metal.darker(160));
   p.drawEllipse(centre, radius * 0.16, radius * 0.16);
@@ -104,8 +105,8 @@ struct ButtonSpec {
 };
 
 struct Palette {
-  QColor top, bottom;       // button body gradient
-  QColor text, accent;      // label and hover glow
+  QColor top, bottom;   // button body gradient
+  QColor text, accent;  // label and hover glow
   QColor exitTop, exitBottom;
 };
 
@@ -134,10 +135,10 @@ void paintGlyph(QPainter& p, Glyph glyph, QRectF r, QColor colour) {
       p.setBrush(colour);
       p.setPen(Qt::NoPen);
       const qreal a = s * 0.22;
-      p.drawPolygon(QPolygonF({c + QPointF(s * 0.5 + a, -a * 0.2), c + QPointF(s * 0.5 - a, -a * 0.2),
-                               c + QPointF(s * 0.5, a)}));
-      p.drawPolygon(QPolygonF({c + QPointF(-s * 0.5 + a, a * 0.2), c + QPointF(-s * 0.5 - a, a * 0.2),
-                               c + QPointF(-s * 0.5, -a)}));
+      p.drawPolygon(QPolygonF({c + QPointF(s * 0.5 + a, -a * 0.2),
+                               c + QPointF(s * 0.5 - a, -a * 0.2), c + QPointF(s * 0.5, a)}));
+      p.drawPolygon(QPolygonF({c + QPointF(-s * 0.5 + a, a * 0.2),
+                               c + QPointF(-s * 0.5 - a, a * 0.2), c + QPointF(-s * 0.5, -a)}));
       break;
     }
     case Glyph::Help: {
@@ -155,8 +156,7 @@ void paintGlyph(QPainter& p, Glyph glyph, QRectF r, QColor colour) {
       p.drawRect(QRectF(c + QPointF(-s * 0.32, -s * 0.05), QSizeF(s * 0.64, s * 0.5)));
       break;
     }
-    case Glyph::None:
-      break;
+    case Glyph::None: break;
   }
   p.restore();
 }
@@ -212,8 +212,8 @@ void paintButtonFrame(QPainter& p, const ButtonSpec& b, const Palette& pal, int 
   }
 
   const QPointF shift = frame == 1 ? QPointF(1, 1) : QPointF(0, 0);
-  const QColor ink = frame == 3 ? QColor(150, 150, 150) : (frame == 2 ? pal.accent.lighter(160)
-                                                                      : pal.text);
+  const QColor ink =
+      frame == 3 ? QColor(150, 150, 150) : (frame == 2 ? pal.accent.lighter(160) : pal.text);
   if (b.glyph != Glyph::None) {
     paintGlyph(p, b.glyph, r.translated(shift).adjusted(3, 3, -3, -3), ink);
   } else {
@@ -281,18 +281,19 @@ SkinDesign midnight() {
   SkinDesign d;
   d.name = "Midnight";
   d.size = QSize(490, 239);
-  d.palette = {QColor(86, 120, 178), QColor(28, 44, 82), QColor(232, 240, 255), QColor(120, 210, 255),
-               QColor(214, 72, 64), QColor(120, 24, 20)};
+  d.palette = {QColor(86, 120, 178),  QColor(28, 44, 82),  QColor(232, 240, 255),
+               QColor(120, 210, 255), QColor(214, 72, 64), QColor(120, 24, 20)};
   const int y = 172;
   const QStringList labels = {"MPG1", "MPG2", "VCD", "DVD", "DivX", "AVI"};
   for (int i = 0; i < 6; ++i) {
     d.buttons.push_back({i + 1, QRect(28 + i * 73, y, 68, 30), false, labels[i], Glyph::None});
   }
   d.buttons.push_back({7, QRect(436, 36, 24, 24), true, {}, Glyph::Exit});
-  d.buttons.push_back({8, QRect(354, 70, 32, 32), true, {}, Glyph::Menu});
-  d.buttons.push_back({9, QRect(398, 70, 32, 32), true, {}, Glyph::Skin});
-  d.buttons.push_back({10, QRect(354, 114, 32, 32), true, {}, Glyph::Help});
-  d.buttons.push_back({11, QRect(398, 114, 32, 32), true, {}, Glyph::Home});
+  // Two rows with room for a caption under each button.
+  d.buttons.push_back({8, QRect(354, 62, 32, 32), true, {}, Glyph::Menu});
+  d.buttons.push_back({9, QRect(398, 62, 32, 32), true, {}, Glyph::Skin});
+  d.buttons.push_back({10, QRect(354, 110, 32, 32), true, {}, Glyph::Help});
+  d.buttons.push_back({11, QRect(398, 110, 32, 32), true, {}, Glyph::Home});
   d.welcomeTop = QColor(34, 58, 104);
   d.welcomeBottom = QColor(10, 16, 34);
   d.welcomeInk = QColor(200, 228, 255);
@@ -341,8 +342,13 @@ SkinDesign midnight() {
     p.setPen(QPen(QColor(140, 200, 255, 60), 1));
     p.drawLine(QPointF(36, 62), QPointF(326, 62));
 
-    paintText(p, QRectF(346, 150, 96, 14), "MENU  SKIN  HELP  WEB", font(7, true),
-              QColor(150, 176, 220), Qt::AlignCenter);
+    const std::pair<int, const char*> captions[] = {
+        {8, "MENU"}, {9, "SKIN"}, {10, "HELP"}, {11, "WEB"}};
+    for (const auto& [number, caption] : captions) {
+      const QRect button = buttons.at(static_cast<size_t>(number - 1)).rect;
+      paintText(p, QRectF(button.center().x() - 24, button.bottom() + 3, 48, 11), caption,
+                font(7, true), QColor(150, 176, 220), Qt::AlignCenter);
+    }
     paintWells(p, buttons, QColor(8, 14, 28));
     paintText(p, QRectF(28, 206, 434, 18), "CONVERT TO", font(8, true), QColor(120, 150, 200),
               Qt::AlignCenter);
@@ -354,14 +360,14 @@ SkinDesign ember() {
   SkinDesign d;
   d.name = "Ember";
   d.size = QSize(480, 222);
-  d.palette = {QColor(255, 168, 72), QColor(176, 70, 14), QColor(40, 18, 6), QColor(255, 236, 150),
-               QColor(90, 90, 96), QColor(34, 34, 38)};
+  d.palette = {QColor(255, 168, 72),  QColor(176, 70, 14), QColor(40, 18, 6),
+               QColor(255, 236, 150), QColor(90, 90, 96),  QColor(34, 34, 38)};
   const QStringList labels = {"MPEG-1", "MPEG-2", "VCD", "DVD", "DivX", "AVI"};
   for (int i = 0; i < 6; ++i) {
     const int row = i / 3;
     const int column = i % 3;
-    d.buttons.push_back({i + 1, QRect(226 + column * 76, 70 + row * 42, 70, 32), false,
-                         labels[i], Glyph::None});
+    d.buttons.push_back(
+        {i + 1, QRect(226 + column * 76, 70 + row * 42, 70, 32), false, labels[i], Glyph::None});
   }
   auto around = [](double degrees) {
     const double a = degrees * M_PI / 180.0;
@@ -422,8 +428,8 @@ SkinDesign frost() {
   SkinDesign d;
   d.name = "Frost";
   d.size = QSize(490, 200);
-  d.palette = {QColor(252, 253, 255), QColor(164, 176, 192), QColor(28, 40, 64), QColor(30, 130, 230),
-               QColor(236, 96, 84), QColor(150, 30, 24)};
+  d.palette = {QColor(252, 253, 255), QColor(164, 176, 192), QColor(28, 40, 64),
+               QColor(30, 130, 230),  QColor(236, 96, 84),   QColor(150, 30, 24)};
   const QStringList labels = {"MPG1", "MPG2", "VCD", "DVD", "DivX", "AVI"};
   for (int i = 0; i < 6; ++i) {
     d.buttons.push_back({i + 1, QRect(72 + i * 59, 118, 54, 36), false, labels[i], Glyph::None});
@@ -579,8 +585,10 @@ QImage splashPicture() {
   paintReel(p, QPointF(50, 48), 32, QColor(150, 190, 240), QColor(16, 30, 66));
   paintText(p, QRectF(96, 14, 310, 34), "Vidora Video Convert", font(26, true),
             QColor(240, 246, 255));
-  paintText(p, QRectF(98, 50, 310, 18), "AVI \u2022 MPEG-1 \u2022 MPEG-2 \u2022 VCD \u2022 SVCD "
-                                        "\u2022 DVD \u2022 DivX", font(11), QColor(180, 206, 250));
+  paintText(p, QRectF(98, 50, 310, 18),
+            "AVI \u2022 MPEG-1 \u2022 MPEG-2 \u2022 VCD \u2022 SVCD "
+            "\u2022 DVD \u2022 DivX",
+            font(11), QColor(180, 206, 250));
   paintText(p, QRectF(98, 70, 200, 16), "Version 2.5   starting\u2026", font(10),
             QColor(150, 176, 226));
   p.setPen(QPen(QColor(255, 255, 255, 90), 1));

@@ -1,6 +1,7 @@
 #include "core/ConvertDialogLogic.h"
 
 #include <QByteArray>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QThread>
 
@@ -34,38 +35,75 @@ ConvertDialogLogic::ConvertDialogLogic(IConvertView& view, ENCODERY_FACTORY fact
 
 ConvertDialogLogic::~ConvertDialogLogic() { releaseEngine(); }
 
+void ConvertDialogLogic::setState(State state) {
+  state_ = state;
+  std::lock_guard lock(reportMutex_);
+  stopRequested_ = state == StopRequested;
+}
+
+void ConvertDialogLogic::setPercent(const QString& text) {
+  percentShown_ = text;
+  view_.setPercentText(text);
+}
+
 void ConvertDialogLogic::resetForShow() {
   view_.setProgress(0);
-  view_.setPercentText(QStringLiteral("0/100"));
+  setPercent(QStringLiteral("0/100"));
   view_.setInfoEnabled(true);
   view_.setConvertButtonCancel(false);
+  confirmedOutput_.clear();
 }
 
 void ConvertDialogLogic::convertPressed() {
-  if (state_ != Converting) view_.setPercentText(QStringLiteral("Loading..."));
+  if (state_ == Converting) return;
+  // Shown without remembering it, so that a "No" to the replace question
+  // can put the previous text back.
+  view_.setPercentText(QStringLiteral("Loading..."));
+}
+
+bool ConvertDialogLogic::confirmReplacing(const QString& input, const QString& output) {
+  const QFileInfo target(output);
+  if (output.isEmpty() || !target.exists() || output == confirmedOutput_) return true;
+  // The engine refuses an output that is its input; no question for that.
+  if (QFileInfo(input).exists() &&
+      target.canonicalFilePath() == QFileInfo(input).canonicalFilePath())
+    return true;
+  return view_.askReplaceOutput(output);
 }
 
 void ConvertDialogLogic::convertClicked(const QString& inputText, const QString& outputText) {
   if (state_ == Converting) {
-    state_ = StopRequested;
+    setState(StopRequested);
     view_.setConvertButtonCancel(false);
     return;
   }
   if (engine_ == nullptr) engine_ = factory_();
-  if (engine_ == nullptr) return;
-  // A report of the stopped conversion still waiting here is answered "stop"
-  // now, so that its worker can end while the next one starts.
-  abandonPendingReports();
+  if (engine_ == nullptr) {
+    view_.setPercentText(percentShown_);
+    return;
+  }
+  if (!confirmReplacing(inputText, outputText)) {
+    view_.setPercentText(percentShown_);
+    return;
+  }
 
   const QByteArray input = inputText.toUtf8();
   const QByteArray output = outputText.toUtf8();
   if (!engine_->vtbl->OpenFile(engine_, input.constData())) {
-    view_.setPercentText(QStringLiteral("0/100"));
+    setPercent(QStringLiteral("0/100"));
     view_.showMessage(ConvertMessage::OpenRefused);
     return;
   }
   engine_->vtbl->GetFileValue(engine_);
 
+  {
+    // From here on reports belong to the new conversion; those of a stopped
+    // one still on their way to this thread are dropped.
+    std::lock_guard lock(reportMutex_);
+    ++conversion_;
+    stopRequested_ = false;
+    progressPosted_ = false;
+  }
   ENCODERY_PREVIEW* preview = view_.previewHandle();
   bool started = false;
   ConvertMessage failure = ConvertMessage::StartFailedMpeg;
@@ -83,66 +121,91 @@ void ConvertDialogLogic::convertClicked(const QString& inputText, const QString&
                                            &ConvertDialogLogic::EngineProgressProc, this);
   }
   if (!started) {
-    view_.setPercentText(QStringLiteral("0/100"));
+    setState(Idle);
+    setPercent(QStringLiteral("0/100"));
     view_.showMessage(failure);
     return;
   }
-  state_ = Converting;
+  confirmedOutput_.clear();
+  setState(Converting);
   view_.setConvertButtonCancel(true);
   view_.setInfoEnabled(false);
   view_.setPreviewPictureVisible(false);
 }
 
 void ConvertDialogLogic::backToIdle() {
-  state_ = Idle;
+  setState(Idle);
   view_.setInfoEnabled(true);
   view_.setPreviewPictureVisible(true);
 }
 
+bool ConvertDialogLogic::answerFor(int value) const {
+  return value != -1 && !stopRequested_ && !abandoned_;
+}
+
 bool ConvertDialogLogic::progress(int value) {
+  bool answer = false;
+  {
+    std::lock_guard lock(reportMutex_);
+    answer = answerFor(value);
+  }
+  showReport(value, answer);
+  return answer;
+}
+
+// What a report shows, given the answer the engine got for it.
+void ConvertDialogLogic::showReport(int value, bool answer) {
   if (value == -1) {
     backToIdle();
     view_.setConvertButtonCancel(false);
     view_.showMessage(ConvertMessage::ConversionFailed);
-    return false;
+    return;
   }
-  if (state_ == StopRequested) {
+  if (!answer) {  // the stop was seen: the last values stay
     backToIdle();
-    return false;
+    return;
   }
   if (value == 100) {
     backToIdle();
     view_.setConvertButtonCancel(false);
-    view_.setPercentText(QStringLiteral("100%"));
+    setPercent(QStringLiteral("100%"));
     view_.setProgress(100);
-    return true;
+    return;
   }
+  if (state_ != Converting) return;  // a stop is on its way to the engine
   view_.setProgress(value);
-  view_.setPercentText(QString::asprintf("%d%%", value));
-  return true;
+  setPercent(QString::asprintf("%d%%", value));
 }
 
 void ConvertDialogLogic::releaseEngine() {
   if (engine_ == nullptr) return;
   {
-    // Reports of the worker are answered "stop" from here on, so that
-    // Release, which waits for the worker, cannot wait for this thread.
+    // Reports from here on are answered "stop"; Release waits for the worker.
     std::lock_guard lock(reportMutex_);
     abandoned_ = true;
   }
-  abandonPendingReports();
   engine_->vtbl->Release(engine_);
   engine_ = nullptr;
-  // A released engine reports nothing more: the conversion is over.
-  state_ = Idle;
-  std::lock_guard lock(reportMutex_);
-  abandoned_ = false;
+  {
+    // A released engine reports nothing more; what is still queued is dropped.
+    std::lock_guard lock(reportMutex_);
+    abandoned_ = false;
+    ++conversion_;
+    progressPosted_ = false;
+  }
+  // A conversion stopped this way leaves the controls as at rest, so the
+  // next opening shows no part of it.
+  if (state_ != Idle) {
+    backToIdle();
+    view_.setConvertButtonCancel(false);
+  }
+  setState(Idle);
 }
 
 bool ConvertDialogLogic::closeQuery() {
   if (state_ != Converting) return true;
   if (!view_.askStopConverting()) return false;
-  state_ = StopRequested;
+  setState(StopRequested);
   view_.pause(1000);
   return true;
 }
@@ -154,46 +217,43 @@ ENCODERY_BOOL ConvertDialogLogic::EngineProgressProc(int32_t value, void* contex
   return logic->reportFromWorker(value) ? 1 : 0;
 }
 
+// Worker thread: answers at once.  Plain progress is shown as its latest
+// value (one call waits on the interface thread at a time); the report that
+// ends a conversion is always delivered.
 bool ConvertDialogLogic::reportFromWorker(int value) {
-  auto report = std::make_shared<PendingReport>();
-  {
-    std::lock_guard lock(reportMutex_);
-    if (abandoned_) return false;
-    pending_.insert(report);
-  }
-  QMetaObject::invokeMethod(
-      this,
-      [this, report, value] {
-        {
-          std::lock_guard lock(reportMutex_);
-          if (report->done) return;
-        }
-        const bool answer = progress(value);
-        {
-          std::lock_guard lock(reportMutex_);
-          if (!report->done) {
-            report->done = true;
-            report->answer = answer;
+  std::lock_guard lock(reportMutex_);
+  const bool answer = answerFor(value);
+  if (abandoned_) return answer;
+  const uint64_t conversion = conversion_;
+  if (!answer || value == 100) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, value, answer, conversion] {
+          {
+            std::lock_guard lock(reportMutex_);
+            if (conversion != conversion_) return;
           }
-          pending_.erase(report);
-        }
-        reportDone_.notify_all();
-      },
-      Qt::QueuedConnection);
-  std::unique_lock lock(reportMutex_);
-  reportDone_.wait(lock, [&] { return report->done; });
-  pending_.erase(report);
-  return report->answer;
+          showReport(value, answer);
+        },
+        Qt::QueuedConnection);
+    return answer;
+  }
+  latestProgress_ = value;
+  if (!progressPosted_) {
+    progressPosted_ = true;
+    QMetaObject::invokeMethod(
+        this, [this, conversion] { showLatestProgress(conversion); }, Qt::QueuedConnection);
+  }
+  return answer;
 }
 
-void ConvertDialogLogic::abandonPendingReports() {
+void ConvertDialogLogic::showLatestProgress(uint64_t conversion) {
+  int value = 0;
   {
     std::lock_guard lock(reportMutex_);
-    for (const auto& report : pending_) {
-      report->done = true;
-      report->answer = false;
-    }
-    pending_.clear();
+    if (conversion != conversion_) return;
+    progressPosted_ = false;
+    value = latestProgress_;
   }
-  reportDone_.notify_all();
+  showReport(value, true);
 }

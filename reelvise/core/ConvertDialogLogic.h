@@ -2,19 +2,17 @@
 #include <QObject>
 #include <QString>
 
-#include <condition_variable>
-#include <memory>
+#include <cstdint>
 #include <mutex>
-#include <set>
 
 #include "encodery.h"
 
 enum class ConvertMessage {
-  OpenRefused,          // "Convert error!" / "Error", error icon
-  StartFailedAvi,       // "error convert to avi" / "error"
-  StartFailedDivx,      // "error convert to divx" / "error"
-  StartFailedMpeg,      // "error convert to mpeg" / "error"
-  ConversionFailed,     // the long text / "Vidora Video Convert", warning icon
+  OpenRefused,       // "Convert error!" / "Error", error icon
+  StartFailedAvi,    // "error convert to avi" / "error"
+  StartFailedDivx,   // "error convert to divx" / "error"
+  StartFailedMpeg,   // "error convert to mpeg" / "error"
+  ConversionFailed,  // the long text / "Vidora Video Convert", warning icon
 };
 
 // What the rules need of the dialog's window.
@@ -27,7 +25,8 @@ class IConvertView {
   virtual void setConvertButtonCancel(bool cancel) = 0;  // and repaint
   virtual void setPreviewPictureVisible(bool visible) = 0;
   virtual void showMessage(ConvertMessage message) = 0;
-  virtual bool askStopConverting() = 0;  // "Stop the converting?" OK
+  virtual bool askStopConverting() = 0;                    // "Stop the converting?" OK
+  virtual bool askReplaceOutput(const QString& path) = 0;  // "... already exists. Replace it?" Yes
   virtual void pause(int milliseconds) = 0;
   virtual ENCODERY_PREVIEW* previewHandle() = 0;
 };
@@ -36,8 +35,10 @@ QString convertMessageText(ConvertMessage message);
 QString convertMessageCaption(ConvertMessage message);
 
 // The conversion dialog's rules: the engine object, the state, the convert /
-// cancel button and the progress handler.  Lives on the interface thread;
-// the engine's reports from its worker are carried over to that thread.
+// cancel button and the progress handler.  Lives on the interface thread.
+// A report from the engine's worker is answered there at once (the answer
+// depends only on the value and on a stop request) and shown later on the
+// interface thread, so the conversion never waits for the window.
 class ConvertDialogLogic : public QObject {
   Q_OBJECT
  public:
@@ -55,11 +56,15 @@ class ConvertDialogLogic : public QObject {
   void resetForShow();
   // Mouse down on the convert button.
   void convertPressed();
-  // Convert / cancel.
+  // Convert / cancel.  Over an existing output file the user is asked first,
+  // unless the save dialog already asked about that path.
   void convertClicked(const QString& inputText, const QString& outputText);
+  // The save dialog confirmed replacing this path.
+  void outputChosen(const QString& path) { confirmedOutput_ = path; }
   // The ordered answers to a report (interface thread).
   bool progress(int value);
-  // Close button: Release the engine (stops a running conversion) and forget it.
+  // Close button: Release the engine (stops a running conversion) and forget
+  // it; the controls go back to rest.
   void releaseEngine();
   // Close query: may the dialog close?
   bool closeQuery();
@@ -68,12 +73,13 @@ class ConvertDialogLogic : public QObject {
   static ENCODERY_BOOL EngineProgressProc(int32_t value, void* context);
 
  private:
-  struct PendingReport {
-    bool done = false;
-    bool answer = false;
-  };
+  bool answerFor(int value) const;  // under reportMutex_
   bool reportFromWorker(int value);
-  void abandonPendingReports();
+  void showReport(int value, bool answer);
+  void showLatestProgress(uint64_t conversion);
+  void setState(State state);
+  void setPercent(const QString& text);
+  bool confirmReplacing(const QString& input, const QString& output);
   void backToIdle();
 
   IConvertView& view_;
@@ -81,9 +87,14 @@ class ConvertDialogLogic : public QObject {
   I_ENCODERY* engine_ = nullptr;
   int state_ = Idle;
   int mode_ = 0;
+  QString percentShown_;
+  QString confirmedOutput_;
 
+  // Shared with the engine's worker.
   std::mutex reportMutex_;
-  std::condition_variable reportDone_;
-  std::set<std::shared_ptr<PendingReport>> pending_;
-  bool abandoned_ = false;
+  bool stopRequested_ = false;  // state_ == StopRequested
+  bool abandoned_ = false;      // the engine is being released: answer "stop"
+  uint64_t conversion_ = 0;     // counts started conversions; older reports are dropped
+  int latestProgress_ = 0;
+  bool progressPosted_ = false;
 };

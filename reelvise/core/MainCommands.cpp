@@ -7,12 +7,13 @@ namespace reelvise {
 namespace {
 
 const std::array<MainButtonInfo, 11> kButtons = {{
-    {MainCommand::AviToMpg1, ""},
-    {MainCommand::AviToMpg2, ""},
-    {MainCommand::AviToVcd, ""},
-    {MainCommand::AviToDvd, ""},
-    {MainCommand::AllToDivx, ""},
-    {MainCommand::AllToAvi, ""},
+    // The conversion buttons show only a format's name: the hint names the conversion.
+    {MainCommand::AviToMpg1, "AVI to MPG1"},
+    {MainCommand::AviToMpg2, "AVI to MPG2"},
+    {MainCommand::AviToVcd, "AVI to VCD"},
+    {MainCommand::AviToDvd, "AVI to DVD"},
+    {MainCommand::AllToDivx, "ALL to DivX"},
+    {MainCommand::AllToAvi, "ALL to AVI"},
     {MainCommand::Exit, "Exit"},
     {MainCommand::ViewMenu, "ViewMenu"},
     {MainCommand::ChangeSkin, "ChangeSkin"},

@@ -3,7 +3,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
+
+#include <cctype>
 
 #include <functional>
 
@@ -14,6 +18,13 @@
 namespace {
 
 using Calls = std::vector<std::string>;
+
+void spinUntil(const std::function<bool()>& done) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done() && timer.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 class ConvertLogic : public ::testing::Test {
  protected:
@@ -213,21 +224,123 @@ TEST_F(ConvertLogic, CloseQueryAsksOnlyWhileConverting) {
   EXPECT_EQ(view.questions, 2);
 }
 
-void spinUntil(const std::function<bool()>& done) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
 TEST_F(ConvertLogic, ReportsFromTheEnginesThreadAreAnsweredOnTheDialogsThread) {
   engine_double::script().workerReports = {0, 40, 99, 100};
   startConversion();
   engine_double::Double* engine = engine_double::last();
-  spinUntil([&] { return engine->workerDone.load(); });
+  spinUntil([&] { return engine->workerDone && logic.state() == ConvertDialogLogic::Idle; });
   ASSERT_TRUE(engine->workerDone);
   EXPECT_EQ(engine->workerAnswers, (std::vector<bool>{true, true, true, true}));
   EXPECT_EQ(view.percent, "100%");
   EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+}
+
+TEST_F(ConvertLogic, WorkerReportsDoNotWaitForTheDialogsThread) {
+  engine_double::script().workerReports = {10, 20, 30, 100};
+  startConversion();
+  engine_double::Double* engine = engine_double::last();
+  // The dialog's thread runs no events: the worker must still get through.
+  QElapsedTimer timer;
+  timer.start();
+  while (!engine->workerDone && timer.elapsed() < 3000) QThread::msleep(5);
+  ASSERT_TRUE(engine->workerDone) << "the worker waited for the dialog";
+  EXPECT_EQ(engine->workerAnswers, (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(view.percent, "untouched");  // shown only on the dialog's thread
+  QCoreApplication::processEvents();
+  EXPECT_EQ(view.percent, "100%");
+  EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+}
+
+TEST_F(ConvertLogic, AStopRequestedWhileReportsAreQueuedIsAnsweredAndShownOnce) {
+  engine_double::script().workerReports = {10, 20, 30};
+  startConversion();
+  logic.convertClicked("in.avi", "out.mpg");  // cancel before the worker reports
+  engine_double::Double* engine = engine_double::last();
+  spinUntil([&] { return engine->workerDone.load(); });
+  ASSERT_FALSE(engine->workerAnswers.empty());
+  EXPECT_FALSE(engine->workerAnswers.back());
+  spinUntil([&] { return logic.state() == ConvertDialogLogic::Idle; });
+  EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(view.progressValue, -99);  // no progress shown after the stop
+}
+
+TEST_F(ConvertLogic, ReleaseDuringAConversionPutsTheControlsBackToRest) {
+  startConversion();
+  logic.releaseEngine();
+  EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+  EXPECT_TRUE(view.pictureVisible);  // the welcome picture, not the last frame
+  EXPECT_TRUE(view.infoEnabled);
+  EXPECT_FALSE(view.cancelShown);
+}
+
+// An existing output is replaced only after a "Yes" (or the save dialog's own question).
+struct ReplaceCase {
+  const char* what;
+  bool outputExists;
+  bool chosenInSaveDialog;
+  bool outputIsInput;
+  bool answer;
+  int questions;
+  bool starts;
+};
+
+class ReplaceQuestion : public ConvertLogic, public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplaceQuestion, IsAskedOnceBeforeStarting) {
+  const ReplaceCase& c = GetParam();
+  QTemporaryDir dir;
+  const QString input = dir.filePath("in.avi");
+  QFile(input).open(QIODevice::WriteOnly);
+  const QString output = c.outputIsInput ? input : dir.filePath("out.mpg");
+  if (c.outputExists) QFile(output).open(QIODevice::WriteOnly);
+  logic.resetForShow();
+  if (c.chosenInSaveDialog) logic.outputChosen(output);
+  view.answerReplace = c.answer;
+  logic.convertPressed();
+  logic.setMode(1);
+  logic.convertClicked(input, output);
+  EXPECT_EQ(view.replaceQuestions.size(), c.questions);
+  if (c.questions > 0) {
+    EXPECT_EQ(view.replaceQuestions.front(), output);
+  }
+  const bool started =
+      !engine_double::calls().empty() && engine_double::calls().back().starts_with("ConvertToMpeg");
+  EXPECT_EQ(started, c.starts);
+  if (!c.answer && c.questions > 0) {
+    EXPECT_EQ(engine_double::calls().size(), 0u);  // not even OpenFile
+    EXPECT_EQ(view.percent, "0/100");              // "Loading..." taken back
+    EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, ReplaceQuestion,
+    ::testing::Values(ReplaceCase{"new file", false, false, false, false, 0, true},
+                      ReplaceCase{"typed, yes", true, false, false, true, 1, true},
+                      ReplaceCase{"typed, no", true, false, false, false, 1, false},
+                      ReplaceCase{"chosen in the save dialog", true, true, false, false, 0, true},
+                      // the engine refuses it; no question first
+                      ReplaceCase{"output is the input", true, false, true, false, 0, true}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(ConvertLogic, TheSaveDialogsAnswerCoversOneConversionOnly) {
+  QTemporaryDir dir;
+  const QString output = dir.filePath("out.mpg");
+  QFile(output).open(QIODevice::WriteOnly);
+  logic.outputChosen(output);
+  logic.setMode(1);
+  logic.convertClicked("in.avi", output);
+  ASSERT_EQ(logic.state(), ConvertDialogLogic::Converting);
+  EXPECT_TRUE(view.replaceQuestions.isEmpty());
+  logic.progress(100);
+  logic.convertClicked("in.avi", output);  // the file is now the last conversion's
+  EXPECT_EQ(view.replaceQuestions.size(), 1);
 }
 
 TEST_F(ConvertLogic, ReleaseWhileAReportWaitsForTheDialogDoesNotDeadlock) {

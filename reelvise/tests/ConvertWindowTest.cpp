@@ -13,8 +13,12 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -56,22 +60,25 @@ struct SeenBox {
 };
 
 void answerBox(SeenBox* seen, QWidget* except = nullptr) {
-  onNextModal([seen](QWidget* w) {
-    auto* box = qobject_cast<QMessageBox*>(w);
-    if (box == nullptr) return;
-    seen->seen = true;
-    seen->text = box->text();
-    seen->title = box->windowTitle();
-    seen->icon = box->icon();
-    seen->buttons = static_cast<int>(box->buttons().size());
-    box->button(QMessageBox::Ok)->click();
-  }, except);
+  onNextModal(
+      [seen](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box == nullptr) return;
+        seen->seen = true;
+        seen->text = box->text();
+        seen->title = box->windowTitle();
+        seen->icon = box->icon();
+        seen->buttons = static_cast<int>(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+      },
+      except);
 }
 
 bool makeSample(const QString& path, int seconds, const char* size) {
   const QString command =
-      QStringLiteral("ffmpeg -nostdin -y -v error -f lavfi -i testsrc2=size=%1:rate=25:duration=%2 "
-                     "-f lavfi -i sine=duration=%2 -c:v mpeg4 -q:v 5 -c:a libmp3lame '%3'")
+      QStringLiteral(
+          "ffmpeg -nostdin -y -v error -f lavfi -i testsrc2=size=%1:rate=25:duration=%2 "
+          "-f lavfi -i sine=duration=%2 -c:v mpeg4 -q:v 5 -c:a libmp3lame '%3'")
           .arg(size)
           .arg(seconds)
           .arg(path);
@@ -120,8 +127,10 @@ TEST_F(Windows, ControlsSitWhereTheFormPutsThem) {
   };
   for (const auto& [name, at] : placed) EXPECT_EQ(control<QWidget>(name)->geometry(), at) << name;
   // Labels start where the form puts them; they are a little wider for this font.
-  const std::pair<const char*, QPoint> labels[] = {{"Label_Title", {5, 6}}, {"Label3", {146, 8}},
-                                                   {"Label1", {7, 31}},     {"Label2", {7, 57}},
+  const std::pair<const char*, QPoint> labels[] = {{"Label_Title", {5, 6}},
+                                                   {"Label3", {146, 8}},
+                                                   {"Label1", {7, 31}},
+                                                   {"Label2", {7, 57}},
                                                    {"Label_Percent", {261, 88}}};
   for (const auto& [name, at] : labels) EXPECT_EQ(control<QLabel>(name)->pos(), at) << name;
   EXPECT_TRUE(dialog->shapeRegion().contains(QPoint(160, 60)));
@@ -166,6 +175,198 @@ TEST_F(Windows, OpeningRevealsTheDialogAndTicksThePreviewWhichUnticksWhenClosed)
   EXPECT_EQ(picture->pixmap().size(), QSize(32, 24));
 }
 
+// What the screen shows of the dialog (its window's flushed picture), in
+// the given rectangle, against a fresh rendering of its controls.
+bool screenMatchesControls(QWidget* dialog, const QRect& area) {
+  const QImage onScreen =
+      dialog->screen()->grabWindow(dialog->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage fresh = dialog->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  return onScreen.copy(area) == fresh.copy(area);
+}
+
+TEST_F(Windows, EachOpeningShowsItsOwnTitleAndEmptyControlsOnTheScreen) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(200, 200, 400, 300);
+  mainWindow.show();
+  dialog->prepareMode(0);
+  dialog->centreOn(&mainWindow);
+  onNextModal([&](QWidget*) {
+    spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+    control<QLineEdit>("Edit_InputFile")->setText("/old/in.avi");
+    control<QLineEdit>("Edit_OutputFile")->setText("/old/out.mpg");
+    dialog->logic().progress(100);  // a finished conversion: full bar, "100%"
+    QApplication::processEvents();
+    QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+  });
+  dialog->showModal(&mainWindow);
+
+  dialog->prepareMode(4);
+  dialog->centreOn(&mainWindow);
+  onNextModal([&](QWidget*) {
+    spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+    QApplication::processEvents();
+    EXPECT_EQ(control<QLabel>("Label_Title")->text(), "AVI to DVD");
+    EXPECT_EQ(control<QLineEdit>("Edit_InputFile")->text(), "");
+    EXPECT_EQ(control<QLabel>("Label_Percent")->text(), "0/100");
+    // The picture on the screen, not only the controls' values.
+    const std::pair<const char*, QRect> areas[] = {{"title", {5, 6, 110, 15}},
+                                                   {"input", {62, 30, 162, 22}},
+                                                   {"output", {62, 55, 162, 22}},
+                                                   {"bar and percent", {5, 82, 310, 24}}};
+    for (const auto& [what, area] : areas) EXPECT_TRUE(screenMatchesControls(dialog, area)) << what;
+    if (qEnvironmentVariableIsSet("REELVISE_SHOTS"))
+      dialog->screen()
+          ->grabWindow(dialog->winId())
+          .save(qEnvironmentVariable("REELVISE_SHOTS") + "/dialog-reopened.png");
+    QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+  });
+  dialog->showModal(&mainWindow);
+}
+
+TEST_F(Windows, ThePreviewOpensAboveTheDialogWithoutCoveringIt) {
+  QWidget mainWindow;
+  mainWindow.setGeometry(300, 400, 490, 239);
+  mainWindow.show();
+  for (int opening = 0; opening < 2; ++opening) {  // the first opening after start too
+    dialog->prepareMode(opening == 0 ? 0 : 4);
+    dialog->centreOn(&mainWindow);
+    onNextModal([&](QWidget*) {
+      spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+      QApplication::processEvents();
+      const QRect previewFrame = preview->frameGeometry();
+      const QRect dialogFrame = dialog->frameGeometry();
+      EXPECT_EQ(previewFrame.bottom() + 1, dialogFrame.top() - 5) << "opening " << opening;
+      EXPECT_EQ(previewFrame.center().x(), dialogFrame.center().x()) << "opening " << opening;
+      QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+    });
+    dialog->showModal(&mainWindow);
+  }
+}
+
+}  // namespace
+
+// Qt's entry for a window system's close request (what a window manager's
+// close box sends); its header is not installed with Qt.  Unlike
+// QWindow::close, it is refused for a window that a modal dialog blocks.
+class QWindowSystemInterface {
+ public:
+  class SynchronousDelivery;
+  template <typename Delivery>
+  static bool handleCloseEvent(QWindow* window);
+};
+
+namespace {
+
+void closeLikeTheWindowManager(QWidget* window) {
+  QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
+      window->windowHandle());
+  QApplication::processEvents();
+}
+
+TEST_F(Windows, ClosingThePreviewByItsCloseBoxUnticksThePreviewAlsoWhileConverting) {
+  QWidget mainWindow;
+  mainWindow.show();
+  for (bool converting : {false, true}) {
+    dialog->prepareMode(1);
+    onNextModal([&](QWidget*) {
+      spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+      ASSERT_TRUE(preview->isVisible());
+      if (converting) {
+        control<QLineEdit>("Edit_InputFile")->setText("in.avi");
+        QTest::mouseClick(control<QWidget>("btnConvert"), Qt::LeftButton);
+        ASSERT_EQ(dialog->logic().state(), ConvertDialogLogic::Converting);
+      }
+      // The dialog is modal; the preview's close box must still work.
+      closeLikeTheWindowManager(preview);
+      EXPECT_FALSE(preview->isVisible()) << "converting " << converting;
+      EXPECT_FALSE(control<QCheckBox>("CheckBox1")->isChecked()) << "converting " << converting;
+      SeenBox question;
+      answerBox(&question, dialog);
+      QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+    });
+    dialog->showModal(&mainWindow);
+  }
+}
+
+TEST_F(Windows, AfterAConversionStoppedByTheCloseButtonThePreviewShowsTheWelcomePicture) {
+  QImage welcome(32, 24, QImage::Format_RGB32);
+  welcome.fill(Qt::green);
+  ASSERT_TRUE(welcome.save(skin.path() + "//welcome.bmp", "BMP"));
+  QWidget mainWindow;
+  mainWindow.show();
+  dialog->prepareMode(1);
+  onNextModal([&](QWidget*) {
+    spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+    control<QLineEdit>("Edit_InputFile")->setText("in.avi");
+    QTest::mouseClick(control<QWidget>("btnConvert"), Qt::LeftButton);
+    // A picture of the conversion, as the engine hands it over.
+    QImage frame(320, 240, QImage::Format_RGB888);
+    frame.fill(Qt::red);
+    ENCODERY_PREVIEW* handle = preview->engineHandle();
+    handle->deliver(handle->owner, frame.constBits(), 320, 240,
+                    static_cast<int32_t>(frame.bytesPerLine()));
+    spinUntil([&] { return !preview->lastFrame().isNull(); }, 2000);
+    SeenBox question;
+    answerBox(&question, dialog);
+    QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+  });
+  dialog->showModal(&mainWindow);
+  onNextModal([&](QWidget*) {
+    spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+    QApplication::processEvents();
+    ASSERT_TRUE(preview->isVisible());
+    const QImage shown = preview->grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(shown.rect().center())), QColor(Qt::green));
+    QTest::mouseClick(control<QWidget>("TransparentButton1"), Qt::LeftButton);
+  });
+  dialog->showModal(&mainWindow);
+}
+
+TEST_F(Windows, LabelsEndClearOfTheirFields) {
+  const std::pair<const char*, const char*> pairs[] = {{"Label1", "Edit_InputFile"},
+                                                       {"Label2", "Edit_OutputFile"}};
+  for (const auto& [labelName, fieldName] : pairs) {
+    const QLabel* text = control<QLabel>(labelName);
+    const int textEnd = text->x() + text->fontMetrics().horizontalAdvance(text->text());
+    EXPECT_LE(textEnd + 2, control<QWidget>(fieldName)->x()) << labelName;
+  }
+}
+
+TEST_F(Windows, KeyboardTabsInReadingOrderReturnConvertsEscapeCloses) {
+  QWidget mainWindow;
+  mainWindow.show();
+  dialog->prepareMode(1);
+  onNextModal([&](QWidget*) {
+    spinUntil([&] { return control<QCheckBox>("CheckBox1")->isChecked(); }, 5000);
+    // The dialog keeps the keyboard when the preview opens; typing goes to the input field.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    const auto focused = [] {
+      return QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->objectName()
+                                                    : QStringLiteral("(none)");
+    };
+    QStringList visited{focused()};
+    for (int i = 0; i < 4; ++i) {
+      QTest::keyClick(dialog, Qt::Key_Tab);
+      visited << focused();
+    }
+    EXPECT_EQ(visited.join(' ').toStdString(),
+              "Edit_InputFile btnOpen Edit_OutputFile btnSave btnConvert");
+    // Return from a field starts the conversion as the convert button does.
+    control<QLineEdit>("Edit_InputFile")->setText("in.avi");
+    QTest::keyClick(control<QWidget>("Edit_InputFile"), Qt::Key_Return);
+    EXPECT_EQ(dialog->logic().state(), ConvertDialogLogic::Converting);
+    EXPECT_EQ(engine_double::calls().back(), "ConvertToMpeg(in.avi,)#1");
+    // Escape: the close button's way, with its question while converting.
+    SeenBox question;
+    answerBox(&question, dialog);
+    QTest::keyClick(control<QWidget>("Edit_InputFile"), Qt::Key_Escape);
+  });
+  dialog->showModal(&mainWindow);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_TRUE(mainWindow.isVisible());
+  EXPECT_EQ(engine_double::calls().back(), "Release#1");
+}
+
 TEST_F(Windows, DraggingTheBackgroundMovesDialogAndPreviewTogether) {
   showAndReveal();
   dialog->move(300, 300);
@@ -173,7 +374,8 @@ TEST_F(Windows, DraggingTheBackgroundMovesDialogAndPreviewTogether) {
   QWidget* background = control<QLabel>("Image1");
   const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons held) {
     QMouseEvent event(type, QPointF(at), QPointF(background->mapToGlobal(at)),
-                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held, Qt::NoModifier);
+                      type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                      Qt::NoModifier);
     QApplication::sendEvent(background, &event);
   };
   send(QEvent::MouseMove, {40, 40}, Qt::NoButton);  // no drag before a press
@@ -248,6 +450,30 @@ TEST_F(Windows, FileInformationShowsTheNineLinesOrWarnsTheMainWindow) {
   spinUntil([] { return false; }, 200);
   EXPECT_FALSE(silent.seen);
   EXPECT_EQ(engine_double::created(), 3);  // an object per request
+}
+
+TEST_F(Windows, FileInformationWrapsLongLinesInsteadOfScrollingSideways) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("clip.avi");
+  QFile(path).open(QIODevice::WriteOnly);
+  const std::string longLine =
+      "Stream #0: Video: mpeg4 (FMP4), 720x576, 25.000 fps, yuv420p, 5821 kb/s and more";
+  engine_double::script().info = "Container: test\n" + longLine;
+  bool checked = false;
+  onNextModal([&](QWidget* w) {
+    if (auto* info = qobject_cast<TInfoDlg*>(w)) {
+      auto* memo = info->findChild<QPlainTextEdit*>("Memo1");
+      EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0);
+      EXPECT_FALSE(memo->horizontalScrollBar()->isVisible());
+      EXPECT_TRUE(info->lines().contains(QString::fromStdString(longLine)));
+      checked = true;
+      if (qEnvironmentVariableIsSet("REELVISE_SHOTS"))
+        info->grab().save(qEnvironmentVariable("REELVISE_SHOTS") + "/info-wrapped.png");
+      info->accept();
+    }
+  });
+  ShowFileInfo(path);
+  EXPECT_TRUE(checked);
 }
 
 TEST(Startup, WithoutTheLibraryExplainsAndRefuses) {
@@ -325,6 +551,35 @@ TEST_F(RealEngine, CancelStopsQuietlyAndRemovesTheOutput) {
   EXPECT_FALSE(QFile::exists(output));
 }
 
+TEST_F(RealEngine, AnOutputThatCannotBeWrittenIsRefusedBeforeStarting) {
+  const QString input = work.filePath("clip.avi");
+  ASSERT_TRUE(makeSample(input, 1, "160x120"));
+  // A read-only folder; the superuser writes anyway, so it is made immutable.
+  const QString locked = work.filePath("locked");
+  ASSERT_TRUE(QDir().mkpath(locked));
+  QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+  const bool immutable = QFile(locked + "/probe").open(QIODevice::WriteOnly);
+  if (immutable) {
+    QFile::remove(locked + "/probe");
+    if (std::system(("chattr +i '" + locked.toStdString() + "' 2>/dev/null").c_str()) != 0)
+      GTEST_SKIP() << "no read-only folders here";
+  }
+  dialog->prepareMode(1);
+  showAndReveal();
+  control<QLineEdit>("Edit_InputFile")->setText(input);
+  control<QLineEdit>("Edit_OutputFile")->setText(locked + "/out.mpg");
+  SeenBox box;
+  answerBox(&box);
+  QTest::mouseClick(control<QWidget>("btnConvert"), Qt::LeftButton);
+  spinUntil([&] { return box.seen; }, 10000);
+  if (immutable) std::system(("chattr -i '" + locked.toStdString() + "'").c_str());
+  QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(box.text, "error convert to mpeg");
+  EXPECT_EQ(box.title, "error");
+  EXPECT_EQ(control<QLabel>("Label_Percent")->text(), "0/100");
+  EXPECT_EQ(dialog->logic().state(), ConvertDialogLogic::Idle);
+}
+
 TEST_F(RealEngine, BrokenInputShowsTheFailureNotice) {
   const QString input = work.filePath("clip.avi");
   ASSERT_TRUE(makeSample(input, 1, "160x120"));
@@ -338,7 +593,8 @@ TEST_F(RealEngine, BrokenInputShowsTheFailureNotice) {
   spinUntil([&] { return box.seen; }, 30000);
   ASSERT_TRUE(box.seen);
   // Refused at once, or failed while converting: both say so.
-  EXPECT_TRUE(box.text == "Convert error!" || box.title == "Vidora Video Convert") << box.text.toStdString();
+  EXPECT_TRUE(box.text == "Convert error!" || box.title == "Vidora Video Convert")
+      << box.text.toStdString();
   EXPECT_EQ(dialog->logic().state(), ConvertDialogLogic::Idle);
 }
 

@@ -15,6 +15,8 @@ struct FakeConvertView : IConvertView {
   std::vector<ConvertMessage> messages;
   bool answerStop = true;
   int questions = 0;
+  bool answerReplace = true;
+  QStringList replaceQuestions;
   std::vector<int> pauses;
   ENCODERY_PREVIEW preview{};
 
@@ -27,6 +29,10 @@ struct FakeConvertView : IConvertView {
   bool askStopConverting() override {
     ++questions;
     return answerStop;
+  }
+  bool askReplaceOutput(const QString& path) override {
+    replaceQuestions << path;
+    return answerReplace;
   }
   void pause(int milliseconds) override { pauses.push_back(milliseconds); }
   ENCODERY_PREVIEW* previewHandle() override { return &preview; }

@@ -20,9 +20,7 @@
 
 namespace {
 
-QRegion wholePicture(const QImage& picture) {
-  return QRegion(QRect(QPoint(0, 0), picture.size()));
-}
+QRegion wholePicture(const QImage& picture) { return QRegion(QRect(QPoint(0, 0), picture.size())); }
 
 class RecordingShell : public reelvise::IShell {
  public:
@@ -58,8 +56,8 @@ void writePicture(const QString& path, int width, int height, QColor colour) {
 
 void click(QWidget* widget) {
   const QPointF centre = QRectF(widget->rect()).center();
-  QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, centre, widget->mapToGlobal(centre), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(widget, &press);
   QMouseEvent release(QEvent::MouseButtonRelease, centre, widget->mapToGlobal(centre),
                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
@@ -110,13 +108,21 @@ TEST_F(MainWindowTest, ButtonsRunTheirCommands) {
   click(window_->button(11));
   EXPECT_EQ(shell_.urls, QStringList{reelvise::kHomePageUrl});
 
-  EXPECT_EQ(window_->button(7)->toolTip(), "Exit");
-  EXPECT_EQ(window_->button(11)->toolTip(), "Homepage");
-  EXPECT_TRUE(window_->button(1)->toolTip().isEmpty());
+  const QStringList hints = {"AVI to MPG1", "AVI to MPG2", "AVI to VCD", "AVI to DVD",
+                             "ALL to DivX", "ALL to AVI",  "Exit",       "ViewMenu",
+                             "ChangeSkin",  "Help",        "Homepage"};
+  for (int number = 1; number <= 11; ++number) {
+    EXPECT_EQ(window_->button(number)->toolTip(), hints[number - 1]) << number;
+  }
 
   window_->show();
   click(window_->button(7));
   EXPECT_FALSE(window_->isVisible());
+}
+
+TEST_F(MainWindowTest, TheTaskBarShowsTheProgramsNameWhileTheFormKeepsItsOwn) {
+  EXPECT_EQ(window_->windowTitle(), "Vidora Video Convert");
+  EXPECT_EQ(window_->objectName(), "Form1");
 }
 
 TEST_F(MainWindowTest, ChangeSkinButtonMovesAndResizesTheWindow) {

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include "core/ConversionModes.h"
 #include "core/ShapeRegion.h"
@@ -68,14 +70,16 @@ void TfrmConvert::buildControls() {
       "TfrmConvert > QCheckBox { background: transparent; }"
       "TfrmConvert > QCheckBox::indicator { width: 11px; height: 11px; border: 1px solid #9fb6dc;"
       " background: #f4f7fd; }"
-      "TfrmConvert > QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, radius:0.5,"
+      "TfrmConvert > QCheckBox::indicator:checked { background: qradialgradient(cx:0.5, cy:0.5, "
+      "radius:0.5,"
       " fx:0.5, fy:0.5, stop:0 #2f7de0, stop:0.55 #2f7de0, stop:0.6 #f4f7fd); }"
       "TfrmConvert > QLineEdit { background: #f4f7fd; color: #101828; border: 1px solid #7d97c4;"
       " padding: 0 2px; selection-background-color: #3b6fc4; }"
       "TfrmConvert > QToolButton { background: #d9e3f5; border: 1px solid #7d97c4; }"
       "TfrmConvert > QToolButton:hover { background: #eef3fc; }"
       "TfrmConvert > QToolButton:pressed { background: #b8c8e6; }"
-      "TfrmConvert > QProgressBar { background: #0b1120; border: 1px solid #5c77a6; color: transparent; }"
+      "TfrmConvert > QProgressBar { background: #0b1120; border: 1px solid #5c77a6; color: "
+      "transparent; }"
       "TfrmConvert > QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
       " stop:0 #8fd3ff, stop:0.5 #3a8ee6, stop:1 #1d5fb0); }"));
 
@@ -118,8 +122,11 @@ void TfrmConvert::buildControls() {
   btnInfo->setToolTip(QStringLiteral("File information"));
 
   Label2 = label(this, "Label2", QStringLiteral("Output File"), {7, 57, 51, 13});
-  Label2->setFont(small);
-  Label2->resize(55, 13);
+  // A size smaller, so that the text ends clear of its field at 62.
+  QFont smaller = small;
+  smaller.setPixelSize(9);
+  Label2->setFont(smaller);
+  Label2->resize(54, 13);
   Edit_OutputFile = new QLineEdit(this);
   Edit_OutputFile->setObjectName(QStringLiteral("Edit_OutputFile"));
   Edit_OutputFile->setGeometry(62, 55, 162, 22);
@@ -150,11 +157,26 @@ void TfrmConvert::buildControls() {
   connect(Timer1, &QTimer::timeout, this, &TfrmConvert::revealStep);
 
   connect(TransparentButton1, &QAbstractButton::clicked, this, &TfrmConvert::closeButtonClicked);
+
+  // Tab goes through the fields in the order they are read, then to the
+  // dialog's other buttons; Escape stands for the close button.
+  TransparentButton1->setFocusPolicy(Qt::NoFocus);
+  setTabOrder(Edit_InputFile, btnOpen);
+  setTabOrder(btnOpen, Edit_OutputFile);
+  setTabOrder(Edit_OutputFile, btnSave);
+  setTabOrder(btnSave, btnConvert);
+  setTabOrder(btnConvert, btnInfo);
+  setTabOrder(btnInfo, CheckBox1);
   connect(CheckBox1, &QCheckBox::toggled, this, [this](bool on) {
-    if (on)
-      preview_->show();
-    else
+    if (!on) {
       preview_->close();
+      return;
+    }
+    // A window of this dialog's, so that the modal dialog does not block the
+    // preview's own close box.
+    preview_->winId();
+    if (windowHandle() != nullptr) preview_->windowHandle()->setTransientParent(windowHandle());
+    preview_->show();
   });
   connect(Edit_InputFile, &QLineEdit::textChanged, this, &TfrmConvert::onInputChanged);
   connect(btnOpen, &QToolButton::clicked, this, [this] {
@@ -168,19 +190,20 @@ void TfrmConvert::buildControls() {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultExtension_);
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    // This dialog asks before replacing a file: the convert button need not ask again.
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
       Edit_OutputFile->setText(dialog.selectedFiles().front());
+      logic_->outputChosen(dialog.selectedFiles().front());
+    }
   });
-  connect(btnInfo, &QAbstractButton::clicked, this, [this] {
-    ShowFileInfo(Edit_InputFile->text(), this, FileInfoRequest::ConvertDialog);
-  });
+  connect(btnInfo, &QAbstractButton::clicked, this,
+          [this] { ShowFileInfo(Edit_InputFile->text(), this, FileInfoRequest::ConvertDialog); });
   connect(btnConvert, &QAbstractButton::pressed, this, [this] {
     logic_->convertPressed();
     Label_Percent->repaint();  // OpenFile blocks before the next paint
   });
-  connect(btnConvert, &QAbstractButton::clicked, this, [this] {
-    logic_->convertClicked(Edit_InputFile->text(), Edit_OutputFile->text());
-  });
+  connect(btnConvert, &QAbstractButton::clicked, this,
+          [this] { logic_->convertClicked(Edit_InputFile->text(), Edit_OutputFile->text()); });
 }
 
 bool TfrmConvert::prepareMode(int mode) {
@@ -214,11 +237,10 @@ void TfrmConvert::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
   if (mainWindow_ != nullptr) mainWindow_->hide();
-  const QRect previewFrame = preview_->frameGeometry();
-  preview_->move(x() - (previewFrame.width() - background_.width()) / 2,
-                 y() - previewFrame.height() - 5);
+  preview_->placeAbove(frameGeometry());
   Edit_InputFile->clear();
   Edit_OutputFile->clear();
+  Edit_InputFile->setFocus();
   logic_->resetForShow();
   revealCounter_ = 1;
   setRevealRegion(revealCounter_);
@@ -228,13 +250,20 @@ void TfrmConvert::showEvent(QShowEvent* event) {
 void TfrmConvert::setRevealRegion(int halfHeight) {
   const int middle = height() / 2;
   setMask(QRegion(0, middle - halfHeight, width(), 2 * halfHeight).intersected(shapeRegion_));
+  // Painting is clipped to the mask: without this, rows revealed later keep
+  // the window's picture of its last opening.
+  update();
 }
 
 void TfrmConvert::revealStep() {
   const int half = height() / 2;
   if (revealCounter_ == half) {
     Timer1->stop();
+    // Again from where the dialog has come to be, now that it is on the screen.
+    preview_->placeAbove(frameGeometry());
     CheckBox1->setChecked(true);
+    // The keyboard stays with the dialog's fields, not the preview just shown.
+    activateWindow();
     return;
   }
   revealCounter_ = std::min(revealCounter_ + 2, half);
@@ -262,6 +291,16 @@ void TfrmConvert::closeButtonClicked() {
 // Escape and the window manager's close take the close button's way, so the
 // main window always comes back.
 void TfrmConvert::reject() { closeButtonClicked(); }
+
+// Return works the convert button, from any control.
+void TfrmConvert::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+      event->modifiers() == Qt::NoModifier) {
+    if (btnConvert->isEnabled()) btnConvert->click();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
 
 void TfrmConvert::closeEvent(QCloseEvent* event) {
   event->ignore();
@@ -311,6 +350,14 @@ void TfrmConvert::showMessage(ConvertMessage message) {
   QMessageBox box(icon, convertMessageCaption(message), convertMessageText(message),
                   QMessageBox::Ok, this);
   box.exec();
+}
+
+bool TfrmConvert::askReplaceOutput(const QString& path) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Vidora Convert"),
+                  QStringLiteral("%1 already exists.\nReplace it?").arg(path),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
 }
 
 bool TfrmConvert::askStopConverting() {

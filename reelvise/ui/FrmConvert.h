@@ -41,6 +41,7 @@ class TfrmConvert : public QDialog, private IConvertView {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void reject() override;
+  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -52,6 +53,7 @@ class TfrmConvert : public QDialog, private IConvertView {
   void setPreviewPictureVisible(bool visible) override;
   void showMessage(ConvertMessage message) override;
   bool askStopConverting() override;
+  bool askReplaceOutput(const QString& path) override;
   void pause(int milliseconds) override;
   ENCODERY_PREVIEW* previewHandle() override;
 

@@ -14,6 +14,7 @@ TfrmPreview::TfrmPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Vidora Convert Preview"));
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+  setAttribute(Qt::WA_ShowWithoutActivating);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   Image1 = new QLabel(this);
@@ -26,6 +27,10 @@ TfrmPreview::TfrmPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
   dark.setColor(QPalette::Window, Qt::black);
   setPalette(dark);
   setAutoFillBackground(true);
+
+  placementSettles_.setSingleShot(true);
+  placementSettles_.setInterval(1000);
+  connect(&placementSettles_, &QTimer::timeout, this, [this] { placementPending_ = false; });
 
   handle_.deliver = &TfrmPreview::deliverFrame;
   handle_.owner = this;
@@ -49,9 +54,51 @@ void TfrmPreview::loadWelcomePicture() {
 
 QImage TfrmPreview::lastFrame() const { return shownFrame_; }
 
+void TfrmPreview::placeAbove(const QRect& dialogFrame) {
+  placedAbove_ = dialogFrame;
+  placementPending_ = true;
+  applyPlacement();
+}
+
+namespace {
+QMargins frameMarginsOf(const QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect inner = window->geometry();
+  return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+          frame.bottom() - inner.bottom()};
+}
+}  // namespace
+
+void TfrmPreview::applyPlacement() {
+  const QRect frame = frameGeometry();
+  placedWithMargins_ = frameMarginsOf(this);
+  const QPoint target(placedAbove_.left() - (frame.width() - placedAbove_.width()) / 2,
+                      placedAbove_.top() - frame.height() - 5);
+  if (frame.topLeft() != target) move(target);
+}
+
+// The window manager frames the window only once it is shown: when its frame
+// turns out other than the one the place was computed with, it is placed
+// again.  Moves of the user's keep the frame and stay.
+void TfrmPreview::correctPlacement() {
+  if (placementPending_ && frameMarginsOf(this) != placedWithMargins_) applyPlacement();
+}
+
+void TfrmPreview::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  correctPlacement();
+}
+
+void TfrmPreview::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  correctPlacement();
+}
+
 void TfrmPreview::showEvent(QShowEvent* event) {
   loadWelcomePicture();
   QWidget::showEvent(event);
+  if (placementPending_) applyPlacement();
+  placementSettles_.start();
 }
 
 void TfrmPreview::closeEvent(QCloseEvent* event) { QWidget::closeEvent(event); }
@@ -74,12 +121,15 @@ void TfrmPreview::paintEvent(QPaintEvent*) {
 void TfrmPreview::deliverFrame(void* owner, const uint8_t* rgb, int32_t width, int32_t height,
                                int32_t stride) {
   auto* self = static_cast<TfrmPreview*>(owner);
-  QImage copy = QImage(rgb, width, height, stride, QImage::Format_RGB888).copy();
+  // Converted here to the form the screen draws, not on the window's thread.
+  QImage copy = QImage(rgb, width, height, stride, QImage::Format_RGB888)
+                    .convertToFormat(QImage::Format_RGB32);
   QMutexLocker lock(&self->frameMutex_);
   self->pendingFrame_ = std::move(copy);
   if (self->framePosted_) return;
   self->framePosted_ = true;
-  QMetaObject::invokeMethod(self, [self] { self->showPendingFrame(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      self, [self] { self->showPendingFrame(); }, Qt::QueuedConnection);
 }
 
 void TfrmPreview::showPendingFrame() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QMutex>
+#include <QTimer>
 #include <QWidget>
 
 #include "encodery.h"
@@ -23,6 +24,8 @@ class TfrmPreview : public QWidget {
   // Reloads currentSkinFolder() + "//welcome.bmp"; a bad file changes nothing.
   void loadWelcomePicture();
   QImage lastFrame() const;
+  // Puts the window's frame 5 pixels above `dialogFrame`, centred on it.
+  void placeAbove(const QRect& dialogFrame);
 
  signals:
   void closed();
@@ -32,11 +35,15 @@ class TfrmPreview : public QWidget {
   void closeEvent(QCloseEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   static void deliverFrame(void* owner, const uint8_t* rgb, int32_t width, int32_t height,
                            int32_t stride);
   void showPendingFrame();
+  void applyPlacement();
+  void correctPlacement();
 
   QLabel* Image1;
   ENCODERY_PREVIEW handle_{};
@@ -44,4 +51,8 @@ class TfrmPreview : public QWidget {
   QImage pendingFrame_;
   bool framePosted_ = false;
   QImage shownFrame_;
+  QRect placedAbove_;
+  QMargins placedWithMargins_;
+  bool placementPending_ = false;  // until the window has been shown a moment
+  QTimer placementSettles_;
 };

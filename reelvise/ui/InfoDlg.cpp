@@ -23,9 +23,11 @@ TInfoDlg::TInfoDlg(QWidget* parent) : QDialog(parent) {
   Memo1->setObjectName(QStringLiteral("Memo1"));
   Memo1->setReadOnly(true);
   Memo1->setFixedSize(281, 249);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Stream lines are longer than the memo is wide: wrapped, they read
+  // without sideways scrolling.
+  Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   QPalette memo = Memo1->palette();
   memo.setColor(QPalette::Base, memo.color(QPalette::Button));
   Memo1->setPalette(memo);
@@ -53,7 +55,8 @@ void setInfoDlg(TInfoDlg* dialog) { infoWindow = dialog; }
 TInfoDlg* InfoDlg() {
   if (infoWindow.isNull()) {
     infoWindow = new TInfoDlg();
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, infoWindow.data(), &QObject::deleteLater);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, infoWindow.data(),
+                     &QObject::deleteLater);
   }
   return infoWindow.data();
 }
@@ -64,7 +67,8 @@ void ShowFileInfo(const QString& path, QWidget* owner, FileInfoRequest from) {
   if (answer.outcome == FileInfoOutcome::Refused) {
     if (from == FileInfoRequest::MainWindow) {
       QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                      QStringLiteral("Can not get information of the file!"), QMessageBox::Ok, owner);
+                      QStringLiteral("Can not get information of the file!"), QMessageBox::Ok,
+                      owner);
       box.exec();
     }
     return;

@@ -78,15 +78,15 @@ QImage defaultMainFace() {
 
 TForm1::TForm1(reelvise::IShell& shell, IMainWindowPeers& peers, I_ZTINI* config,
                reelvise::ShapeBuilder shapeBuilder, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      shell_(shell),
-      peers_(peers),
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), shell_(shell), peers_(peers),
       config_(config),
       switcher_(std::make_unique<reelvise::SkinSwitcher>(programFolder(), config, shapeBuilder)) {
   setObjectName("Form1");
   // The buttons' hints show even before the window is first activated.
   setAttribute(Qt::WA_AlwaysShowToolTips);
-  setWindowTitle("Form1");
+  // The task bar shows a window's title: the program's name, as on Windows
+  // where it shows the application's title rather than this form's caption.
+  setWindowTitle(reelvise::kProductTitle);
   resize(490, 239);
 
   Image1 = new TFaceImage(this);
@@ -144,22 +144,14 @@ void TForm1::runCommand(MainCommand command) {
     return;
   }
   switch (command) {
-    case MainCommand::Exit:
-      close();
-      break;
-    case MainCommand::ViewMenu:
-      PopupMenu1->popup(QCursor::pos());
-      break;
+    case MainCommand::Exit: close(); break;
+    case MainCommand::ViewMenu: PopupMenu1->popup(QCursor::pos()); break;
     case MainCommand::ChangeSkin:
       switcher_->nextSkin();
       applyLook();
       break;
-    case MainCommand::Help:
-      openHelp();
-      break;
-    case MainCommand::HomePage:
-      openHomePage();
-      break;
+    case MainCommand::Help: openHelp(); break;
+    case MainCommand::HomePage: openHomePage(); break;
     case MainCommand::FileInfo: {
       const QString path = peers_.chooseInfoFile(this);
       if (!path.isEmpty()) {
@@ -167,11 +159,8 @@ void TForm1::runCommand(MainCommand command) {
       }
       break;
     }
-    case MainCommand::About:
-      peers_.showAbout(this);
-      break;
-    default:
-      break;
+    case MainCommand::About: peers_.showAbout(this); break;
+    default: break;
   }
 }
 
@@ -194,7 +183,9 @@ void TForm1::buildPopupMenu() {
   auto command = [this](MainCommand which) { return [this, which] { runCommand(which); }; };
   auto separator = [this] {
     TMenuItem* item = PopupMenu1->addItem("-");
-    item->onDraw = [](QPainter& canvas, const QRect& rect, bool) { drawMenuSeparator(canvas, rect); };
+    item->onDraw = [](QPainter& canvas, const QRect& rect, bool) {
+      drawMenuSeparator(canvas, rect);
+    };
   };
 
   TMenuItem* banner = PopupMenu1->addItem(QString());
@@ -268,6 +259,4 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::contextMenuEvent(QContextMenuEvent* event) {
-  PopupMenu1->popup(event->globalPos());
-}
+void TForm1::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "NetworkFailureReporter.h"
 #include "app/Program.h"
 #include "platform/linux/DataFolder.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -19,21 +20,25 @@ class TerminalBell final : public bw::IBeep {
   }
 };
 
-bw::PlatformServices withBell(bw::LinuxPlatform& platform, TerminalBell& bell) {
+bw::PlatformServices forTerminal(bw::LinuxPlatform& platform, TerminalBell& bell,
+                                NetworkFailureReporter& reporter) {
   bw::PlatformServices services = platform.services();
   services.beep = &bell;
+  services.http = &reporter;
   return services;
 }
 
 }  // namespace
 
 struct InspectRuntime::Parts {
+  explicit Parts(QTextStream& err) : reporter(*linuxPlatform.services().http, err) {}
   bw::LinuxPlatform linuxPlatform;
   TerminalBell bell;
-  bw::Program program{withBell(linuxPlatform, bell), bw::resolveDataFolder()};
+  NetworkFailureReporter reporter;
+  bw::Program program{forTerminal(linuxPlatform, bell, reporter), bw::resolveDataFolder()};
 };
 
-InspectRuntime::InspectRuntime() : parts_(std::make_unique<Parts>()) {}
+InspectRuntime::InspectRuntime(QTextStream& err) : parts_(std::make_unique<Parts>(err)) {}
 
 InspectRuntime::~InspectRuntime() = default;
 

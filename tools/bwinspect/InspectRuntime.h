@@ -1,4 +1,5 @@
 #pragma once
+#include <QTextStream>
 #include <memory>
 
 namespace bw {
@@ -8,10 +9,11 @@ class Program;
 namespace bwinspect {
 
 // The Linux services and the program's data folder, wired into the
-// program's objects the way the program does it at start-up.
+// program's objects the way the program does it at start-up. Network
+// failures are said on `err` as they happen.
 class InspectRuntime {
  public:
-  InspectRuntime();
+  explicit InspectRuntime(QTextStream& err);
   ~InspectRuntime();
   InspectRuntime(const InspectRuntime&) = delete;
   InspectRuntime& operator=(const InspectRuntime&) = delete;

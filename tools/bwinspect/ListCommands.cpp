@@ -7,6 +7,7 @@
 #include "core/ProcessState.h"
 #include "app/Program.h"
 #include "list/Auctions.h"
+#include "list/AuctionsFileLock.h"
 
 namespace bwinspect {
 
@@ -23,13 +24,23 @@ std::unique_ptr<bw::Auctions> openList(bw::Program& program) {
   return program.newAuctions(/*saveOnEnd=*/false);
 }
 
-// A command that writes the file refuses a file it could not read whole,
-// so that the lines it did not read stay where they are.
+// A command that writes the file holds the writer's lock on it for as long
+// as the list lives, and refuses a file that another program is changing or
+// that it could not read whole (so that the lines it did not read stay
+// where they are).
 std::unique_ptr<bw::Auctions> openWholeList(bw::Program& program, const QString& name,
-                                            const GlobalOptions& options,
-                                            QTextStream& err) {
-  auto list = openList(program);
+                                            const GlobalOptions& options, QTextStream& err) {
   const QString path = auctionsFile(options);
+  auto lock = std::make_unique<bw::AuctionsFileLock>(path);
+  if (!lock->tryLock()) {
+    const QString holder = lock->holder();
+    err << "bwinspect " << name << ": " << path << " is being changed by "
+        << (holder.isEmpty() ? QStringLiteral("another program") : holder) << " (lock file "
+        << lock->lockFileName() << "); nothing changed\n";
+    return nullptr;
+  }
+  auto list = openList(program);
+  list->holdLock(std::move(lock));
   if (!list->Load(path)) {
     err << "bwinspect " << name << ": " << path << " could not be read whole";
     if (!list->UnreadLinesCopy().isEmpty()) err << " (kept as " << list->UnreadLinesCopy() << ")";
@@ -62,8 +73,10 @@ class AddCommand final : public Command {
       if (list->Exists(number)) {
         err << "Auction " << number << " is already loaded\n";
       } else {
-        list->Add(number, 1);
-        added = list->Exists(number);
+        added = list->Add(number, 1);
+        if (!added && !list->LastWriteError().isEmpty())
+          err << "bwinspect add: " << list->FileName() << " could not be written (" << list->LastWriteError()
+              << "); auction " << number << " was not added\n";
       }
       out << "Item=" << number << '\n' << "Result=" << (added ? "True" : "False") << '\n';
       allAdded = allAdded && added;
@@ -93,7 +106,8 @@ class RefreshCommand final : public Command {
       out << "Item=" << auction.Number() << '\n'
           << "Result=" << (auction.LastRefreshFailed() ? "False" : "True") << '\n';
     if (!list->Save()) {
-      err << "bwinspect refresh: " << list->FileName() << " could not be saved\n";
+      err << "bwinspect refresh: " << list->FileName() << " could not be saved ("
+          << list->LastWriteError() << ")\n";
       return kExitFailed;
     }
     return allRefreshed ? kExitOk : kExitFailed;
@@ -154,7 +168,8 @@ class SortCommand final : public Command {
     list->Sort(arguments[0], arguments[1]);
     for (const bw::Auction& auction : *list) out << auction.Number() << '\n';
     if (!list->Save()) {
-      err << "bwinspect sort: " << list->FileName() << " could not be saved\n";
+      err << "bwinspect sort: " << list->FileName() << " could not be saved ("
+          << list->LastWriteError() << ")\n";
       return kExitFailed;
     }
     return kExitOk;

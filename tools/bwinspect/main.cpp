@@ -8,10 +8,10 @@
 int main(int argc, char* argv[]) {
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("bwinspect"));
-  bwinspect::InspectRuntime runtime;
-  bwinspect::CommandRegistry registry(runtime.program());
-  bwinspect::registerAllCommands(registry);
   QTextStream out(stdout);
   QTextStream err(stderr);
+  bwinspect::InspectRuntime runtime(err);
+  bwinspect::CommandRegistry registry(runtime.program());
+  bwinspect::registerAllCommands(registry);
   return registry.dispatch(QCoreApplication::arguments().mid(1), out, err);
 }

@@ -42,6 +42,19 @@ QByteArray wireUrl(const QByteArray& url) {
   return out;
 }
 
+HttpFailure failureOf(CURLcode result, bool answerBegan) {
+  switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return HttpFailure::HostNotFound;
+    case CURLE_COULDNT_CONNECT: return HttpFailure::Refused;
+    case CURLE_OPERATION_TIMEDOUT: return HttpFailure::TimedOut;
+    case CURLE_PARTIAL_FILE: return HttpFailure::CutOff;
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING: return answerBegan ? HttpFailure::CutOff : HttpFailure::Other;
+    default: return HttpFailure::Other;
+  }
+}
+
 }  // namespace
 
 HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
@@ -107,10 +120,16 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   curl_multi_cleanup(multi);
 
   curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+  curl_off_t announced = -1;
+  if (curl_easy_getinfo(h, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK)
+    response.announcedLength = announced;
   // A transfer that broke off after the answer began still hands back what
-  // came; one that never got an answer is "not opened".
+  // came, marked as cut off; one that never got an answer is "not opened".
   response.opened = result == CURLE_OK || response.status != 0;
-  if (result != CURLE_OK) response.error = curl_easy_strerror(result);
+  if (result != CURLE_OK) {
+    response.error = curl_easy_strerror(result);
+    response.failure = failureOf(result, response.status != 0);
+  }
   return response;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QHash>
 #include <memory>
 #include "platform/ISettingsStore.h"
 
@@ -8,6 +9,12 @@ class QSettings;
 namespace bw {
 
 // QSettings, organisation "Quorvin", application "BidWarden", native format.
+// The file is created readable by its owner only (it holds the scrambled
+// password). A value edited by hand that QSettings would read as a list (a
+// comma) or as broken text (a byte that is not UTF-8, taken as
+// Windows-1252) reads as the text that stands in the file and survives the
+// next write unchanged. A lock file that a crashed writer left empty never
+// holds up a write.
 class QSettingsStore final : public ISettingsStore {
  public:
   QSettingsStore();
@@ -21,7 +28,10 @@ class QSettingsStore final : public ISettingsStore {
   QString fileName() const;
 
  private:
+  void readHandEditedValues();
+  void sync();
   std::unique_ptr<QSettings> settings_;
+  QHash<QString, QString> handEdited_;  // "section/key" -> the text in the file
 };
 
 }  // namespace bw

@@ -11,6 +11,7 @@
 #include "list/ListViews.h"
 #include "model/Auction.h"
 #include "platform/Cp1252.h"
+#include "support/FullDisk.h"
 
 namespace bw::test {
 
@@ -134,3 +135,4 @@ inline std::unique_ptr<Auction> fullAuction(const QString& number) {
 }
 
 }  // namespace bw::test
+

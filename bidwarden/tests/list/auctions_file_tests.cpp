@@ -323,12 +323,13 @@ TEST_F(AuctionsFileTest, BadLineInTheMiddleKeepsTheUnreadLinesSafe) {
   EXPECT_EQ(readBytes(path()).size(), 2 * 1056);
   EXPECT_EQ(readBytes(copy), file);
 
-  // A second such load keeps its own copy and leaves the first alone.
+  // A second such load finds the same file already kept.
   writeBytes(path(), file);
   auto again = newList();
   again->Load(path());
-  EXPECT_EQ(again->UnreadLinesCopy(), copy + QStringLiteral("2"));
+  EXPECT_EQ(again->UnreadLinesCopy(), copy);
   EXPECT_EQ(readBytes(copy), file);
+  EXPECT_FALSE(QFile::exists(copy + QStringLiteral("2")));
 }
 
 TEST_F(AuctionsFileTest, UnreadLinesThatCannotBeCopiedAsideAreNeverSavedOver) {
@@ -448,6 +449,50 @@ TEST_F(AuctionsFileTest, GermanLocaleWritesAndReadsCommaDecimals) {
   auto loaded = newList();
   ASSERT_TRUE(loaded->Load(path()));
   EXPECT_EQ(loaded->Item(QStringLiteral("9"))->CurrentPrice(), Money::fromTenThousandths(125000));
+}
+
+// A file keeps its amounts when it moves between locales: the file never
+// groups digits, so "." and "," are both the decimal point.
+TEST_F(AuctionsFileTest, MoneyReadsTheSameWhicheverLocaleWroteTheFile) {
+  const struct {
+    const char* readUnder;
+    QByteArray price;
+    std::int64_t tenThousandths;
+  } cases[] = {
+      {"en_US", "2.25", 22500},  {"en_US", "2,25", 22500}, {"de_DE", "2.25", 22500},
+      {"de_DE", "2,25", 22500},  {"de_DE", "-0.5", -5000}, {"de_DE", "1234.5678", 12345678},
+      {"en_US", "7", 70000},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.readUnder) + " " + c.price.toStdString());
+    env.setLocale(QByteArray(c.readUnder) == "de_DE" ? LocaleInfo::deDE() : LocaleInfo::enUS());
+    QByteArray record = expectedFullRecord();
+    place(record, 121, c.price.leftJustified(10, ' '));
+    Auction a;
+    readRecordBytes(record, a);
+    EXPECT_EQ(a.CurrentPrice(), Money::fromTenThousandths(c.tenThousandths));
+  }
+  // Grouped or doubled separators are still no number.
+  for (const QByteArray& bad : {QByteArray("1,234.5"), QByteArray("2.2.5"), QByteArray("2,,5")}) {
+    QByteArray record = expectedFullRecord();
+    place(record, 121, bad.leftJustified(10, ' '));
+    Auction a;
+    EXPECT_THROW(readRecordBytes(record, a), Error) << bad.toStdString();
+  }
+}
+
+TEST_F(AuctionsFileTest, FileWrittenUnderEnglishLocaleSavesUnchangedUnderGerman) {
+  {
+    auto list = newList();
+    list->Load(path());
+    addFull(*list, QStringLiteral("9"));
+  }
+  env.setLocale(LocaleInfo::deDE());
+  auto list = newList();
+  ASSERT_TRUE(list->Load(path()));
+  EXPECT_EQ(list->Item(QStringLiteral("9"))->CurrentPrice(), Money::fromTenThousandths(125000));
+  ASSERT_TRUE(list->Save());
+  EXPECT_EQ(readBytes(path()).mid(120, 10), QByteArray("12,5      "));
 }
 
 }  // namespace

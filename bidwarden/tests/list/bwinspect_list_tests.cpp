@@ -1,8 +1,10 @@
 // bwinspect's auctions-file commands, against the simulator.
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <QFile>
 #include "CommandRegistry.h"
 #include "ListTestSupport.h"
+#include "list/AuctionsFileLock.h"
 #include "marketsim/Simulator.h"
 #include "platform/linux/CurlHttpClient.h"
 #include "support/TestDoubles.h"
@@ -96,6 +98,50 @@ TEST_F(BwinspectListTest, CommandsThatWriteRefuseAFileTheyCannotReadWhole) {
   EXPECT_EQ(run({"add", "5001"}), 1);
   EXPECT_EQ(readBytes(file), bad + "\r\n");
   EXPECT_EQ(run({"show"}), 1);
+}
+
+// Another program (the window, a refresh) has the file open for writing:
+// every writing command is refused and says who holds it; reading works.
+TEST_F(BwinspectListTest, WritingCommandsAreRefusedWhileAnotherWriterHoldsTheFile) {
+  QByteArray record = recordBytes(*fullAuction(QStringLiteral("5001")));
+  writeBytes(file, record + "\r\n");
+  AuctionsFileLock other(file);
+  ASSERT_TRUE(other.tryLock());
+  const QString holder = QStringLiteral("process ") + QString::number(QCoreApplication::applicationPid());
+  for (const QStringList& command :
+       {QStringList{"add", "5002"}, QStringList{"refresh"}, QStringList{"sort", "Bids", "ASC"}}) {
+    SCOPED_TRACE(command.join(' ').toStdString());
+    EXPECT_EQ(run(command), 1);
+    EXPECT_TRUE(errors.contains(holder)) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("nothing changed")));
+    EXPECT_EQ(readBytes(file), record + "\r\n");
+  }
+  EXPECT_EQ(run({"show"}), 0) << errors.toStdString();
+  EXPECT_TRUE(output.contains(QStringLiteral("Number=5001")));
+  EXPECT_EQ(run({"export", env.dataFolder() + QStringLiteral("out.prn")}), 0);
+}
+
+TEST_F(BwinspectListTest, WritingCommandReleasesItsLockWhenItEnds) {
+  writeBytes(file, recordBytes(*fullAuction(QStringLiteral("5001"))) + "\r\n");
+  EXPECT_EQ(run({"sort", "Bids", "ASC"}), 0) << errors.toStdString();
+  EXPECT_FALSE(QFile::exists(file + QStringLiteral(".lock")));
+  AuctionsFileLock next(file);
+  EXPECT_TRUE(next.tryLock());
+}
+
+TEST_F(BwinspectListTest, AddOnAFullDiskSaysSoAndAddsNothing) {
+  startMarketplace();
+  ASSERT_EQ(run({"add", "5001"}), 0) << errors.toStdString();
+  const QByteArray before = readBytes(file);
+  int exitCode = 0;
+  {
+    FullDiskAt fullDisk(1500);
+    exitCode = run({"add", "5002"});
+  }
+  EXPECT_EQ(exitCode, 1);
+  EXPECT_EQ(output, QStringLiteral("Item=5002\nResult=False\n"));
+  EXPECT_TRUE(errors.contains(QStringLiteral("61 Disk full"))) << errors.toStdString();
+  EXPECT_EQ(readBytes(file), before);
 }
 
 }  // namespace

@@ -21,6 +21,13 @@ inline QString savedPage(const char* name) {
 
 inline QByteArray savedPageBytes(const char* name) { return toCp1252(savedPage(name)); }
 
+// The item number a saved page is of ("Item # 3052871345").
+inline QString itemNumberOf(const char* name) {
+  const QString page = savedPage(name);
+  const qsizetype at = page.indexOf(QStringLiteral("Item # "));
+  return at < 0 ? QString() : page.mid(at + 7, 10);
+}
+
 // The two locales every reader test runs under.
 inline LocaleInfo localeNamed(const std::string& name) {
   return name == "de_DE" ? LocaleInfo::deDE() : LocaleInfo::enUS();

@@ -80,7 +80,7 @@ TEST_P(SavedPages, EveryFieldHoldsWhatThePageSays) {
   for (const PageCase& c : kPages) {
     SCOPED_TRACE(c.page);
     Auction auction;
-    auction.setNumber(QStringLiteral("3052871342"));
+    auction.setNumber(test::itemNumberOf(c.page));
     EXPECT_EQ(readSaved(auction, c.page), c.result);
     EXPECT_EQ(auction.Description(), QString::fromUtf8(c.description));
     EXPECT_EQ(auction.CurrentPrice(), money(c.price));
@@ -113,8 +113,11 @@ TEST(ItemPageReader, PagesWithoutAPriceLeaveTheRecordUnchanged) {
     const char* lastLog;
   } cases[] = {
       {"no answer", QString(), "Unable to find price for eBay auction #3052871342"},
-      {"pound sign only", test::savedPage("auction_pound_sign.htm"),
+      {"pound sign only", test::savedPage("auction_pound_sign.htm").replace("3052871346", "3052871342"),
        "Unable to find price for eBay auction #3052871342"},
+      {"another item's page", test::savedPage("auction_gbp.htm"),
+       "Problem getting auction data from http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=1: "
+       "the page is of item 3052871345, not 3052871342"},
       {"firewall", test::savedPage("firewall.htm"),
        "Problem getting auction data from http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=1: "
        "Possible Firewall Error"},

@@ -11,6 +11,8 @@
 #include "support/SimulatedMarketplace.h"
 #include "model/Auction.h"
 #include "model/ItemPageReader.h"
+#include "web/Sites.h"
+#include "web/Web.h"
 #include "support/TestDoubles.h"
 #include "time/ClockSync.h"
 #include "time/MarketTime.h"
@@ -176,6 +178,45 @@ TEST_F(AgainstSimulator, AnInvalidItemAndAFirewallPageFail) {
   EXPECT_FALSE(blocked.UpdateAuctionData());
   EXPECT_TRUE(env().logMessages().back().endsWith(QStringLiteral(": Possible Firewall Error")));
   EXPECT_EQ(blocked.Description(), QString());
+}
+
+// A refresh whose answer fails on the way changes nothing of the auction
+// and names the failure; the next good answer refreshes it.
+TEST_F(AgainstSimulator, AFailedTransferLeavesTheAuctionAsItWas) {
+  startWith(R"({ "auctions": [ { "item": 5300, "title": "Brass Lamp", "seller": "s", "startPrice": 5.00,
+                 "currency": "GBP", "endsIn": 3600 } ],
+                "faults": [ { "match": "item=5300", "kind": "half", "count": 1 },
+                            { "match": "item=5300", "kind": "drop", "count": 1 },
+                            { "match": "item=5300", "kind": "empty", "count": 1 } ] })");
+  Auction auction;
+  auction.setNumber(QStringLiteral("5300"));
+  auction.setDescription(QStringLiteral("kept"));
+  auction.setCurrentPrice(Money::fromWhole(3));
+  auction.setPriceInUSD(Money::fromWhole(4));
+  for (const char* failure : {"cut off after ", "cut off after 0 of ", "empty answer"}) {
+    SCOPED_TRACE(failure);
+    EXPECT_FALSE(auction.UpdateAuctionData());
+    EXPECT_EQ(auction.Description(), QStringLiteral("kept"));
+    EXPECT_EQ(auction.CurrentPrice(), Money::fromWhole(3));
+    EXPECT_EQ(auction.PriceInUSD(), Money::fromWhole(4));
+    EXPECT_FALSE(env().logMessages().filter(QStringLiteral("Network failure: ") + failure).isEmpty());
+  }
+  EXPECT_TRUE(auction.UpdateAuctionData());
+  EXPECT_EQ(auction.Description(), QStringLiteral("Brass Lamp"));
+}
+
+// The marketplace answering with another item's page is refused the same way.
+TEST_F(AgainstSimulator, AnotherItemsPageIsRefused) {
+  startWith(R"({ "auctions": [ { "item": 9999, "title": "Wrong Thing", "seller": "s", "endsIn": 3600 } ] })");
+  Auction auction;
+  auction.setNumber(QStringLiteral("8007"));
+  auction.setDescription(QStringLiteral("kept"));
+  // The page of 9999 arrives for 8007.
+  EXPECT_FALSE(ReadItemPage(auction, GetHTML(itemPageReadAddress(QStringLiteral("9999"))),
+                            QStringLiteral("item page")));
+  EXPECT_EQ(auction.Description(), QStringLiteral("kept"));
+  EXPECT_EQ(env().logMessages().back(),
+            QStringLiteral("Problem getting auction data from item page: the page is of item 9999, not 8007"));
 }
 
 TEST_F(AgainstSimulator, ABidChangeBetweenTwoReadsRaisesTheFlag) {

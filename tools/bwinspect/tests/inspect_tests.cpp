@@ -5,9 +5,12 @@
 
 #include "AuctionFields.h"
 #include "CommandRegistry.h"
+#include "NetworkFailureReporter.h"
+#include "app/Program.h"
 #include "core/ProcessState.h"
 #include "model/Auction.h"
 #include "platform/Cp1252.h"
+#include "platform/IHttpClient.h"
 #include "support/TestDoubles.h"
 
 namespace bwinspect {
@@ -71,6 +74,53 @@ TEST(Bwinspect, ReadPrintsEveryStoredFieldInFileOrder) {
   EXPECT_TRUE(env.logMessages().contains(
       QStringLiteral("Successfully retrieved auction data from "
                      "http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=3052871342...")));
+}
+
+// A read that fails on the network says how on standard error, instead of
+// leaving the user to blame the page.
+TEST(Bwinspect, ReadNamesTheNetworkFailureOnStandardError) {
+  const auto failed = [](bw::HttpFailure failure, long status, QByteArray body) {
+    bw::HttpResponse response;
+    response.opened = status != 0;
+    response.status = status;
+    response.failure = failure;
+    response.body = std::move(body);
+    return response;
+  };
+  const struct {
+    const char* name;
+    bw::HttpResponse response;
+    QString said;
+  } cases[] = {
+      {"refused", failed(bw::HttpFailure::Refused, 0, {}), "connection refused"},
+      {"timed out", failed(bw::HttpFailure::TimedOut, 0, {}), "timed out"},
+      {"server error", failed(bw::HttpFailure::None, 500, "<html>Server Error</html>"), "HTTP status 500"},
+      {"cut off", failed(bw::HttpFailure::CutOff, 200, "<html>Item #3052871342 (Ends"), "cut off after 28 bytes"},
+      {"empty", failed(bw::HttpFailure::None, 200, {}), "empty answer"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    bw::test::TestEnvironment env;
+    env.http.enqueue(c.response);
+    // Wired as bwinspect wires it: the reporter around the HTTP client.
+    Outcome r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    NetworkFailureReporter reporter(env.http, err);
+    bw::PlatformServices platform = env.services();
+    platform.http = &reporter;
+    bw::Program program(platform, env.dataFolder());
+    CommandRegistry registry(program);
+    registerAllCommands(registry);
+    r.code = registry.dispatch({"read", "3052871342"}, out, err);
+    err.flush();
+    EXPECT_EQ(r.code, kExitFailed);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("bwinspect: network failure: ") + c.said +
+                               QStringLiteral(" (http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=3052871342)")))
+        << r.err.toStdString();
+    EXPECT_TRUE(env.logMessages().contains(QStringLiteral("Network failure: ") + c.said +
+                                           QStringLiteral(" (http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=3052871342)")));
+  }
 }
 
 TEST(Bwinspect, ReadsASavedPageUnderTheSystemLocale) {

@@ -238,7 +238,7 @@ Scenario parseScenario(const std::string &json) {
         Fault fault;
         fault.match = text(f, "match", "fault");
         fault.method = text(f, "method", "fault");
-        fault.kind = oneOf(f, "kind", "fault", "", {"empty", "drop", "slow", "firewall"});
+        fault.kind = oneOf(f, "kind", "fault", "", {"empty", "drop", "half", "slow", "firewall"});
         fault.delayMs = static_cast<int>(number(f, "delayMs", "fault", fault.kind == "slow" ? 5000 : 0));
         fault.count = static_cast<int>(number(f, "count", "fault", -1));
         s.faults.push_back(fault);

@@ -72,7 +72,7 @@ struct Account {
 struct Fault {
     std::string match;   // substring of path+query or body
     std::string method;  // empty: any
-    std::string kind;    // "empty", "drop", "slow", "firewall"
+    std::string kind;    // "empty", "drop", "half", "slow", "firewall"
     int delayMs = 0;
     int count = -1;      // how many requests it hits; -1: all
 };

@@ -100,6 +100,18 @@ void serve(Market &market, const httplib::Request &req, httplib::Response &res) 
                                  [](std::size_t, std::size_t, httplib::DataSink &) { return false; });
         return;
     }
+    if (kind == "half") {
+        // The answer announces its whole length and breaks off half-way.
+        res.status = 200;
+        const std::string half = answer.body.substr(0, answer.body.size() / 2);
+        res.set_content_provider(answer.body.size(), answer.contentType,
+                                 [half](std::size_t offset, std::size_t, httplib::DataSink &sink) {
+                                     if (offset > 0) return false;
+                                     sink.write(half.data(), half.size());
+                                     return true;
+                                 });
+        return;
+    }
     res.status = answer.status;
     for (const auto &[name, value] : answer.headers) res.set_header(name, value);
     res.set_content(answer.body, answer.contentType);

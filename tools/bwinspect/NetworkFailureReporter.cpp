@@ -1,0 +1,19 @@
+#include "NetworkFailureReporter.h"
+
+#include "platform/Cp1252.h"
+#include "web/Web.h"
+
+namespace bwinspect {
+
+bw::HttpResponse NetworkFailureReporter::perform(const bw::HttpRequest& request) {
+  bw::HttpResponse response = inner_.perform(request);
+  const QString failure = bw::describeNetworkFailure(response);
+  if (!failure.isEmpty()) {
+    err_ << "bwinspect: network failure: " << failure << " (" << bw::fromCp1252(request.url)
+         << ")\n";
+    err_.flush();
+  }
+  return response;
+}
+
+}  // namespace bwinspect

@@ -3,6 +3,7 @@
 #include "platform/IDesktop.h"
 #include "platform/IHttpClient.h"
 #include "platform/ILocale.h"
+#include "platform/ISecretStore.h"
 #include "platform/ISettingsStore.h"
 
 namespace bw {
@@ -20,6 +21,7 @@ struct PlatformServices {
   IBeep* beep = nullptr;
   IShell* shell = nullptr;
   IMessageBox* messageBox = nullptr;
+  ISecretStore* secrets = nullptr;
 };
 
 }  // namespace bw

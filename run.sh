@@ -48,16 +48,19 @@ export BIDWARDEN_MARKETPLACE=$marketsim_address
 export BIDWARDEN_UPDATE_SERVER=$marketsim_address
 echo "Marketplace simulator (demo scenario) listens on $marketsim_address; demo account demo_bidder / demo."
 
-# BidWarden: its windows are still to come. What it can do today (reading
-# item pages, keeping its clock in step with the marketplace) is shown with
-# its command-line companion bwinspect, against the simulator, in a scratch
-# data folder so that nothing of a real one is touched.
+# BidWarden on a fresh demo data folder that already lists the demo
+# auctions, pointed at the simulator: auctions appear, refresh on the
+# countdown, change colour and raise alerts as the demo bids arrive. Its
+# settings go to a scratch store too, so nothing of a real setup is touched.
 demo_home=build/default/run-demo
-mkdir -p "$demo_home"
-echo "BidWarden has no main window yet; bwinspect reads the demo marketplace instead (data folder $demo_home):"
-BIDWARDEN_HOME=$demo_home "$bin/bwinspect" synch | sed 's/^/  /'
-BIDWARDEN_HOME=$demo_home "$bin/bwinspect" read 3001 3002 3003 3004 |
-  awk -F= '$1 ~ /^(Item|Description|CurrentPrice|AuctionCurrency|Bids|HighBidder|TimeRemaining|EndTime)$/ {print "  " $0} /^$/ {print ""}'
+rm -rf "$demo_home"
+mkdir -p "$demo_home/config"
+BIDWARDEN_HOME=$demo_home XDG_CONFIG_HOME=$demo_home/config "$bin/bwinspect" --file "$demo_home/Auctions.dat" add 3001 3002 3003 3004 3005 3006 3007 3008 3010 3012 3014 \
+  >/dev/null 2>&1 || true
+BIDWARDEN_HOME=$demo_home XDG_CONFIG_HOME=$demo_home/config "$bin/BidWarden" &
+pids+=($!)
+echo "Started BidWarden (pid $!) on the demo marketplace; data folder $demo_home."
+started=$((started + 1))
 
 # Reelvise: the engine library lies beside it in the same folder.
 "$bin/Reelvise" &

@@ -45,3 +45,9 @@ function(project_add_fuzzer name)
   target_link_libraries(${name} PRIVATE project_options ${ARG_LINK})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
 endfunction()
+
+# The version every program prints for --version, from project(VERSION).
+configure_file(${CMAKE_CURRENT_LIST_DIR}/ProjectVersion.h.in
+  ${CMAKE_BINARY_DIR}/generated/ProjectVersion.h @ONLY)
+add_library(project_version INTERFACE)
+target_include_directories(project_version INTERFACE ${CMAKE_BINARY_DIR}/generated)

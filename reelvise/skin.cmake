@@ -43,14 +43,6 @@ foreach(page IN LISTS reelvise_help_pages)
   configure_file(help/${page} ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/help/${page} COPYONLY)
 endforeach()
 
-# The installed program finds its skins, help and engine in its own folder.
-set(reelvise_shipped_folders SKIN0 SKIN1 SKIN2 art)
-foreach(folder IN LISTS reelvise_shipped_folders)
-  install(DIRECTORY ${reelvise_art_dir}/${folder} DESTINATION ${CMAKE_INSTALL_BINDIR})
-endforeach()
-install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/help DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS encodery LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
-
 # Tests.
 add_executable(reelvise_skin_core_tests
   tests/ZTIniTest.cpp

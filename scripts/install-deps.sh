@@ -6,13 +6,15 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins
+  qtkeychain-qt6-dev gnome-keyring dbus-daemon
   libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev
   libswresample-dev libavutil-dev ffmpeg
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick xdotool
   python3 curl
   clang-14 libclang-rt-14-dev clang-format-14
+  qt6-svg-dev dpkg-dev desktop-file-utils appstream lintian strace procps man-db
 )
 
 missing=()

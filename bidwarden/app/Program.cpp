@@ -4,11 +4,12 @@ namespace bw {
 
 Program::Program(ProgramDependencies dependencies)
     : deps_(std::move(dependencies)), processState_(deps_.platform, deps_.dataFolder),
+      profitCalculator_(deps_.platform.messageBox),
       clockSynchronizer_({.clock = deps_.platform.clock,
                           .beep = deps_.platform.beep,
                           .statusPanel = deps_.statusPanel,
                           .monotonic = deps_.platform.monotonic}),
-      auctionOperations_(deps_.profit) {}
+      auctionOperations_(deps_.profit != nullptr ? deps_.profit : &profitCalculator_) {}
 
 namespace {
 ProgramDependencies withoutWindow(const PlatformServices& platform, const QString& dataFolder) {

@@ -4,6 +4,7 @@
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
 #include "platform/PlatformServices.h"
+#include "sellertools/ProfitCalculator.h"
 #include "time/ClockSync.h"
 
 namespace bw {
@@ -22,7 +23,7 @@ struct ProgramDependencies {
   IStatusPanel* statusPanel = nullptr;
   RefreshProgressView* refreshProgress = nullptr;
   AuctionsFileView* auctionsFileView = nullptr;
-  IProfitCalculator* profit = nullptr;
+  IProfitCalculator* profit = nullptr;  // null: the marketplace's fee schedule
 };
 
 // The one wiring point of BidWarden. Built once by the program's main (and
@@ -62,6 +63,7 @@ class Program {
  private:
   ProgramDependencies deps_;
   ScopedProcessState processState_;
+  EbayProfitCalculator profitCalculator_;
   ClockSynchronizer clockSynchronizer_;
   ProgramAuctionOperations auctionOperations_;
 };

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include "core/Error.h"
 #include "core/ProcessState.h"
+#include "settings/RememberedPassword.h"
 #include "settings/LogIt.h"
 #include "settings/Scramble.h"
 #include "settings/SettingsReader.h"
@@ -56,7 +57,7 @@ StartupSettings GetSettings(ClockSynchronizer& clockSynchronizer) {
   s.AskToTrackProfit = read.readBool(Setting::AskToTrackProfit);
 
   s.EbayID = read.readText(Setting::Identities_EbayID);
-  s.EbayPW = UnScramble(read.readText(Setting::Identities_EbayPW));
+  s.EbayPW = readRememberedPassword();
   s.RememberEbay = read.readBool(Setting::Identities_RememberEbay);
 
   s.AlertSnipeResultOnly = read.readBool(Setting::Alerts_AlertSnipeResultOnly);

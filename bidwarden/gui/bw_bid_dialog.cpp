@@ -11,6 +11,7 @@
 #include "core/ProcessState.h"
 #include "gui/frmBidEntry.h"
 #include "list/Auctions.h"
+#include "list/AuctionsFileLock.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/linux/DataFolder.h"
 
@@ -46,7 +47,14 @@ int main(int argc, char* argv[]) {
   bw::DesktopPlatform platform;
   bw::Program program(platform.services(), bw::resolveDataFolder());
   bw::GetSettings(program.clockSynchronizer());
+  // Like every writer of an auctions file, it holds the file's lock.
+  auto lock = std::make_unique<bw::AuctionsFileLock>(arguments[1]);
+  if (!lock->tryLock()) {
+    std::fputs("bw_bid_dialog: another program is changing the auctions file\n", stderr);
+    return 1;
+  }
   std::unique_ptr<bw::Auctions> owned = program.newAuctions(/*saveOnEnd=*/false);
+  owned->holdLock(std::move(lock));
   bw::Auctions& list = *owned;
   if (!list.Load(arguments[1])) {
     std::fputs("bw_bid_dialog: the auctions file could not be read whole\n", stderr);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QList>
+#include <QString>
 #include <utility>
 
 namespace bw {
@@ -14,6 +15,9 @@ struct HttpRequest {
   QList<std::pair<QByteArray, QByteArray>> headers;  // name, value
   bool http10 = false;                               // send as HTTP/1.0
   long port = 0;                                     // 0: the scheme's port
+  // A signed-in session: cookies are read from and written back to this
+  // file (local path). Empty: no cookies kept.
+  QString cookieJar;
 };
 
 // How a transfer failed on the way (an HTTP status is in `status`).

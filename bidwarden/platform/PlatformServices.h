@@ -4,6 +4,7 @@
 #include "platform/IHttpClient.h"
 #include "platform/IMonotonicClock.h"
 #include "platform/ILocale.h"
+#include "platform/ISecretStore.h"
 #include "platform/ISettingsStore.h"
 
 namespace bw {
@@ -22,6 +23,7 @@ struct PlatformServices {
   IBeep* beep = nullptr;
   IShell* shell = nullptr;
   IMessageBox* messageBox = nullptr;
+  ISecretStore* secrets = nullptr;
 };
 
 }  // namespace bw

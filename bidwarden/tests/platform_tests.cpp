@@ -45,8 +45,9 @@ class ProfileFileTest : public ::testing::Test {
 };
 
 TEST_F(ProfileFileTest, ReadsWithWindowsRules) {
-  writeAll(path(), "; comment\r\n[One]\r\nKey=first\r\nkey=second\r\n  Spaced  =  \"quoted value\"  \r\n"
-                   "[two]\nUnix=lf\n[ONE]\nOther=later\n");
+  writeAll(path(),
+           "; comment\r\n[One]\r\nKey=first\r\nkey=second\r\n  Spaced  =  \"quoted value\"  \r\n"
+           "[two]\nUnix=lf\n[ONE]\nOther=later\n");
   struct Case {
     const char* section;
     const char* key;
@@ -59,7 +60,8 @@ TEST_F(ProfileFileTest, ReadsWithWindowsRules) {
       {"One", "Missing", 127, "dflt"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(readProfileString(path(), c.section, c.key, "dflt", c.max), c.expected) << c.section << "/" << c.key;
+    EXPECT_EQ(readProfileString(path(), c.section, c.key, "dflt", c.max), c.expected)
+        << c.section << "/" << c.key;
   EXPECT_EQ(readProfileString(dir.filePath("none.ini"), "One", "Key", "dflt", 127), "dflt");
 }
 
@@ -68,7 +70,9 @@ TEST_F(ProfileFileTest, WritesReplaceTheFirstKeyAndKeepTheRest) {
   ASSERT_TRUE(writeProfileString(path(), "one", "KEY", "new"));
   ASSERT_TRUE(writeProfileString(path(), "One", "Added", "a"));
   ASSERT_TRUE(writeProfileString(path(), "Three", "K", "\u00e9"));
-  EXPECT_EQ(readAll(path()), "[One]\r\nKEY=new\r\n; note\r\nAdded=a\r\n\r\n[Two]\r\nKey=two\r\n[Three]\r\nK=\xe9\r\n");
+  EXPECT_EQ(
+      readAll(path()),
+      "[One]\r\nKEY=new\r\n; note\r\nAdded=a\r\n\r\n[Two]\r\nKey=two\r\n[Three]\r\nK=\xe9\r\n");
   EXPECT_EQ(readProfileString(path(), "Three", "k", "", 127), "\u00e9");
   EXPECT_FALSE(writeProfileString(dir.filePath("no/such/folder/x.ini"), "A", "B", "C"));
 }
@@ -97,6 +101,19 @@ TEST(DataFolder, ShippedFilesAreCopiedOnlyWhenMissing) {
   EXPECT_EQ(copyShippedFiles(install.path(), data.path()), QStringList{"ReadMe.txt"});
   EXPECT_EQ(readAll(data.filePath("alert.wav")), "user's own");
   EXPECT_EQ(readAll(data.filePath("ReadMe.txt")), "shipped");
+}
+
+// An installed program reads its artwork, help and shipped files from the
+// install tree's share/bidwarden, never from bin/; the build tree keeps them
+// beside the program.
+TEST(DataFolder, ProgramFilesOfAnInstalledAndABuiltProgram) {
+  QTemporaryDir tree;
+  const QString bin = tree.filePath("prefix/bin");
+  const QString share = bin + "/../share/bidwarden";
+  ASSERT_TRUE(QDir().mkpath(bin));
+  EXPECT_EQ(programFilesFolder(bin, share), bin);
+  ASSERT_TRUE(QDir().mkpath(share));
+  EXPECT_EQ(programFilesFolder(bin, share), tree.filePath("prefix/share/bidwarden"));
 }
 
 TEST(SettingsStore, QSettingsKeepsStringsPerSection) {

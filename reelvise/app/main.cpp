@@ -9,6 +9,7 @@
 #include <exception>
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "core/MainCommands.h"
 #include "core/TerminationSignals.h"
 #include "ui/DesktopShell.h"
@@ -58,6 +59,9 @@ int run(QApplication& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto answered = reelvise::answerInformationOptions(argc, argv, stdout)) {
+    return *answered;
+  }
   QApplication app(argc, argv);
   QuitOnTerminationSignals();
   try {

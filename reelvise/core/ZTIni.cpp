@@ -26,9 +26,7 @@ struct CZTIni {
   char path[kPathChars];
 };
 
-CZTIni* self_of(I_ZTINI* object) {
-  return reinterpret_cast<CZTIni*>(object);
-}
+CZTIni* self_of(I_ZTINI* object) { return reinterpret_cast<CZTIni*>(object); }
 
 reelvise::ProfileFile profile_of(I_ZTINI* object) {
   return reelvise::ProfileFile(QString::fromUtf8(self_of(object)->path));
@@ -42,9 +40,7 @@ void zt_destroy(I_ZTINI* object, ZTBOOL freeMemory) {
   }
 }
 
-void zt_release(I_ZTINI* object) {
-  object->table->Destroy(object, 1);
-}
+void zt_release(I_ZTINI* object) { object->table->Destroy(object, 1); }
 
 ZTBOOL zt_init(I_ZTINI* object) {
   std::memset(self_of(object)->path, 0, kPathChars);
@@ -55,7 +51,9 @@ ZTBOOL zt_set_file(I_ZTINI* object, const char* name) {
   if (name == nullptr) {
     return 0;
   }
-  const QByteArray path = (::programFolder() + u'/' + QString::fromUtf8(name)).toUtf8();
+  // Read and written where this run keeps its settings (beside the skins
+  // unless installed).
+  const QByteArray path = (::settingsFolder() + u'/' + QString::fromUtf8(name)).toUtf8();
   // A path that does not fit is refused rather than cut to a wrong file.
   if (path.size() >= kPathChars) {
     return 0;
@@ -82,9 +80,9 @@ ZTBOOL zt_get_string(I_ZTINI* object, const char* key, const char* defaultText, 
   if (key == nullptr || buffer == nullptr || size <= 0) {
     return 0;
   }
-  const QString value = profile_of(object).readString(
-      kSection, QString::fromUtf8(key), QString::fromUtf8(defaultText ? defaultText : ""),
-      size - 1);
+  const QString value =
+      profile_of(object).readString(kSection, QString::fromUtf8(key),
+                                    QString::fromUtf8(defaultText ? defaultText : ""), size - 1);
   copy_to_buffer(value.toUtf8(), buffer, size);
   return 1;
 }
@@ -108,8 +106,8 @@ int32_t parse_hex(const char* text) {
   uint32_t value = 0;
   for (const char* p = text + 2; std::isxdigit(static_cast<unsigned char>(*p)) != 0; ++p) {
     const char c = *p;
-    const uint32_t digit = (c >= '0' && c <= '9') ? uint32_t(c - '0')
-                                                  : uint32_t((c | 0x20) - 'a' + 10);
+    const uint32_t digit =
+        (c >= '0' && c <= '9') ? uint32_t(c - '0') : uint32_t((c | 0x20) - 'a' + 10);
     value = (value << 4) | digit;
   }
   return static_cast<int32_t>(value);

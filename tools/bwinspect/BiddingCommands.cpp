@@ -267,7 +267,8 @@ class BidDialogCommand : public Command {
 
   bool save(bw::Auctions& list, QTextStream& err) const {
     if (list.Save()) return true;
-    err << "bwinspect " << name() << ": " << list.FileName() << " could not be saved\n";
+    err << "bwinspect " << name() << ": " << list.FileName() << " could not be saved ("
+        << list.LastWriteError() << ")\n";
     return false;
   }
 
@@ -394,7 +395,8 @@ class WatchCommand final : public Command {
     loop.exec();
     scheduler.stop();
     if (!list->Save()) {
-      err << "bwinspect watch: " << list->FileName() << " could not be saved\n";
+      err << "bwinspect watch: " << list->FileName() << " could not be saved ("
+          << list->LastWriteError() << ")\n";
       return kExitFailed;
     }
     return kExitOk;

@@ -1,11 +1,18 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
+#include <cstring>
 
 #include "CommandRegistry.h"
 #include "InspectRuntime.h"
+#include "ProjectVersion.h"
 
 int main(int argc, char* argv[]) {
+  // Answered before the run opens the data folder, settings and log.
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("bwinspect %s\n", project::kVersion);
+    return 0;
+  }
   QCoreApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("bwinspect"));
   QTextStream out(stdout);

@@ -1,4 +1,5 @@
 #include <curl/curl.h>
+#include <QFile>
 #include <mutex>
 #include "platform/linux/CurlHttpClient.h"
 
@@ -120,6 +121,12 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
     curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
   if (request.port > 0) curl_easy_setopt(h, CURLOPT_PORT, request.port);
   if (request.http10) curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+  // Read before the transfer, written back when the handle is cleaned up.
+  const QByteArray cookieJar = QFile::encodeName(request.cookieJar);
+  if (!cookieJar.isEmpty()) {
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, cookieJar.constData());
+    curl_easy_setopt(h, CURLOPT_COOKIEJAR, cookieJar.constData());
+  }
   // Always a fresh copy, never a cache's.
   easy.headers = curl_slist_append(easy.headers, "Cache-Control: no-cache");
   easy.headers = curl_slist_append(easy.headers, "Pragma: no-cache");

@@ -3,6 +3,10 @@
 #include <QFileInfo>
 #include "platform/linux/DataFolder.h"
 
+#ifndef BIDWARDEN_INSTALLED_DATA
+#define BIDWARDEN_INSTALLED_DATA "../share/bidwarden"
+#endif
+
 namespace bw {
 
 QString resolveDataFolder() {
@@ -27,6 +31,17 @@ QStringList copyShippedFiles(const QString& installFolder, const QString& dataFo
     if (QFile::copy(file.absoluteFilePath(), target)) copied << file.fileName();
   }
   return copied;
+}
+
+QString programFilesFolder(const QString& programFileFolder, const QString& installedData) {
+  return QDir::cleanPath(QFileInfo(installedData).isDir() ? installedData : programFileFolder);
+}
+
+QString programFilesFolder() {
+  // /proc/self/exe: works before a QCoreApplication exists.
+  const QString programFile = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+  const QString folder = QFileInfo(programFile).absolutePath();
+  return programFilesFolder(folder, folder + '/' + QStringLiteral(BIDWARDEN_INSTALLED_DATA));
 }
 
 }  // namespace bw

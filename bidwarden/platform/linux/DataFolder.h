@@ -15,4 +15,14 @@ QString resolveDataFolder();
 // names copied.
 QStringList copyShippedFiles(const QString& installFolder, const QString& dataFolder);
 
+// The folder of the files that come with the program: artwork/, help/ and
+// shipped/ (the files that seed the data folder). `installedData` is the
+// install tree's share/bidwarden seen from `programFileFolder`; when it
+// exists the program is installed and reads from there, else (the build
+// tree) everything lies beside the program file. No trailing separator.
+QString programFilesFolder(const QString& programFileFolder, const QString& installedData);
+
+// programFilesFolder() of the running program file.
+QString programFilesFolder();
+
 }  // namespace bw

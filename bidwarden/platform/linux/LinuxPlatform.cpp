@@ -9,6 +9,7 @@ PlatformServices LinuxPlatform::services() {
   services.http = &http;
   services.settings = &settings;
   services.locale = &locale;
+  services.secrets = &secrets;
   return services;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/PlatformServices.h"
 #include "platform/linux/CurlHttpClient.h"
+#include "platform/linux/KeychainSecretStore.h"
 #include "platform/linux/QSettingsStore.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/SystemLocale.h"
@@ -23,6 +24,7 @@ class LinuxPlatform {
   CurlHttpClient http;
   QSettingsStore settings;
   SystemLocale locale;
+  KeychainSecretStore secrets;
 };
 
 }  // namespace bw

@@ -41,7 +41,8 @@ QString MemorySettingsStore::value(const QString& section, const QString& key,
                                    const QString& fallback) const {
   return values_.value(path(section, key), fallback);
 }
-void MemorySettingsStore::setValue(const QString& section, const QString& key, const QString& value) {
+void MemorySettingsStore::setValue(const QString& section, const QString& key,
+                                   const QString& value) {
   if (failWrites_) throw std::runtime_error("settings store refuses writes");
   values_.insert(path(section, key), value);
 }
@@ -66,6 +67,7 @@ PlatformServices TestEnvironment::services() {
   doubles.beep = &beep;
   doubles.shell = &shell;
   doubles.messageBox = &messageBox;
+  doubles.secrets = &secrets;
   return doubles;
 }
 

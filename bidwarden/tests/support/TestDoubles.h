@@ -56,8 +56,7 @@ class FakeHttpClient final : public IHttpClient {
 class MemorySettingsStore final : public ISettingsStore {
  public:
   bool contains(const QString& section, const QString& key) const override;
-  QString value(const QString& section, const QString& key,
-                const QString& fallback) const override;
+  QString value(const QString& section, const QString& key, const QString& fallback) const override;
   void setValue(const QString& section, const QString& key, const QString& value) override;
   void remove(const QString& section, const QString& key) override;
   // Section/key of every stored value, for checks.
@@ -119,6 +118,26 @@ class RecordingMessageBox final : public IMessageBox {
   Answer answer = Answer::Ok;
 };
 
+// A keyring in memory; not available (no secret service) until told.
+class MemorySecretStore final : public ISecretStore {
+ public:
+  bool available() override { return running; }
+  std::optional<QString> read(const QString& key) override {
+    if (!running || !secrets.contains(key)) return std::nullopt;
+    return secrets.value(key);
+  }
+  bool write(const QString& key, const QString& secret) override {
+    if (!running || refuseWrites) return false;
+    secrets.insert(key, secret);
+    return true;
+  }
+  bool remove(const QString& key) override { return running && secrets.remove(key) > 0; }
+
+  bool running = false;
+  bool refuseWrites = false;
+  QMap<QString, QString> secrets;
+};
+
 // Everything a logic test needs: the program's wiring point (Program) built
 // on a double of every service, the en_US locale and a new temporary data
 // folder (gstrPath). Restores the process state when it ends.
@@ -139,6 +158,7 @@ class TestEnvironment {
   FakeBeep beep;
   FakeShell shell;
   RecordingMessageBox messageBox;
+  MemorySecretStore secrets;
 
   const QString& dataFolder() const { return dataFolder_; }
   // The log's lines (CR LF removed), empty when there is no log.

@@ -1,0 +1,1088 @@
+#include "frmAuctions.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTableView>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "Artwork.h"
+#include "app/Program.h"
+#include "app/StartupSettings.h"
+#include "gui/frmBidEntry.h"
+#include "core/Error.h"
+#include "mainwindow/Commands.h"
+#include "mainwindow/GridLayout.h"
+#include "mainwindow/OpenWebPage.h"
+#include "settings/LogIt.h"
+#include "time/MarketTime.h"
+
+namespace bw::gui {
+
+namespace {
+
+// The fault that ends the load step when the auctions file is held.
+constexpr long kFileHeldFault = 70;  // "Permission denied"
+
+QColor fromWindowsRgb(int rgb) { return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF); }
+
+// Maps the grid model's own roles to Qt's fonts, brushes and the notes icon.
+class GridPresentation final : public QIdentityProxyModel {
+ public:
+  GridPresentation(QFont font, QObject* parent)
+      : QIdentityProxyModel(parent), font_(std::move(font)) {
+    notesIcon_ = QIcon(artwork(QStringLiteral("notes.png")));
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    switch (role) {
+      case Qt::FontRole: {
+        QFont font = font_;
+        font.setBold(QIdentityProxyModel::data(index, AuctionsGridModel::BoldRole).toBool());
+        return font;
+      }
+      case Qt::BackgroundRole: {
+        const QVariant rgb = QIdentityProxyModel::data(index, AuctionsGridModel::BackgroundRgbRole);
+        return rgb.isValid() ? QBrush(fromWindowsRgb(rgb.toInt())) : QBrush(Qt::white);
+      }
+      case Qt::ForegroundRole:
+        switch (static_cast<RowTextColour>(
+            QIdentityProxyModel::data(index, AuctionsGridModel::TextColourRole).toInt())) {
+          case RowTextColour::ErrorRed: return QBrush(QColor(255, 0, 0));
+          case RowTextColour::AlertBlue: return QBrush(QColor(0, 0, 255));
+          case RowTextColour::RefreshFailGrey:
+            return QBrush(QGuiApplication::palette().color(QPalette::Dark));
+          case RowTextColour::Default: break;
+        }
+        return QBrush(Qt::black);
+      case Qt::DecorationRole:
+        if (QIdentityProxyModel::data(index, AuctionsGridModel::NotesIconRole).toBool())
+          return notesIcon_;
+        return {};
+      default: return QIdentityProxyModel::data(index, role);
+    }
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (role == Qt::FontRole) {
+      QFont font = font_;
+      font.setBold(true);
+      return font;
+    }
+    return QIdentityProxyModel::headerData(section, orientation, role);
+  }
+
+ private:
+  QFont font_;
+  QIcon notesIcon_;
+};
+
+// "Auction Files (*.dat)|*.dat|All Files (*.*)|*.*" as a file dialog's filter.
+QString qtFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) out.push_back(parts[i]);
+  return out.join(QStringLiteral(";;"));
+}
+
+int pixelsToTwipsOf(int pixels) { return pixels * 15; }
+
+}  // namespace
+
+frmAuctions::frmAuctions(Program& program)
+    : program_(program),
+      alerts_(AlertCentreDependencies{this, program.platform().sound, program.platform().beep}),
+      refresh_(RefreshCycleDependencies{
+          this, this, &alerts_, &gridModel_, &program.clockSynchronizer(), program.platform().sound,
+          program.platform().beep, [this] { return program_.TheAuctions.get(); },
+          [this] { applyCommandStates(); }}),
+      recent_(program.platform().settings),
+      files_(FileCommandsDependencies{
+          this, this, program.platform().messageBox, program.platform().settings, this, &recent_,
+          [this] { refresh_.PopulateGrid(); }, [this] { populateRecentFilesMenu(); },
+          [this] {
+            const QString path = NextNewAuctionsFileName();
+            lockFileToOpen(path);
+            return path;
+          }}),
+      protocol_(BidProtocolDependencies{this}) {
+  setObjectName(QStringLiteral("frmAuctions"));
+  setWindowTitle(QStringLiteral("Bid Warden"));
+  setWindowIcon(programIcon());
+  buildCentralArea();
+  buildMenusAndToolbar();
+  panel1_ = new QLabel(this);
+  panel1_->setObjectName(QStringLiteral("panel1"));
+  panel2_ = new QLabel(this);
+  panel2_->setObjectName(QStringLiteral("panel2"));
+  panel2_->setFixedWidth(std::max(
+      twips(kCountdownPanelWidth),
+      panel2_->fontMetrics().horizontalAdvance(QStringLiteral("Refresh Countdown: 00:00")) + 12));
+  statusBar()->addWidget(panel1_, 1);
+  statusBar()->addPermanentWidget(panel2_);
+  tmrRefresh_ = new QTimer(this);
+  tmrRefresh_->setInterval(1000);
+  connect(tmrRefresh_, &QTimer::timeout, this, [this] { refresh_.tmrRefresh_Timer(); });
+  scheduler_ = std::make_unique<SnipeScheduler>(SnipeSchedulerDependencies{
+      [this] { return program_.TheAuctions.get(); }, &protocol_, &program_.auctionOperations(),
+      this, this, this, &state().ProgramSettings, program_.platform().clock, &tickTimer_,
+      [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr});
+  setMinimumSize(twips(kMinWindowWidth), twips(kMinWindowHeight));
+}
+
+frmAuctions::~frmAuctions() {
+  if (tray_) tray_->hide();
+  scheduler_->stop();
+  // The list reports to this window; it goes (and saves) first.
+  program_.TheAuctions.reset();
+}
+
+// --- construction -----------------------------------------------------------
+
+void frmAuctions::buildCentralArea() {
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(4, 4, 4, 2);
+  grid_ = new QTableView(central);
+  grid_->setObjectName(QStringLiteral("mfgAuctions"));
+  grid_->setModel(new GridPresentation(grid_->font(), this));
+  static_cast<GridPresentation*>(grid_->model())->setSourceModel(&gridModel_);
+  grid_->verticalHeader()->hide();
+  grid_->verticalHeader()->setDefaultSectionSize(20);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setStyleSheet(
+      QStringLiteral("QTableView { background: white; gridline-color: #c8d0dc; "
+                     "selection-background-color: #2f6fb8; }"));
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  grid_->setMouseTracking(true);
+  grid_->installEventFilter(this);
+  auto* header = grid_->horizontalHeader();
+  header->setSectionsClickable(true);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(true);  // the last column takes the rest (CheckScrollBar)
+  const ColumnWidths widths = startColumnWidths();
+  for (int c = 0; c < kGridColumnCount; ++c) grid_->setColumnWidth(c, twips(widths[c]));
+  // Column 1 is kept at width 0: hidden, so no drag can widen it.
+  grid_->setColumnHidden(1, true);
+  connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
+  connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+    applyCommandStates();
+    if (index.column() == 0 && selectedRows().size() == 1) flagClicked(index.row());
+  });
+  connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+    if (index.column() == 0) return;
+    if (Auction* a = auctionOfRow(index.row())) {
+      const QString address = auctionPageAddress(a->Number());
+      LogIt(QStringLiteral("frmAuctions.OpenAuction"),
+            QStringLiteral("Opening auction page ") + address);
+      openWebPage(address, state().ProgramSettings.UseOneBrowserInstance);
+    }
+  });
+  connect(grid_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
+    const QModelIndex index = grid_->indexAt(at);
+    if (!index.isValid()) return;
+    if (!selectedRows().contains(index.row())) grid_->selectRow(index.row());
+    applyCommandStates();
+    QAction* massAdd = action(QStringLiteral("mnuActionMassAddEbay"));
+    massAdd->setVisible(false);
+    actionMenu_->exec(grid_->viewport()->mapToGlobal(at));
+    massAdd->setVisible(true);
+  });
+  layout->addWidget(grid_, 1);
+
+  auto* bottom = new QHBoxLayout;
+  txtItemNumber_ = new QLineEdit(central);
+  txtItemNumber_->setObjectName(QStringLiteral("txtItemNumber"));
+  txtItemNumber_->setFixedWidth(twips(1215) + 20);
+  txtItemNumber_->setPlaceholderText(QStringLiteral("Item number"));
+  txtItemNumber_->installEventFilter(this);
+  cmdAddAuction_ = new QPushButton(QStringLiteral("&Add eBay Auction"), central);
+  cmdAddAuction_->setObjectName(QStringLiteral("cmdAddAuction"));
+  cmdAddAuction_->setEnabled(false);
+  connect(txtItemNumber_, &QLineEdit::textChanged, this, &frmAuctions::txtItemNumber_Change);
+  connect(txtItemNumber_, &QLineEdit::returnPressed, this, [this] {
+    if (cmdAddAuction_->isEnabled()) cmdAddAuction_Click();
+  });
+  connect(cmdAddAuction_, &QPushButton::clicked, this, &frmAuctions::cmdAddAuction_Click);
+  bottom->addWidget(txtItemNumber_);
+  bottom->addWidget(cmdAddAuction_);
+  bottom->addSpacing(16);
+  bottom->addWidget(new QLabel(QStringLiteral("Display:"), central));
+  filter_ = new QButtonGroup(this);
+  const char* const filters[] = {"&All Items", "Only &Open Items", "Only &Closed Items"};
+  for (int i = 0; i < 3; ++i) {
+    auto* option = new QRadioButton(QString::fromLatin1(filters[i]), central);
+    option->setObjectName(QStringLiteral("optDisplay%1").arg(i));
+    option->setChecked(i == 0);
+    filter_->addButton(option, i);
+    bottom->addWidget(option);
+  }
+  connect(filter_, &QButtonGroup::idClicked, this,
+          [this](int id) { refresh_.setDisplayFilter(static_cast<DisplayFilter>(id)); });
+  bottom->addStretch();
+  cmdRefresh_ = new QPushButton(QStringLiteral("&Refresh Now"), central);
+  cmdRefresh_->setObjectName(QStringLiteral("cmdRefresh"));
+  cmdRefresh_->setDefault(true);
+  connect(cmdRefresh_, &QPushButton::clicked, this, [this] { refresh_.cmdRefresh_Click(); });
+  bottom->addWidget(cmdRefresh_);
+  layout->addLayout(bottom);
+  setCentralWidget(central);
+}
+
+void frmAuctions::buildMenusAndToolbar() {
+  auto make = [this](const QString& name, const QString& caption, auto slot,
+                     const QKeySequence& shortcut = {}) {
+    auto* act = new QAction(caption, this);
+    act->setObjectName(name);
+    if (!shortcut.isEmpty()) act->setShortcut(shortcut);
+    connect(act, &QAction::triggered, this, slot);
+    return act;
+  };
+  auto later = [this](const QString& what) { return [this, what] { notAvailableYet(what); }; };
+
+  QMenu* fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
+  fileMenu_->addAction(make(
+      QStringLiteral("mnuFileNew"), QStringLiteral("&New"), [this] { files_.mnuFileNew_Click(); },
+      QKeySequence(QStringLiteral("Ctrl+N"))));
+  fileMenu_->addAction(make(
+      QStringLiteral("mnuFileOpen"), QStringLiteral("&Open..."),
+      [this] { files_.mnuFileOpen_Click(); }, QKeySequence(QStringLiteral("Ctrl+O"))));
+  fileMenu_->addAction(make(QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."),
+                            [this] { files_.mnuFileSaveAs_Click(); }));
+  fileMenu_->addAction(make(QStringLiteral("mnuFileExport"), QStringLiteral("&Export for Excel..."),
+                            [this] { files_.mnuFileExport_Click(); }));
+  fileMenu_->addSeparator();
+  for (int i = 0; i < 5; ++i) {
+    auto* recent = new QAction(this);
+    recent->setObjectName(QStringLiteral("mnuRecentFiles%1").arg(i + 1));
+    recent->setVisible(false);
+    connect(recent, &QAction::triggered, this, [this, i] {
+      if (lockFileToOpen(recent_.entryPath(i + 1))) files_.mnuRecentFiles_Click(i + 1);
+    });
+    recentActions_.push_back(recent);
+    fileMenu_->addAction(recent);
+  }
+  recentSeparator_ = fileMenu_->addSeparator();
+  recentSeparator_->setVisible(false);
+  fileMenu_->addAction(
+      make(QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { close(); }));
+
+  actionMenu_ = menuBar()->addMenu(QStringLiteral("&Action"));
+  connect(actionMenu_, &QMenu::aboutToShow, this, &frmAuctions::applyCommandStates);
+  actionMenu_->addAction(make(QStringLiteral("mnuActionOpenAuction"),
+                              QStringLiteral("&Open Auction Page(s)"),
+                              [this] { openAuctionPages(); }));
+  actionMenu_->addAction(make(
+      QStringLiteral("mnuActionRowDelete"), QStringLiteral("&Delete Row(s)"),
+      [this] { deleteRows(); }, QKeySequence(Qt::Key_Delete)));
+  actionMenu_->addAction(make(
+      QStringLiteral("mnuActionUpdateRow"), QStringLiteral("&Update Selected Row(s) Only"),
+      [this] { updateSelectedRow(); }, QKeySequence(QStringLiteral("Shift+F5"))));
+  actionMenu_->addSeparator();
+  actionMenu_->addAction(make(QStringLiteral("mnuActionBid"),
+                              QStringLiteral("&Bid on This Auction!"), [this] { bidOnAuction(); }));
+  actionMenu_->addAction(make(QStringLiteral("mnuActionBidCancel"),
+                              QStringLiteral("&Cancel Pending Bid"),
+                              [this] { cancelPendingBid(); }));
+  actionMenu_->addAction(make(QStringLiteral("mnuActionBidStatus"),
+                              QStringLiteral("&View Bid Status"), [this] { viewBidStatus(); }));
+  actionMenu_->addAction(make(QStringLiteral("mnuActionBidHistory"),
+                              QStringLiteral("View Auction's Bid &History Page"),
+                              [this] { openBidHistory(); }));
+  actionMenu_->addSeparator();
+  actionMenu_->addAction(make(QStringLiteral("mnuActionProfitTracking"),
+                              QStringLiteral("Update &Profit Tracking on Selected Row..."),
+                              later(QStringLiteral("Update Profit Tracking on Selected Row"))));
+  actionMenu_->addAction(
+      make(QStringLiteral("mnuActionNotes"), QStringLiteral("&Item Notes..."), [this] {
+        LogIt(QStringLiteral("frmAuctions.mnuActionNotes_Click"),
+              QStringLiteral("Opening Auction Notes Screen"));
+        notAvailableYet(QStringLiteral("Item Notes"));
+      }));
+  actionMenu_->addAction(make(QStringLiteral("mnuActionMassAddEbay"),
+                              QStringLiteral("Mass Add &eBay Auctions..."), [this] {
+                                LogIt(QStringLiteral("frmAuctions.mnuActionMassAddEbay_Click"),
+                                      QStringLiteral("Opening Mass Add eBay form"));
+                                notAvailableYet(QStringLiteral("Mass Add eBay Auctions"));
+                              }));
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+  QMenu* urls = tools->addMenu(QStringLiteral("&Open URL"));
+  urls->setObjectName(QStringLiteral("mnuToolsURL"));
+  connect(urls, &QMenu::aboutToShow, this, [this, urls] {
+    urls->clear();
+    const MyDictionary& links = state().gdicURLs;
+    const QStringList captions = urlMenuCaptions(links);
+    if (captions.isEmpty()) urls->addAction(QStringLiteral("(none)"))->setEnabled(false);
+    const QList<QVariant> addresses = links.Items();
+    for (int i = 0; i < captions.size(); ++i) {
+      const QString address = addresses.value(i).toString();
+      urls->addAction(captions[i], this, [this, address] {
+        openWebPage(address, state().ProgramSettings.UseOneBrowserInstance);
+      });
+    }
+  });
+  tools->addAction(
+      make(QStringLiteral("mnuToolsSynch"), QStringLiteral("&Synchronize Clock with eBay"), [this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        LogIt(QStringLiteral("frmAuctions.mnuToolsSynch_Click"),
+              QStringLiteral("Synchronizing PC clock with eBay..."));
+        program_.clockSynchronizer().SynchronizeTimeToEbay();
+        LogIt(QStringLiteral("frmAuctions.mnuToolsSynch_Click"),
+              QStringLiteral(" Finished synchronizing PC clock with eBay"));
+        QApplication::restoreOverrideCursor();
+      }));
+  tools->addAction(make(QStringLiteral("mnuToolsUpdate"),
+                        QStringLiteral("Check For Program &Updates"),
+                        later(QStringLiteral("Check For Program Updates"))));
+  tools->addAction(make(QStringLiteral("mnuToolsOptions"), QStringLiteral("&Options..."),
+                        later(QStringLiteral("Options"))));
+
+  QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
+  helpMenu->addAction(make(QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents..."),
+                           [this] { showHelp(QStringLiteral("index.html")); }));
+  helpMenu->addAction(make(QStringLiteral("mnuHelpIndex"), QStringLiteral("&Index..."),
+                           [this] { showHelp(QStringLiteral("keywords.html")); }));
+  helpMenu->addAction(make(
+      QStringLiteral("mnuHelpWeb"), QStringLiteral("Bid Warden Help on the &Web..."),
+      [this] { openWebPage(state().gstrHelpURL, state().ProgramSettings.UseOneBrowserInstance); }));
+  helpMenu->addSeparator();
+  helpMenu->addAction(
+      make(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Bid Warden..."), [this] {
+        withRefreshTimerOff([this] {
+          frmAbout about(
+              [this] {
+                IShell* shell = program_.platform().shell;
+                const QString tool =
+                    shell ? shell->programForType(QStringLiteral("application/x-system-info"))
+                          : QString();
+                if (tool.isEmpty() || !shell->startProgram(tool, {}))
+                  showMessage(MessageSpec{
+                      QStringLiteral("System Information Is Unavailable At This Time"),
+                      IMessageBox::Icon::Information, QStringLiteral("About Bid Warden")});
+              },
+              this);
+          about.exec();
+        });
+      }));
+
+  // Toolbar: key, tooltip, menu action.
+  const std::pair<const char*, const char*> buttons[] = {
+      {"New", "mnuFileNew"},
+      {"Open", "mnuFileOpen"},
+      {"Save", "mnuFileSaveAs"},
+      {nullptr, nullptr},
+      {"OpenAuction", "mnuActionOpenAuction"},
+      {"Delete", "mnuActionRowDelete"},
+      {"UpdateRow", "mnuActionUpdateRow"},
+      {nullptr, nullptr},
+      {"Bid", "mnuActionBid"},
+      {"CancelBid", "mnuActionBidCancel"},
+      {"BidStatus", "mnuActionBidStatus"},
+      {nullptr, nullptr},
+      {"ProfitTracking", "mnuActionProfitTracking"},
+      {"Notes", "mnuActionNotes"},
+      {"MassAddEbay", "mnuActionMassAddEbay"},
+      {nullptr, nullptr},
+      {"Synch", "mnuToolsSynch"},
+      {"Update", "mnuToolsUpdate"},
+      {"Options", "mnuToolsOptions"},
+      {"Help", "mnuHelpContents"},
+  };
+  const QMap<QString, QString> tooltips = {
+      {"New", "Create new empty auctions file"},
+      {"Open", "Open auctions file..."},
+      {"Save", "Save as..."},
+      {"OpenAuction", "Open auction page(s)"},
+      {"Delete", "Delete selected row(s)"},
+      {"UpdateRow", "Update selected row(s) only"},
+      {"Bid", "Bid on this auction"},
+      {"CancelBid", "Cancel pending bid"},
+      {"BidStatus", "View selected auction's pending bid status..."},
+      {"ProfitTracking", "Update profit tracking on selected row..."},
+      {"Notes", "Create/Edit Item Notes..."},
+      {"MassAddEbay", "Mass add eBay auctions..."},
+      {"Synch", "Synchronize PC's clock with eBay's"},
+      {"Update", "Check for program updates"},
+      {"Options", "Change program option settings..."},
+      {"Help", "View help file"},
+  };
+  QToolBar* bar = addToolBar(QStringLiteral("Toolbar1"));
+  bar->setObjectName(QStringLiteral("Toolbar1"));
+  bar->setMovable(false);
+  bar->setIconSize(QSize(24, 24));
+  for (const auto& [key, menuName] : buttons) {
+    if (!key) {
+      bar->addSeparator();
+      continue;
+    }
+    QAction* menuAction = action(QString::fromLatin1(menuName));
+    auto* button = new QAction(toolbarIcon(QString::fromLatin1(key)),
+                               tooltips.value(QString::fromLatin1(key)), this);
+    button->setObjectName(QStringLiteral("tb") + QString::fromLatin1(key));
+    button->setToolTip(tooltips.value(QString::fromLatin1(key)));
+    connect(button, &QAction::triggered, menuAction, &QAction::trigger);
+    // The button follows its menu item's state.
+    connect(menuAction, &QAction::enabledChanged, button, &QAction::setEnabled);
+    bar->addAction(button);
+  }
+}
+
+void frmAuctions::addTrayIcon() {
+  if (tray_ || QGuiApplication::platformName() == QLatin1String("offscreen") ||
+      !QSystemTrayIcon::isSystemTrayAvailable())
+    return;  // no tray here: the window stays in the task bar
+  tray_ = new QSystemTrayIcon(programIcon(), this);
+  tray_->setToolTip(QStringLiteral("Bid Warden"));
+  auto* menu = new QMenu(this);
+  menu->addAction(QStringLiteral("&Restore"), this, [this] { restoreMainWindowFromTray(); });
+  menu->addAction(QStringLiteral("Refresh &All Items"), this,
+                  [this] { refresh_.cmdRefresh_Click(); });
+  menu->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+  tray_->setContextMenu(menu);
+  connect(tray_, &QSystemTrayIcon::activated, this,
+          [this](QSystemTrayIcon::ActivationReason reason) {
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+              restoreMainWindowFromTray();
+          });
+  tray_->show();
+}
+
+QAction* frmAuctions::action(const QString& objectName) const {
+  return findChild<QAction*>(objectName);
+}
+
+// --- start-up and shut-down --------------------------------------------------
+
+bool frmAuctions::Form_Load() {
+  bool fileHeld = false;
+  StartupDependencies deps;
+  deps.view = this;
+  deps.timers = this;
+  deps.settings = program_.platform().settings;
+  deps.version = programVersion();
+  deps.steps.readSettings = [this] {
+    const StartupSettings settings = GetSettings(program_.clockSynchronizer());
+    RowColours& colours = refresh_.rowColours();
+    colours.pending = settings.pendingColour;
+    colours.outBid = settings.outBidColour;
+    colours.belowReserve = settings.belowReserveColour;
+    colours.highBidder = settings.highBidderColour;
+    recent_.setPaths(settings.recentFiles);
+    files_.setCurrentFile(settings.auctionsFile);
+  };
+  deps.steps.loadAuctions = [this, &fileHeld] {
+    if (!lockFileToOpen(files_.currentFile())) {
+      fileHeld = true;
+      throw Error(kFileHeldFault, QStringLiteral("frmAuctions.Form_Load"),
+                  QStringLiteral("The auctions file is open in another program"));
+    }
+    replaceWithNew().Load(files_.currentFile());
+    if (program_.platform().settings)
+      program_.platform().settings->setValue(QStringLiteral("Files"), QStringLiteral("LastFile"),
+                                             files_.currentFile());
+  };
+  deps.steps.fullRefresh = [this] { refresh_.cmdRefresh_Click(); };
+  deps.steps.gridHasDataRows = [this] { return gridModel_.rowCount() > 0; };
+  deps.steps.sizeLastColumn = [] {};  // the header stretches the last column
+  deps.steps.resetSortDirection = [this] { sort_.resetAscending(); };
+  runStartup(deps);
+  return !fileHeld;
+}
+
+void frmAuctions::closeWithoutQuestions() {
+  closingForSignal_ = true;
+  close();
+}
+
+void frmAuctions::closeEvent(QCloseEvent* event) {
+  if (closed_) {
+    event->accept();
+    return;
+  }
+  ShutdownDependencies deps;
+  deps.view = this;
+  deps.settings = program_.platform().settings;
+  deps.releaseAuctions = [this] {
+    scheduler_->stop();
+    program_.TheAuctions.reset();  // saves, then lets go of the file's lock
+  };
+  deps.hasPendingBids = [this] {
+    if (!program_.TheAuctions) return false;
+    for (const Auction& a : *program_.TheAuctions)
+      if (a.MyBidStatus().trimmed() == QLatin1String("PENDING")) return true;
+    return false;
+  };
+  if (!runShutdown(deps, closingForSignal_ ? CloseMode::Signal : CloseMode::Interactive)) {
+    event->ignore();
+    return;
+  }
+  closed_ = true;
+  tmrRefresh_->stop();
+  event->accept();
+  QCoreApplication::quit();
+}
+
+void frmAuctions::applyGeometry(const WindowGeometry& geometry) {
+  resize(std::max(twips(geometry.widthTwips), twips(kMinWindowWidth)),
+         std::max(twips(geometry.heightTwips), twips(kMinWindowHeight)));
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  if (geometry.state == 2) setWindowState(Qt::WindowMaximized);
+  if (geometry.state == 1) setWindowState(Qt::WindowMinimized);
+}
+
+void frmAuctions::showSplash(const QString& caption) {
+  splash_ = std::make_unique<frmSplash>();
+  splash_->setLoadingCaption(caption);
+  splash_->show();
+  QCoreApplication::processEvents();
+}
+
+void frmAuctions::setSplashCaption(const QString& caption) {
+  if (splash_) splash_->setLoadingCaption(caption);
+}
+
+void frmAuctions::closeSplash() { splash_.reset(); }
+
+void frmAuctions::setDeleteAndUpdateEnabled(bool enabled) {
+  action(QStringLiteral("mnuActionRowDelete"))->setEnabled(enabled);
+  action(QStringLiteral("mnuActionUpdateRow"))->setEnabled(enabled);
+}
+
+void frmAuctions::populateRecentFilesMenu() {
+  const QStringList captions = recent_.menuCaptions();
+  for (int i = 0; i < recentActions_.size(); ++i) {
+    recentActions_[i]->setText(captions.value(i));
+    recentActions_[i]->setVisible(i < captions.size());
+  }
+  recentSeparator_->setVisible(!captions.isEmpty());
+}
+
+CloseWarningAnswer frmAuctions::askCloseWarning() {
+  frmCloseWarning warning(this);
+  CloseWarningAnswer answer;
+  withRefreshTimerOff([&] {
+    answer.yes = warning.exec() == QDialog::Accepted;
+    answer.doNotShowAgain = warning.doNotShowAgain();
+  });
+  return answer;
+}
+
+bool frmAuctions::isMinimised() const { return isMinimized() || (tray_ && isHidden()); }
+
+WindowGeometry frmAuctions::currentGeometry() const {
+  const QRect normal = isMaximized() ? normalGeometry() : geometry();
+  WindowGeometry g;
+  g.widthTwips = pixelsToTwipsOf(normal.width());
+  g.heightTwips = pixelsToTwipsOf(normal.height());
+  g.state = isMinimised() ? 1 : isMaximized() ? 2 : 0;
+  return g;
+}
+
+void frmAuctions::removeTrayIcon() {
+  if (tray_) tray_->hide();
+}
+
+void frmAuctions::closeOtherWindows() {
+  if (alertWindow_) alertWindow_->close();
+  if (help_) help_->close();
+}
+
+// --- the list -------------------------------------------------------------
+
+Auctions* frmAuctions::current() { return program_.TheAuctions.get(); }
+
+Auctions& frmAuctions::replaceWithNew() {
+  program_.TheAuctions.reset();  // the old list saves itself
+  AuctionsDependencies deps;
+  deps.operations = &program_.auctionOperations();
+  deps.progress = this;
+  deps.fileView = this;
+  deps.statusPanel = this;
+  program_.TheAuctions = std::make_unique<Auctions>(deps);
+  if (pendingLock_) program_.TheAuctions->holdLock(std::move(pendingLock_));
+  return *program_.TheAuctions;
+}
+
+QString frmAuctions::fileDialog(bool open, const QString& filter) {
+  if (!scriptedFileAnswer_.isNull()) {
+    const QString answer = scriptedFileAnswer_;
+    scriptedFileAnswer_ = QString();
+    return answer;
+  }
+  return open ? QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
+                                             qtFilter(filter), nullptr, QFileDialog::ReadOnly)
+              : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QString(),
+                                             qtFilter(filter), nullptr,
+                                             QFileDialog::DontConfirmOverwrite);
+}
+
+QString frmAuctions::chooseFileToOpen(const QString& filter) {
+  const QString path = fileDialog(true, filter);
+  return path.isEmpty() || lockFileToOpen(path) ? path : QString();
+}
+
+QString frmAuctions::chooseFileToSave(const QString& filter) {
+  // Export writes elsewhere and keeps the list where it is; Save As moves
+  // the list to the new name, which must not be open in another program.
+  const QString path = fileDialog(false, filter);
+  if (path.isEmpty() || filter == QLatin1String(kExportFileFilter)) return path;
+  return lockFileToOpen(path.trimmed()) ? path : QString();
+}
+
+bool frmAuctions::lockFileToOpen(const QString& path) {
+  pendingLock_.reset();
+  if (program_.TheAuctions && program_.TheAuctions->FileName() == path)
+    return true;  // held already
+  auto lock = std::make_unique<AuctionsFileLock>(path);
+  if (!lock->tryLock()) {
+    const QString holder = lock->holder();
+    LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
+          path + QStringLiteral(" is open in ") +
+              (holder.isEmpty() ? QStringLiteral("another program") : holder));
+    showMessage(MessageSpec{
+        QStringLiteral("The auctions file ") + path + QStringLiteral(" is open in ") +
+            (holder.isEmpty() ? QStringLiteral("another program") : holder) +
+            QStringLiteral(". Close it there first; Bid Warden does not open a file that "
+                           "another program may be changing."),
+        IMessageBox::Icon::Exclamation, QStringLiteral("Auctions File In Use")});
+    return false;
+  }
+  pendingLock_ = std::move(lock);
+  return true;
+}
+
+// --- what the refresh cycle shows ---------------------------------------------
+
+void frmAuctions::setCountdownText(const QString& text) {
+  if (!text.isEmpty()) panel2_->setText(text);
+}
+
+void frmAuctions::setRefreshButtonEnabled(bool enabled) { cmdRefresh_->setEnabled(enabled); }
+
+void frmAuctions::setAddButtonEnabled(bool enabled) { cmdAddAuction_->setEnabled(enabled); }
+
+QString frmAuctions::itemNumberText() const { return txtItemNumber_->text(); }
+
+void frmAuctions::setBusyPointer(bool busy) {
+  if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+  else QApplication::restoreOverrideCursor();
+}
+
+void frmAuctions::gridRepainted() { grid_->viewport()->update(); }
+
+bool frmAuctions::isAlertWindowVisible() const { return alertWindow_ && alertWindow_->isVisible(); }
+
+void frmAuctions::bringAlertWindowToTop() {
+  if (alertWindow_) alertWindow_->raise();
+}
+
+void frmAuctions::setRefreshTimerEnabled(bool enabled) {
+  if (enabled) tmrRefresh_->start();
+  else tmrRefresh_->stop();
+}
+
+void frmAuctions::setSnipeTimerEnabled(bool enabled) {
+  if (enabled) scheduler_->start();
+  else scheduler_->stop();
+}
+
+// --- what the snipe scheduler asks of the window --------------------------------
+
+bool frmAuctions::refreshTimerActive() const { return tmrRefresh_->isActive(); }
+
+void frmAuctions::setRefreshTimerActive(bool active) { setRefreshTimerEnabled(active); }
+
+void frmAuctions::PopulateGrid() { refresh_.PopulateGrid(); }
+
+void frmAuctions::RefreshAll() { refresh_.cmdRefresh_Click(); }
+
+void frmAuctions::enableRefreshAndAdd() {
+  cmdRefresh_->setEnabled(true);
+  cmdAddAuction_->setEnabled(!txtItemNumber_->text().isEmpty());
+}
+
+void frmAuctions::saveAuctions() {
+  if (program_.TheAuctions) program_.TheAuctions->Save();
+}
+
+void frmAuctions::openTimeSynchronizationOptions() { notAvailableYet(QStringLiteral("Options")); }
+
+void frmAuctions::RaiseAlert(const QString& message) { alerts_.RaiseAlert(message); }
+
+// --- alerts ---------------------------------------------------------------
+
+bool frmAuctions::isMainWindowMinimised() const { return isMinimised(); }
+
+void frmAuctions::restoreMainWindowFromTray() {
+  ForceForegroundWindow();
+  showNormal();
+  QCoreApplication::processEvents();
+}
+
+void frmAuctions::forceMainWindowToForeground() { ForceForegroundWindow(); }
+
+void frmAuctions::showAlertWindow(const QString& text, const AlertWindowLayout& layout) {
+  if (!alertWindow_) {
+    alertWindow_ = new frmAlert([this] { alerts_.cmdOK_Click(); },
+                                [this] { alerts_.closedByCloseBox(); }, this);
+  }
+  alertWindow_->showAlerts(text, layout.windowWidth, layout.windowHeight, layout.okLeft,
+                           layout.okTop);
+  // Hidden in the tray, the desktop tells the user as well.
+  if (tray_ && tray_->isVisible() && isHidden()) {
+    const QStringList lines = alerts_.alerts().lines();
+    tray_->showMessage(QStringLiteral("Auction Alert!"), lines.isEmpty() ? text : lines.last(),
+                       programIcon());
+  }
+}
+
+void frmAuctions::measureAlertLabel(const QString& text, int& widthTwips, int& heightTwips) {
+  if (!alertWindow_) {
+    alertWindow_ = new frmAlert([this] { alerts_.cmdOK_Click(); },
+                                [this] { alerts_.closedByCloseBox(); }, this);
+  }
+  const QSize size = alertWindow_->labelSizeFor(text);
+  widthTwips = pixelsToTwipsOf(size.width());
+  heightTwips = pixelsToTwipsOf(size.height());
+}
+
+void frmAuctions::closeAlertWindow() {
+  if (alertWindow_) alertWindow_->hide();
+}
+
+bool frmAuctions::ForceForegroundWindow() {
+  if (isActiveWindow()) return true;
+  if (isMinimized()) showNormal();
+  else QWidget::show();
+  raise();
+  activateWindow();
+  return isActiveWindow();
+}
+
+// --- commands ---------------------------------------------------------------
+
+Auction* frmAuctions::auctionOfRow(int row) const {
+  if (!program_.TheAuctions) return nullptr;
+  const QString number = gridModel_.itemNumberAt(row);
+  return number.isEmpty() ? nullptr : program_.TheAuctions->Item(number);
+}
+
+QList<int> frmAuctions::selectedRows() const {
+  QList<int> rows;
+  for (const QModelIndex& index : grid_->selectionModel()->selectedRows())
+    rows.push_back(index.row());
+  std::sort(rows.begin(), rows.end());
+  if (rows.isEmpty() && grid_->currentIndex().isValid())
+    rows.push_back(grid_->currentIndex().row());
+  return rows;
+}
+
+Auction* frmAuctions::selectedAuction() const {
+  const QList<int> rows = selectedRows();
+  return rows.isEmpty() ? nullptr : auctionOfRow(rows.last());
+}
+
+void frmAuctions::applyCommandStates() {
+  const QList<int> rows = selectedRows();
+  const int rowSel = rows.isEmpty() ? -1 : rows.last();
+  const QString number = gridModel_.itemNumberAt(rowSel);
+  const QString remaining =
+      rowSel < 0 ? QString()
+                 : gridModel_.data(gridModel_.index(rowSel, 8), Qt::DisplayRole).toString();
+  const CommandStates states =
+      EnableDisableRowOptions(number, remaining, program_.TheAuctions.get(), MarketplaceNow());
+  const std::pair<const std::optional<bool>&, const char*> map[] = {
+      {states.cancelPendingBid, "mnuActionBidCancel"},
+      {states.viewBidStatus, "mnuActionBidStatus"},
+      {states.bid, "mnuActionBid"},
+      {states.profitTracking, "mnuActionProfitTracking"},
+      {states.openAuctionPages, "mnuActionOpenAuction"},
+      {states.deleteRows, "mnuActionRowDelete"},
+      {states.updateSelected, "mnuActionUpdateRow"},
+      {states.itemNotes, "mnuActionNotes"},
+  };
+  for (const auto& [state, name] : map)
+    if (state) action(QString::fromLatin1(name))->setEnabled(*state);
+}
+
+void frmAuctions::txtItemNumber_Change() {
+  const QString replaced = itemNumberBoxText(txtItemNumber_->text());
+  if (replaced != txtItemNumber_->text()) {
+    QSignalBlocker block(txtItemNumber_);
+    txtItemNumber_->setText(replaced);
+  }
+  const bool any = !txtItemNumber_->text().isEmpty();
+  cmdAddAuction_->setEnabled(any && cmdRefresh_->isEnabled());
+  cmdAddAuction_->setDefault(any);
+  cmdRefresh_->setDefault(!any);
+}
+
+void frmAuctions::cmdAddAuction_Click() {
+  const QString source = QStringLiteral("cmdAddAuction.Click");
+  LogIt(source, QStringLiteral("Adding auction..."));
+  const QString number = txtItemNumber_->text().trimmed();
+  Auctions* list = program_.TheAuctions.get();
+  if (!list) return;
+  if (list->Exists(number)) {
+    showMessage(alreadyLoadedMessage(number));
+    txtItemNumber_->clear();
+    txtItemNumber_->setFocus();
+    return;
+  }
+  list->Add(number, 1);
+  if (!list->Exists(number)) {
+    showMessage(unableToAddMessage());
+    txtItemNumber_->setFocus();
+    txtItemNumber_->selectAll();
+    return;
+  }
+  state().SuppressChangeFlags = true;
+  setBusyPointer(true);
+  refresh_.PopulateGrid();
+  setBusyPointer(false);
+  state().SuppressChangeFlags = false;
+  txtItemNumber_->clear();
+  setDeleteAndUpdateEnabled(true);
+  LogIt(source, QStringLiteral("Finished adding auction"));
+}
+
+void frmAuctions::deleteRows() {
+  const QString source = QStringLiteral("mnuActionRowDelete.Click");
+  const QList<int> rows = selectedRows();
+  Auctions* list = program_.TheAuctions.get();
+  if (rows.isEmpty() || !list) return;
+  QStringList numbers;
+  for (int r : rows) numbers.push_back(gridModel_.itemNumberAt(r));
+  if (state().ProgramSettings.ConfirmDelete) {
+    const Auction* first = list->Item(numbers.first());
+    if (showMessage(deleteConfirmation(numbers, first ? first->Description() : QString())) !=
+        IMessageBox::Answer::Yes)
+      return;
+  }
+  const int firstRow = rows.first();
+  for (const QString& number : numbers) {
+    LogIt(source, QStringLiteral("Removing auction #") + number + QStringLiteral("..."));
+    gridModel_.removeDataRow(firstRow);
+    list->Remove(number);
+    if (gridModel_.rowCount() == 0) setDeleteAndUpdateEnabled(false);
+    LogIt(source, QStringLiteral("Successfully removed auction#") + number);
+  }
+  list->Save();
+  grid_->clearSelection();
+  applyCommandStates();
+}
+
+void frmAuctions::updateSelectedRow() {
+  Auction* a = selectedAuction();
+  if (!a) return;
+  setBusyPointer(true);
+  if (program_.TheAuctions->UpdateAuctions(a->Number())) {
+    panel1_->clear();
+  } else {
+    if (state().ProgramSettings.PlaySounds && program_.platform().beep)
+      program_.platform().beep->beep();
+    panel1_->setText(QStringLiteral("There was an error getting auction data!"));
+  }
+  refresh_.PopulateGrid();
+  setBusyPointer(false);
+}
+
+void frmAuctions::openAuctionPages() {
+  const QList<int> rows = selectedRows();
+  const bool oneInstance = rows.size() == 1 && state().ProgramSettings.UseOneBrowserInstance;
+  for (int row : rows) {
+    if (Auction* a = auctionOfRow(row)) {
+      const QString address = auctionPageAddress(a->Number());
+      LogIt(QStringLiteral("frmAuctions.OpenAuction"),
+            QStringLiteral("Opening auction page ") + address);
+      openWebPage(address, oneInstance);
+    }
+  }
+}
+
+void frmAuctions::openBidHistory() {
+  const QModelIndex current = grid_->currentIndex();
+  const QString number = gridModel_.itemNumberAt(current.isValid() ? current.row() : -1);
+  if (!number.isEmpty())
+    openWebPage(bidHistoryPageAddress(number), state().ProgramSettings.UseOneBrowserInstance);
+}
+
+void frmAuctions::bidOnAuction() {
+  Auction* a = selectedAuction();
+  if (!a) return;
+  if (const auto refusal = bidRefusal(*a)) {
+    showMessage(*refusal);
+    return;
+  }
+  withRefreshTimerOff([&] {
+    frmBidEntry dialog(
+        BidEntryDependencies{nullptr, program_.platform().messageBox, &protocol_,
+                             &program_.auctionOperations(), this, &state().ProgramSettings},
+        this);
+    if (dialog.load(*a)) dialog.exec();
+  });
+  refresh_.PopulateGrid();
+}
+
+void frmAuctions::cancelPendingBid() {
+  Auction* a = selectedAuction();
+  if (!a) return;
+  const QString source = QStringLiteral("mnuActionBidCancel.Click");
+  const QString number = a->Number();
+  LogIt(source, QStringLiteral("Removing pending bid on item ") + number + QStringLiteral("..."));
+  clearPendingBid(*a);
+  a->UpdateAuctionData();
+  refresh_.PopulateGrid();
+  LogIt(source, QStringLiteral("Successfully removed pending bid on item ") + number);
+}
+
+void frmAuctions::viewBidStatus() {
+  if (Auction* a = selectedAuction()) showMessage(bidStatusMessage(*a, TimeDifferential()));
+}
+
+void frmAuctions::headingClicked(int column) {
+  if (!program_.TheAuctions || program_.TheAuctions->Count() == 0) return;
+  const auto sort = sort_.headingClicked(column);
+  if (!sort) return;
+  program_.TheAuctions->Sort(sort->first, sort->second);
+  refresh_.PopulateGrid();
+}
+
+void frmAuctions::flagClicked(int row) {
+  Auction* a = auctionOfRow(row);
+  if (!a) return;
+  a->setFlagged(!a->Flagged());
+  if (a->MyBidStatus().trimmed() != QLatin1String("ERROR"))
+    gridModel_.setRowBold(row, a->Flagged());
+  program_.TheAuctions->Save();
+}
+
+// --- window events ------------------------------------------------------------
+
+void frmAuctions::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  // The columns follow the grid's own resize (eventFilter), which comes
+  // after the layout has placed it.
+}
+
+void frmAuctions::resizeColumns() {
+  if (isMinimized()) return;
+  ColumnWidths current{};
+  for (int c = 0; c < kGridColumnCount; ++c) current[c] = pixelsToTwipsOf(grid_->columnWidth(c));
+  const ColumnWidths widths = resizedColumnWidths(
+      current, pixelsToTwipsOf(grid_->width()), pixelsToTwipsOf(grid_->height()),
+      pixelsToTwipsOf(grid_->horizontalHeader()->height()), gridModel_.rowCount() + 1);
+  for (int c = 0; c < kGridColumnCount - 1; ++c) grid_->setColumnWidth(c, twips(widths[c]));
+}
+
+void frmAuctions::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  // Minimised into the tray: out of the task bar until restored.
+  if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_)
+    QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+void frmAuctions::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
+    refresh_.cmdRefresh_Click();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+bool frmAuctions::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtItemNumber_ && event->type() == QEvent::FocusOut) cmdRefresh_->setDefault(true);
+  if (watched == grid_ && event->type() == QEvent::Resize) resizeColumns();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// --- helpers ----------------------------------------------------------------
+
+void frmAuctions::withRefreshTimerOff(const std::function<void()>& dialog) {
+  const bool wasOn = tmrRefresh_->isActive();
+  tmrRefresh_->stop();
+  try {
+    dialog();
+  } catch (...) {
+    if (wasOn) tmrRefresh_->start();
+    throw;
+  }
+  if (wasOn) tmrRefresh_->start();
+}
+
+IMessageBox::Answer frmAuctions::showMessage(const MessageSpec& spec) {
+  IMessageBox* box = program_.platform().messageBox;
+  IMessageBox::Answer answer = IMessageBox::Answer::Cancel;
+  if (!box) return answer;
+  withRefreshTimerOff([&] { answer = box->show(spec.text, spec.buttons, spec.icon, spec.title); });
+  return answer;
+}
+
+void frmAuctions::notAvailableYet(const QString& caption) {
+  showMessage(notAvailableYetMessage(caption));
+}
+
+void frmAuctions::showHelp(const QString& page) {
+  if (!help_) help_ = new HelpWindow(this);
+  help_->showPage(page);
+}
+
+void frmAuctions::openWebPage(const QString& address, bool oneInstance) {
+  OpenWebPage(program_.platform().shell, state().gstrPath, address, oneInstance);
+}
+
+// --- views of the list -------------------------------------------------------
+
+QString frmAuctions::statusText(int panel) const {
+  return panel == 1 ? panel1_->text() : panel2_->text();
+}
+
+QString frmAuctions::text() const { return panel1_->text(); }
+
+void frmAuctions::setText(const QString& text) {
+  panel1_->setText(text);
+  panel1_->repaint();
+}
+
+void frmAuctions::processPendingMessages() { QCoreApplication::processEvents(); }
+
+void frmAuctions::setMainCaption(const QString& caption) { setWindowTitle(caption); }
+
+void frmAuctions::tellUnreadLinesKept(const QString& path, int lineNumber,
+                                      const QString& copyPath) {
+  showMessage(MessageSpec{
+      copyPath.isEmpty()
+          ? QStringLiteral(
+                "Line %1 of %2 could not be read. The list will not be saved over that file.")
+                .arg(lineNumber)
+                .arg(path)
+          : QStringLiteral("Line %1 of %2 could not be read; the whole file was kept as %3.")
+                .arg(lineNumber)
+                .arg(path, copyPath),
+      IMessageBox::Icon::Exclamation, QStringLiteral("Auctions File")});
+}
+
+}  // namespace bw::gui

@@ -1,0 +1,96 @@
+// BidWarden: the auction tracker's window on the Linux desktop services.
+#include <QApplication>
+#include <QMessageBox>
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "Artwork.h"
+#include "CommandLine.h"
+#include "DemoMarketplace.h"
+#include "app/Program.h"
+#include "frmAuctions.h"
+#include "mainwindow/NestedWait.h"
+#include "platform/desktop/DesktopServices.h"
+#include "platform/linux/DataFolder.h"
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int) {
+  const char byte = 1;
+  [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (const auto answered = bw::answerInformationOptions(argc, argv, stdout)) return *answered;
+  // Signals are caught from the first moment; they close the window in
+  // order once it exists.
+  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;
+  struct sigaction action {};
+  action.sa_handler = onTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTERM, &action, nullptr);
+  sigaction(SIGINT, &action, nullptr);
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("BidWarden"));
+  QApplication::setOrganizationName(QStringLiteral("Quorvin"));
+  QApplication::setWindowIcon(bw::gui::programIcon());
+  QApplication::setQuitOnLastWindowClosed(false);
+
+  // Declared before the window and the program, so it outlives them: the
+  // simulator stops once BidWarden has closed.
+  std::unique_ptr<bw::DemoMarketplace> demo;
+  if (bw::demoRequested(argc, argv)) {
+    demo = std::make_unique<bw::DemoMarketplace>(bw::DemoMarketplace::bundledFiles());
+    if (!demo->start()) {
+      QMessageBox::critical(nullptr, QStringLiteral("Bid Warden"), demo->error());
+      return 1;
+    }
+    if (!demo->error().isEmpty()) {
+      QMessageBox::warning(nullptr, QStringLiteral("Bid Warden"), demo->error());
+    }
+    demo->pointProgramAtIt();
+  }
+
+  const QString dataFolder = bw::resolveDataFolder();
+  if (dataFolder.isEmpty()) {
+    std::fprintf(stderr, "BidWarden: the data folder cannot be created\n");
+    return 1;
+  }
+  bw::copyShippedFiles(bw::programFilesFolder() + QStringLiteral("/shipped"), dataFolder);
+
+  bw::DesktopPlatform platform;
+  // Page fetches and bid posts wait in a nested event loop, so the window
+  // keeps painting and its timers keep ticking during a refresh.
+  bw::PlatformServices services = platform.services();
+  bw::NestedWaitHttpClient waitingHttp(*services.http);
+  services.http = &waitingHttp;
+  bw::Program program(services, dataFolder);
+  bw::gui::frmAuctions window(program);
+
+  bool closing = false;
+  QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
+  QObject::connect(&notifier, &QSocketNotifier::activated, &window, [&] {
+    char byte = 0;
+    [[maybe_unused]] auto got = ::read(signalPipe[0], &byte, 1);
+    if (closing) return;
+    closing = true;
+    window.closeWithoutQuestions();
+  });
+
+  // A file another program holds is not opened; the user was told who.
+  if (!window.Form_Load()) return 1;
+  if (!closing) window.show();
+  if (closing) {
+    window.closeWithoutQuestions();
+    return 0;
+  }
+  return app.exec();
+}

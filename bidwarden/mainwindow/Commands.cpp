@@ -1,0 +1,208 @@
+#include "mainwindow/Commands.h"
+#include "core/DateReader.h"
+#include "core/Error.h"
+#include "core/Format.h"
+#include "core/MyDictionary.h"
+#include "core/ProcessState.h"
+#include "list/Auctions.h"
+#include "mainwindow/GridTexts.h"
+#include "model/Auction.h"
+#include "settings/LogIt.h"
+#include "time/MarketTime.h"
+#include "web/Sites.h"
+
+namespace bw {
+
+namespace {
+bool isNumeric(const QString& text) {
+  bool ok = false;
+  text.toDouble(&ok);
+  return ok;
+}
+const QChar kQuote = QLatin1Char('"');
+}  // namespace
+
+CommandStates EnableDisableRowOptions(const QString& rowSelItemNumber,
+                                      const QString& rowSelTimeRemaining, Auctions* list,
+                                      const DateTime& marketplaceNow) {
+  CommandStates s;
+  const QString number = rowSelItemNumber.trimmed();
+  const bool anyAuctions = list != nullptr && list->Count() > 0;
+  auto listCommands = [&] {
+    s.openAuctionPages = anyAuctions;
+    s.deleteRows = anyAuctions;
+    s.itemNotes = anyAuctions;
+  };
+  if (number.isEmpty() || !isNumeric(number)) {
+    s.cancelPendingBid = s.viewBidStatus = s.bid = s.profitTracking = false;
+    listCommands();
+    s.updateSelected = anyAuctions;
+    return s;
+  }
+  if (!anyAuctions) {
+    s.cancelPendingBid = s.viewBidStatus = s.bid = s.profitTracking = false;
+    listCommands();
+    return s;
+  }
+  Auction* auction = list->Item(number);
+  s.profitTracking = true;
+  const bool pending =
+      auction != nullptr && auction->MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending);
+  s.cancelPendingBid = pending;
+  s.viewBidStatus = pending;
+  bool over = isEndedText(rowSelTimeRemaining.trimmed());
+  if (!over && auction != nullptr) {
+    const std::optional<DateTime> end = readDate(auction->EndTime());
+    if (!end) {
+      LogIt(QStringLiteral("frmAuctions.EnableDisableRowOptions"),
+            QStringLiteral("ERROR: 13 Type mismatch"));
+      return s;
+    }
+    over = marketplaceNow > *end;
+  }
+  s.bid = !over;
+  s.updateSelected = !over;
+  listCommands();
+  return s;
+}
+
+QString itemNumberBoxText(const QString& text) {
+  if (text.toUpper().startsWith(QLatin1String("HTTP://"))) {
+    const qsizetype at = text.toUpper().indexOf(QLatin1String("ITEM="));
+    if (at < 0) return QString();
+    QString digits;
+    for (qsizetype i = at + 5; i < text.size() && text[i].isDigit(); ++i) digits += text[i];
+    return digits;
+  }
+  if (!isNumeric(text.trimmed())) return QString();
+  return text;
+}
+
+MessageSpec alreadyLoadedMessage(const QString& itemNumber) {
+  return {QStringLiteral("Auction ") + itemNumber + QStringLiteral(" is already loaded"),
+          IMessageBox::Icon::Exclamation, QStringLiteral("Invalid")};
+}
+
+MessageSpec unableToAddMessage() {
+  return {
+      QStringLiteral("Unable to add auction.  Possible reasons are an invalid auction number ") +
+          QStringLiteral("or a problem with the auction site."),
+      IMessageBox::Icon::Exclamation, QStringLiteral("Error")};
+}
+
+MessageSpec deleteConfirmation(const QStringList& numbers, const QString& firstDescription) {
+  MessageSpec m;
+  m.icon = IMessageBox::Icon::Exclamation;
+  m.title = QStringLiteral("Delete Confirmation");
+  m.buttons = IMessageBox::Buttons::YesNo;
+  if (numbers.size() == 1)
+    m.text = QStringLiteral("Are you sure you wish to delete item ") + numbers.front() +
+             QStringLiteral(" - ") + firstDescription + QStringLiteral("?");
+  else
+    m.text = QStringLiteral("Are you sure you wish to delete the following items: ") +
+             numbers.join(QStringLiteral(", ")) + QStringLiteral("?");
+  return m;
+}
+
+std::optional<MessageSpec> bidRefusal(const Auction& a) {
+  if (a.EBayNonAuctionItem())
+    return MessageSpec{
+        QStringLiteral("This item is a fixed price listing and does not accept ") + kQuote +
+            QStringLiteral("bids") + kQuote +
+            QStringLiteral(". Bid Warden can not place bids on eBay ") + kQuote +
+            QStringLiteral("Fixed Price") + kQuote +
+            QStringLiteral(" items.  The ability to make instant ") +
+            QStringLiteral("purchases on this type of item is planned to be added in the next "
+                           "update of ") +
+            QStringLiteral("Bid Warden."),
+        IMessageBox::Icon::Information,
+        QStringLiteral("Fixed Price Listings Don't Accept ") + kQuote + QStringLiteral("Bids") +
+            kQuote};
+  const Money limit = Money::fromWhole(15000);
+  if (a.MinimumBid() >= limit || a.PriceInUSD() >= limit)
+    return MessageSpec{
+        QStringLiteral("The minimum bid for this item is at or above $15,000. Bid Warden can "
+                       "not place ") +
+            QStringLiteral("bids this high due to extra validation information that eBay "
+                           "requires for bids of $15,000 or higher."),
+        IMessageBox::Icon::Information, QStringLiteral("Minimum Bid Too High")};
+  return std::nullopt;
+}
+
+void clearPendingBid(Auction& a) {
+  a.setMyBidStatus(QString());
+  a.setMyBidAmount(Money());
+  a.setMyBidPassword(QString());
+  a.setMyBidUserID(QString());
+  a.setMyBidWhenToPlace(DateTime::farFuture());
+  a.setMyBidQuantity(0);
+}
+
+MessageSpec bidStatusMessage(const Auction& a, float differentialHours) {
+  const DateTime when = a.MyBidWhenToPlace();
+  const std::optional<DateTime> end = readDate(a.EndTime());
+  const std::int64_t d = end ? end->secondsSinceOrigin() - when.secondsSinceOrigin() : 0;
+  const std::int64_t days = d / 86400;
+  const std::int64_t hours = (d % 86400) / 3600;
+  const std::int64_t minutes = (d % 3600) / 60;
+  const std::int64_t seconds = d % 60;
+
+  const DateTime local = when.addSeconds(-60 * differentialMinutes(differentialHours));
+  QString text = QStringLiteral("A maximum bid of ") +
+                 gridPriceText(a.AuctionCurrency(), a.MyBidAmount()) +
+                 QStringLiteral(" will be placed on this auction on ") +
+                 formatDateTime(when, QStringLiteral("dddd, mmmm d")) + QStringLiteral(" at ") +
+                 formatDateTime(when, QStringLiteral("h:mm:ss AMPM")) +
+                 QStringLiteral(" US West Coast Time (") + local.toText() +
+                 QStringLiteral(" local time) exactly ");
+  if (days == 1) text += QStringLiteral("1 Day, ");
+  else if (days > 1) text += QString::number(days) + QStringLiteral(" Days, ");
+  if (hours == 1) text += QStringLiteral("1 hour, ");
+  else if (hours > 1) text += QString::number(hours) + QStringLiteral(" hours, ");
+  bool minutesPart = true;
+  if (minutes == 1) text += QStringLiteral("1 minute");
+  else if (minutes > 1) text += QString::number(minutes) + QStringLiteral(" minutes");
+  else minutesPart = false;
+  if (minutesPart)
+    text += QStringLiteral(" and ") + QString::number(seconds) +
+            QStringLiteral(" seconds before the auction ends)");
+  else text += QString::number(seconds) + QStringLiteral(" seconds before the auction ends");
+  if (a.Quantity() > 1)
+    text += QStringLiteral(" for a quantity of ") +
+            formatNumber(static_cast<long long>(a.MyBidQuantity()), QStringLiteral("#,##0"));
+  text += QStringLiteral(" using eBay user ID ") + a.MyBidUserID() + QStringLiteral(".");
+  return {text, IMessageBox::Icon::Information,
+          QStringLiteral("Pending Bid Status: ") + kQuote + a.Description() + kQuote};
+}
+
+QStringList urlMenuCaptions(const MyDictionary& urls) {
+  QStringList captions;
+  const QStringList names = urls.Keys();
+  const QList<QVariant> addresses = urls.Items();
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    const QString address = addresses.value(i).toString();
+    if (address.size() >= 100)
+      captions << address.trimmed().left(100) + QStringLiteral("...   (") + names[i] +
+                      QStringLiteral(")");
+    else captions << address + QStringLiteral("   (") + names[i] + QStringLiteral(")");
+  }
+  return captions;
+}
+
+QString auctionPageAddress(const QString& itemNumber) {
+  return itemPageAddressForBrowser(itemNumber);
+}
+
+QString bidHistoryPageAddress(const QString& itemNumber) {
+  return bidHistoryAddressForBrowser(itemNumber);
+}
+
+MessageSpec notAvailableYetMessage(const QString& commandCaption) {
+  QString name = commandCaption;
+  name.remove(QLatin1Char('&'));
+  if (name.endsWith(QLatin1String("..."))) name.chop(3);
+  return {name + QStringLiteral(" is not available yet in this version of Bid Warden."),
+          IMessageBox::Icon::Information, QStringLiteral("Not Available Yet")};
+}
+
+}  // namespace bw

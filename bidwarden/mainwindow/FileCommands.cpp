@@ -1,0 +1,187 @@
+#include "mainwindow/FileCommands.h"
+#include <QFileInfo>
+#include "core/Error.h"
+#include "list/Auctions.h"
+#include "mainwindow/MainWindowViews.h"
+#include "platform/IDesktop.h"
+#include "platform/ISettingsStore.h"
+#include "settings/LogIt.h"
+
+namespace bw {
+
+namespace {
+// The refresh timer is off while a file dialog is open and on again
+// afterwards, also after a fault.
+class RefreshTimerOff {
+ public:
+  explicit RefreshTimerOff(ITimerSwitch* timers) : timers_(timers) {
+    if (timers_) timers_->setRefreshTimerEnabled(false);
+  }
+  ~RefreshTimerOff() {
+    if (timers_) timers_->setRefreshTimerEnabled(true);
+  }
+  RefreshTimerOff(const RefreshTimerOff&) = delete;
+  RefreshTimerOff& operator=(const RefreshTimerOff&) = delete;
+
+ private:
+  ITimerSwitch* timers_;
+};
+
+QString describe(std::exception_ptr fault, long& number) {
+  try {
+    std::rethrow_exception(fault);
+  } catch (const Error& e) {
+    number = e.number();
+    return e.description();
+  } catch (const std::exception& e) {
+    number = Error::GeneralFailure;
+    return QString::fromLocal8Bit(e.what());
+  } catch (...) {
+    number = Error::GeneralFailure;
+    return QStringLiteral("Unexpected failure");
+  }
+}
+}  // namespace
+
+void FileCommands::reportFault(const QString& source) {
+  long number = 0;
+  const QString description = describe(std::current_exception(), number);
+  if (deps_.messageBox)
+    deps_.messageBox->show(description, IMessageBox::Buttons::Ok, IMessageBox::Icon::Critical,
+                           QStringLiteral("Bid Warden"));
+  LogIt(source,
+        QStringLiteral("ERROR: ") + QString::number(number) + QStringLiteral(" ") + description);
+}
+
+void FileCommands::loadFresh(const QString& path) {
+  if (deps_.auctions == nullptr) return;
+  deps_.auctions->replaceWithNew().Load(path);
+  if (deps_.repaint) deps_.repaint();
+}
+
+void FileCommands::mnuFileNew_Click() {
+  try {
+    if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(mstrAuctionsFile);
+    if (deps_.recentMenuChanged) deps_.recentMenuChanged();
+    mstrAuctionsFile = deps_.nextNewFileName ? deps_.nextNewFileName() : QString();
+    LogIt(QStringLiteral("frmAuctions.mnuFileNew"),
+          QStringLiteral("Creating new auctions file ") + mstrAuctionsFile);
+    if (deps_.auctions) deps_.auctions->replaceWithNew().Load(mstrAuctionsFile);
+    if (deps_.settings)
+      deps_.settings->setValue(QStringLiteral("Files"), QStringLiteral("LastFile"),
+                               mstrAuctionsFile);
+    if (deps_.repaint) deps_.repaint();
+  } catch (...) {
+    reportFault(QStringLiteral("frmAuctions.mnuFileNew_Click"));
+  }
+}
+
+void FileCommands::mnuFileOpen_Click() {
+  try {
+    QString chosen;
+    {
+      RefreshTimerOff off(deps_.timers);
+      if (deps_.dialogs)
+        chosen = deps_.dialogs->chooseFileToOpen(QLatin1String(kAuctionFileFilter));
+    }
+    if (chosen.isEmpty()) return;
+    const QString previous = mstrAuctionsFile;
+    mstrAuctionsFile = chosen;
+    LogIt(QStringLiteral("frmAuctions.mnuFileOpen"),
+          QStringLiteral("Opening auctions file ") + mstrAuctionsFile);
+    loadFresh(mstrAuctionsFile);
+    if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(previous);
+    if (deps_.recentMenuChanged) deps_.recentMenuChanged();
+  } catch (...) {
+    reportFault(QStringLiteral("frmAuctions.mnuFileOpen_Click"));
+  }
+}
+
+void FileCommands::mnuFileSaveAs_Click() {
+  try {
+    QString chosen;
+    {
+      RefreshTimerOff off(deps_.timers);
+      if (deps_.dialogs)
+        chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kAuctionFileFilter));
+    }
+    if (chosen.isEmpty()) return;
+    const QString previous = mstrAuctionsFile;
+    const QString path = chosen.trimmed();
+    LogIt(QStringLiteral("frmAuctions.mnuFileSaveAs_Click"),
+          QStringLiteral("Saving auctions file as ") + path);
+    Auctions* list = deps_.auctions ? deps_.auctions->current() : nullptr;
+    // A save that did not write keeps the old file current: switching to a
+    // name with no file behind it would lose the list at the next start.
+    if (list != nullptr && !list->Save(path))
+      throw Error(Error::PathFileAccessError, QStringLiteral("frmAuctions.mnuFileSaveAs_Click"),
+                  QStringLiteral("The auctions file could not be saved as ") + path);
+    mstrAuctionsFile = path;
+    if (deps_.repaint) deps_.repaint();
+    if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(previous);
+    if (deps_.recentMenuChanged) deps_.recentMenuChanged();
+  } catch (...) {
+    reportFault(QStringLiteral("frmAuctions.mnuFileSaveAs_Click"));
+  }
+}
+
+void FileCommands::mnuFileExport_Click() {
+  try {
+    QString chosen;
+    {
+      RefreshTimerOff off(deps_.timers);
+      if (deps_.dialogs) chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kExportFileFilter));
+    }
+    const QString path = chosen.trimmed();
+    if (path.isEmpty()) return;
+    auto show = [&](const QString& text, IMessageBox::Buttons buttons, IMessageBox::Icon icon,
+                    const QString& title) {
+      return deps_.messageBox ? deps_.messageBox->show(text, buttons, icon, title)
+                              : IMessageBox::Answer::Cancel;
+    };
+    if (path == mstrAuctionsFile) {
+      show(QStringLiteral("You can not save an export file to the save file name as the current "
+                          "open auctions file"),
+           IMessageBox::Buttons::Ok, IMessageBox::Icon::Critical, QStringLiteral("File Error"));
+      return;
+    }
+    if (QFileInfo::exists(path) &&
+        show(QStringLiteral("The file ") + path +
+                 QStringLiteral(" already exists. Do you wish to replace it?"),
+             IMessageBox::Buttons::YesNo, IMessageBox::Icon::Exclamation,
+             QStringLiteral("Overwrite File?")) != IMessageBox::Answer::Yes)
+      return;
+    Auctions* list = deps_.auctions ? deps_.auctions->current() : nullptr;
+    if (list != nullptr && list->ExportToExcel(path))
+      show(QStringLiteral("Your file has been exported to a tab-delimited file that can now be "
+                          "imported into Excel"),
+           IMessageBox::Buttons::Ok, IMessageBox::Icon::Information,
+           QStringLiteral("File Exported"));
+    else
+      show(QStringLiteral("There was a problem exporting your file."), IMessageBox::Buttons::Ok,
+           IMessageBox::Icon::Critical, QStringLiteral("Export Error"));
+  } catch (...) {
+    reportFault(QStringLiteral("frmAuctions.mnuFileExport_Click"));
+  }
+}
+
+void FileCommands::mnuRecentFiles_Click(int entry) {
+  try {
+    const QString path = deps_.recentFiles ? deps_.recentFiles->entryPath(entry) : QString();
+    if (path.isEmpty()) return;
+    const QString previous = mstrAuctionsFile;
+    mstrAuctionsFile = path;
+    LogIt(QStringLiteral("frmAuctions.mnuRecentFiles_Click"),
+          QStringLiteral("Opening auctions file ") + mstrAuctionsFile);
+    loadFresh(mstrAuctionsFile);
+    if (deps_.recentFiles) {
+      deps_.recentFiles->AddRecentlyUsedFile(previous);
+      deps_.recentFiles->RemoveRecentlyUsedFile(path);
+    }
+    if (deps_.recentMenuChanged) deps_.recentMenuChanged();
+  } catch (...) {
+    reportFault(QStringLiteral("frmAuctions.mnuRecentFiles_Click"));
+  }
+}
+
+}  // namespace bw

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+namespace bw {
+
+class IShell;
+
+// The probe file written while the browser for HTML files is looked up.
+inline constexpr const char* kProbeFileName = "temphtm.HTM";
+
+// Hands an address to the browser: the desktop's "open" action when
+// `oneInstance`, else the program associated with HTML pages started anew
+// with the address as one argument. Failures are logged, never thrown.
+void OpenWebPage(IShell* shell, const QString& dataFolder, const QString& address,
+                 bool oneInstance);
+
+}  // namespace bw

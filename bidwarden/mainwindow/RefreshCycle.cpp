@@ -1,0 +1,242 @@
+#include "mainwindow/RefreshCycle.h"
+#include <cmath>
+#include "core/Format.h"
+#include "core/IStatusPanel.h"
+#include "core/ProcessState.h"
+#include "list/Auctions.h"
+#include "mainwindow/Alerts.h"
+#include "mainwindow/GridTexts.h"
+#include "mainwindow/MainWindowViews.h"
+#include "model/Auction.h"
+#include "platform/IDesktop.h"
+#include "settings/LogIt.h"
+#include "time/ClockSync.h"
+#include "time/MarketTime.h"
+
+namespace bw {
+
+QString countdownText(int intervalSeconds, int remainingSeconds) {
+  if (intervalSeconds == 0) return QStringLiteral("Auto-refresh off");
+  if (remainingSeconds < 0) return QString();
+  return QStringLiteral("Refresh Countdown: ") + QString::number(remainingSeconds / 60) +
+         QStringLiteral(":") + QStringLiteral("%1").arg(remainingSeconds % 60, 2, 10, QChar('0'));
+}
+
+std::optional<int> refreshSuspensionSeconds(const Auctions& list, const DateTime& marketplaceNow) {
+  int open = 0;
+  bool anyPending = false;
+  DateTime earliest = DateTime::farFuture();
+  for (const Auction& a : list) {
+    if (!isEndedText(a.TimeRemaining())) ++open;
+    if (a.MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending) &&
+        !isEndedText(a.EndTime().trimmed())) {
+      anyPending = true;
+      if (a.MyBidWhenToPlace() < earliest) earliest = a.MyBidWhenToPlace();
+    }
+  }
+  const int window = 5 * open;
+  if (anyPending && marketplaceNow >= earliest.addSeconds(-window)) return window;
+  return std::nullopt;
+}
+
+QString lastRefreshTimeText(const DateTime& localNow) {
+  QString text = formatDateTime(localNow, QStringLiteral("hh:mm:ss AMPM"));
+  if (text.startsWith(QLatin1Char('0'))) text.remove(0, 1);
+  return text;
+}
+
+QString changeMessage(const Auction& a, const QString& ebayId) {
+  const QString high = a.HighBidder().trimmed();
+  const bool won = isEndedText(a.TimeRemaining()) &&
+                   a.ReserveStatus() != QLatin1String("RESERVE NOT MET") && !high.isEmpty() &&
+                   (high == a.MyBidUserID().trimmed() || high == ebayId.trimmed());
+  if (won)
+    return QStringLiteral("*** CONGRATULATIONS!!! You won eBay auction ") + a.Number() +
+           QStringLiteral(" - ") + a.Description().trimmed() + QStringLiteral(" for ") +
+           winnerPriceText(a.AuctionCurrency(), a.CurrentPrice());
+  return QStringLiteral("Bid change in eBay auction ") + a.Number() + QStringLiteral(" - ") +
+         a.Description().trimmed();
+}
+
+ChangeDecision decideChange(const Auction& a, const ProgramSettingsRecord& settings,
+                            bool suppressChangeFlags) {
+  if (settings.AlertNone || settings.AlertSnipeResultOnly || suppressChangeFlags)
+    return {ChangeOutcome::SoundOnly, QString()};
+  if (settings.AlertAllChanges) return {ChangeOutcome::Alert, changeMessage(a, settings.EbayID)};
+  if (settings.AlertMyAuctions) {
+    // An empty identity would make every auction without a seller "mine".
+    const QString id = settings.EbayID.trimmed();
+    const bool mine = a.MyBidAmount() > Money() || (!id.isEmpty() && id == a.Seller().trimmed());
+    if (mine) return {ChangeOutcome::Alert, changeMessage(a, settings.EbayID)};
+    return {};
+  }
+  if (settings.AlertOutBid && a.MyBidStatus().trimmed() == QLatin1String(BidStatus::Outbid))
+    return {ChangeOutcome::Alert, QStringLiteral("You were outbid on item ") + a.Number()};
+  return {};
+}
+
+RefreshCycle::RefreshCycle(RefreshCycleDependencies dependencies)
+    : deps_(std::move(dependencies)) {}
+
+void RefreshCycle::tmrRefresh_Timer() {
+  ReentrancyGuard::Scope scope(tickGuard_);
+  if (!scope.entered() || NetworkWait::active()) return;
+  const QString source = QStringLiteral("frmAuctions.tmrRefresh_Timer");
+  try {
+    ProcessState& st = state();
+    const ProgramSettingsRecord& ps = st.ProgramSettings;
+    if (st.gblnCountdownActive) {
+      ++st.gintSecondsSinceRefresh;
+      const int interval = ps.RefreshMinutes * 60 + ps.RefreshSeconds;
+      const int remaining = interval - st.gintSecondsSinceRefresh;
+      const QString text = countdownText(interval, remaining);
+      if (!text.isEmpty() && deps_.view) deps_.view->setCountdownText(text);
+      if (remaining <= 0 && interval > 0) {
+        Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
+        const std::optional<int> suspend =
+            list ? refreshSuspensionSeconds(*list, MarketplaceNow()) : std::nullopt;
+        if (suspend) {
+          const QString seconds = QString::number(*suspend);
+          if (deps_.statusPanel && deps_.statusPanel->text().trimmed().isEmpty())
+            deps_.statusPanel->setText(
+                QStringLiteral("Suspending refresh because ") +
+                QStringLiteral("a bid is scheduled to be placed in the next ") + seconds +
+                QStringLiteral(" seconds or less..."));
+          if (mstrSuspendLogMarker != QLatin1String(kSuspendLogMarker)) {
+            LogIt(source, QStringLiteral("SUSPENDING REFRESH ") +
+                              QStringLiteral("BECAUSE A BID IS TO BE PLACED IN THE NEXT ") +
+                              seconds + QStringLiteral(" SECONDS OR LESS..."));
+            mstrSuspendLogMarker = QLatin1String(kSuspendLogMarker);
+          }
+        } else {
+          if (deps_.statusPanel &&
+              deps_.statusPanel->text().trimmed().startsWith(QLatin1String("Suspending refresh")))
+            deps_.statusPanel->setText(QString());
+          cmdRefresh_Click();
+        }
+      }
+    }
+    intervalResynch();
+  } catch (...) {
+    logCurrentException(source);
+  }
+}
+
+void RefreshCycle::intervalResynch() {
+  ProcessState& st = state();
+  if (!st.ProgramSettings.SynchTimeAtIntervals) return;
+  if (DateTime::localNow() < st.gdatNextResynch) return;
+  const QString source = QStringLiteral("frmAuctions.tmrRefresh_Timer");
+  LogIt(source, QStringLiteral("Time to re-synch PC clock with eBay's..."));
+  if (deps_.clockSynchronizer) deps_.clockSynchronizer->SynchronizeTimeToEbay();
+  LogIt(source, QStringLiteral("Done re-synching clock"));
+  const double minutes = static_cast<double>(st.ProgramSettings.SynchTimeInterval) * 60.0;
+  st.gdatNextResynch =
+      DateTime::localNow().addSeconds(60 * static_cast<std::int64_t>(std::llround(minutes)));
+  LogIt(source, QStringLiteral("Next re-synch at ") + st.gdatNextResynch.toText());
+}
+
+void RefreshCycle::cmdRefresh_Click() {
+  // F5 or the tray menu inside a running refresh's wait starts no second one.
+  ReentrancyGuard::Scope scope(refreshGuard_);
+  if (!scope.entered()) return;
+  ProcessState& st = state();
+  LogIt(QStringLiteral("frmAuctions.cmdRefresh.Click"),
+        QStringLiteral("Refreshing Auctions Grid..."));
+  try {
+    st.gblnCountdownActive = false;
+    if (deps_.view) {
+      deps_.view->setRefreshButtonEnabled(false);
+      deps_.view->setAddButtonEnabled(false);
+      deps_.view->setBusyPointer(true);
+    }
+    Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
+    const bool allRead = list == nullptr || list->UpdateAuctions();
+    if (allRead) {
+      if (deps_.statusPanel) deps_.statusPanel->setText(QString());
+      mstrLastRefreshTime = lastRefreshTimeText(DateTime::localNow());
+    } else {
+      if (st.ProgramSettings.PlaySounds && deps_.beep) deps_.beep->beep();
+      QString text = QStringLiteral("There was an error getting auction data!  ");
+      if (!mstrLastRefreshTime.trimmed().isEmpty())
+        text += QStringLiteral("Last successfull refresh was at ") + mstrLastRefreshTime;
+      else text += QStringLiteral("Auction information displayed may not be current!");
+      if (deps_.statusPanel) deps_.statusPanel->setText(text);
+    }
+    PopulateGrid();
+  } catch (...) {
+    logCurrentException(QStringLiteral("frmAuctions.cmdRefresh_Click"));
+  }
+  // Also after a fault: otherwise the countdown stays off for the rest of
+  // the run and no automatic refresh ever comes again.
+  try {
+    st.gintSecondsSinceRefresh = 0;
+    st.gblnCountdownActive = true;
+    if (deps_.view) {
+      deps_.view->setRefreshButtonEnabled(true);
+      deps_.view->setAddButtonEnabled(!deps_.view->itemNumberText().isEmpty());
+      deps_.view->setBusyPointer(false);
+    }
+    if (deps_.enableDisableRowOptions) deps_.enableDisableRowOptions();
+  } catch (...) {
+    logCurrentException(QStringLiteral("frmAuctions.cmdRefresh_Click"));
+  }
+  LogIt(QStringLiteral("cmdRefresh.Click"), QStringLiteral("Finished Refreshing Auctions Grid"));
+}
+
+void RefreshCycle::changeStep(Auction& a) {
+  const ProgramSettingsRecord& ps = state().ProgramSettings;
+  const ChangeDecision decision = decideChange(a, ps, state().SuppressChangeFlags);
+  if (decision.outcome == ChangeOutcome::SoundOnly) {
+    soundBidChange(ps, deps_.sound, deps_.beep);
+  } else if (decision.outcome == ChangeOutcome::Alert) {
+    if (deps_.alerts) deps_.alerts->RaiseAlert(decision.message);
+    a.setAlertRaised(true);
+  }
+}
+
+void RefreshCycle::PopulateGrid() {
+  // A repaint asked for while one runs (a snipe tick inside an alert's
+  // restore) runs once more after it instead of inside it.
+  ReentrancyGuard::Scope scope(repaintGuard_);
+  if (!scope.entered()) {
+    repaintAgain_ = true;
+    return;
+  }
+  do {
+    repaintAgain_ = false;
+    repaintOnce();
+  } while (repaintAgain_);
+}
+
+void RefreshCycle::repaintOnce() {
+  const QString source = QStringLiteral("frmAuctions.PopulateGrid");
+  try {
+    LogIt(source, QStringLiteral("Populating auctions grid entries"));
+    Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
+    if (deps_.grid) {
+      deps_.grid->fill(
+          list, filter_, state().ProgramSettings, colours_,
+          [this](Auction& a) {
+            if (a.BidsChangeFlag()) changeStep(a);
+            a.setBidsChangeFlag(false);
+          },
+          [this] { return deps_.view && deps_.view->isAlertWindowVisible(); });
+    }
+    if (deps_.view) {
+      deps_.view->gridRepainted();
+      if (deps_.view->isAlertWindowVisible()) deps_.view->bringAlertWindowToTop();
+    }
+    if (list && list->Count() >= 1) list->Save();
+    if (deps_.enableDisableRowOptions) deps_.enableDisableRowOptions();
+  } catch (...) {
+    logCurrentException(source);
+  }
+}
+
+void RefreshCycle::setDisplayFilter(DisplayFilter filter) {
+  filter_ = filter;
+  PopulateGrid();
+}
+
+}  // namespace bw

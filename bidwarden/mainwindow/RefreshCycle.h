@@ -1,0 +1,97 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+#include "core/DateTime.h"
+#include "mainwindow/AuctionsGridModel.h"
+#include "mainwindow/NestedWait.h"
+
+namespace bw {
+
+class AlertCentre;
+class Auction;
+class Auctions;
+class ClockSynchronizer;
+class IBeep;
+class IMainWindowView;
+class ISoundPlayer;
+class IStatusPanel;
+
+inline constexpr const char* kSuspendLogMarker = "SUSPENDING REFRESH";
+
+// Panel 2's text: "Auto-refresh off" for interval 0, "Refresh Countdown:
+// m:ss" while remaining >= 0, and empty (unchanged) below 0.
+QString countdownText(int intervalSeconds, int remainingSeconds);
+
+// 5 seconds per open auction ahead of the earliest pending bid: the seconds
+// of the suspension window when a bid is that close, else none.
+std::optional<int> refreshSuspensionSeconds(const Auctions& list, const DateTime& marketplaceNow);
+
+// "6:05:09 PM": local now as "hh:mm:ss AMPM" without a leading zero.
+QString lastRefreshTimeText(const DateTime& localNow);
+
+// The change step's message for a flagged auction, before alert policy:
+// the winner message or "Bid change in eBay auction ...".
+QString changeMessage(const Auction& auction, const QString& ebayId);
+
+// What the change step does under the alert settings.
+enum class ChangeOutcome { SoundOnly, Alert, Nothing };
+// The message (empty when nothing is raised) and whether AlertRaised is set.
+struct ChangeDecision {
+  ChangeOutcome outcome = ChangeOutcome::Nothing;
+  QString message;
+};
+ChangeDecision decideChange(const Auction& auction, const ProgramSettingsRecord& settings,
+                            bool suppressChangeFlags);
+
+struct RefreshCycleDependencies {
+  IMainWindowView* view = nullptr;
+  IStatusPanel* statusPanel = nullptr;  // panel 1
+  AlertCentre* alerts = nullptr;
+  AuctionsGridModel* grid = nullptr;
+  ClockSynchronizer* clockSynchronizer = nullptr;
+  ISoundPlayer* sound = nullptr;
+  IBeep* beep = nullptr;
+  // The current list (TheAuctions); may change between calls.
+  std::function<Auctions*()> auctions;
+  // EnableDisableRowOptions of the commands.
+  std::function<void()> enableDisableRowOptions;
+};
+
+// The refresh timer's rules, the full refresh and the repaint of frmAuctions.
+// A timer in the window only ticks and calls tmrRefresh_Timer.
+class RefreshCycle {
+ public:
+  explicit RefreshCycle(RefreshCycleDependencies dependencies);
+
+  // One tick of tmrRefresh (every second). Returns at once inside a network
+  // wait (NetworkWait::active()) or when re-entered.
+  void tmrRefresh_Timer();
+  // The full refresh: every auction read, then the repaint.
+  void cmdRefresh_Click();
+  // Repaints the grid from the list: change step, rows, emphasis, save.
+  void PopulateGrid();
+
+  DisplayFilter displayFilter() const { return filter_; }
+  void setDisplayFilter(DisplayFilter filter);  // repaints
+  RowColours& rowColours() { return colours_; }
+  const QString& lastRefreshTime() const { return mstrLastRefreshTime; }
+  bool suspensionLogged() const { return mstrSuspendLogMarker == QLatin1String(kSuspendLogMarker); }
+
+ private:
+  void changeStep(Auction& auction);
+  void repaintOnce();
+  void intervalResynch();
+
+  RefreshCycleDependencies deps_;
+  DisplayFilter filter_ = DisplayFilter::AllItems;
+  RowColours colours_;
+  QString mstrLastRefreshTime;
+  QString mstrSuspendLogMarker;
+  ReentrancyGuard tickGuard_;
+  ReentrancyGuard refreshGuard_;
+  ReentrancyGuard repaintGuard_;
+  bool repaintAgain_ = false;
+};
+
+}  // namespace bw

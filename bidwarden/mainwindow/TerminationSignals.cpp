@@ -1,0 +1,56 @@
+#include "mainwindow/TerminationSignals.h"
+#include <QSocketNotifier>
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <csignal>
+#include "settings/LogIt.h"
+
+namespace bw {
+
+namespace {
+int signalSockets[2] = {-1, -1};
+struct sigaction previousTerm {};
+struct sigaction previousInt {};
+
+void onSignal(int number) {
+  const unsigned char byte = static_cast<unsigned char>(number);
+  // Only async-signal-safe work here: one byte to the window's thread.
+  [[maybe_unused]] const ssize_t written = ::write(signalSockets[1], &byte, 1);
+}
+}  // namespace
+
+TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(parent) {
+  if (signalSockets[0] != -1 ||
+      ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0) {
+    LogIt(QStringLiteral("TerminationSignalNotifier"),
+          QStringLiteral("ERROR: 4096 Termination signals cannot be caught"));
+    return;
+  }
+  ::fcntl(signalSockets[1], F_SETFL, O_NONBLOCK);
+  struct sigaction action {};
+  action.sa_handler = onSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, &previousTerm);
+  ::sigaction(SIGINT, &action, &previousInt);
+  notifier_ = new QSocketNotifier(signalSockets[0], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignalNotifier::readSignal);
+}
+
+TerminationSignalNotifier::~TerminationSignalNotifier() {
+  if (notifier_ == nullptr) return;
+  ::sigaction(SIGTERM, &previousTerm, nullptr);
+  ::sigaction(SIGINT, &previousInt, nullptr);
+  delete notifier_;
+  ::close(signalSockets[0]);
+  ::close(signalSockets[1]);
+  signalSockets[0] = signalSockets[1] = -1;
+}
+
+void TerminationSignalNotifier::readSignal() {
+  unsigned char byte = 0;
+  if (::read(signalSockets[0], &byte, 1) == 1) emit terminationRequested(byte);
+}
+
+}  // namespace bw

@@ -1,0 +1,54 @@
+#include "platform/linux/KeychainSecretStore.h"
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <qt6keychain/keychain.h>
+
+namespace bw {
+
+namespace {
+
+const QString kService = QStringLiteral("BidWarden");
+
+// Runs a job to its end; its error code.
+QKeychain::Error run(QKeychain::Job& job) {
+  if (QCoreApplication::instance() == nullptr) return QKeychain::NoBackendAvailable;
+  job.setAutoDelete(false);
+  job.setInsecureFallback(false);
+  QEventLoop loop;
+  QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+  job.start();
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  return job.error();
+}
+
+}  // namespace
+
+bool KeychainSecretStore::available() {
+  QKeychain::ReadPasswordJob probe(kService);
+  probe.setKey(QStringLiteral("availability probe"));
+  const QKeychain::Error error = run(probe);
+  return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+}
+
+std::optional<QString> KeychainSecretStore::read(const QString& key) {
+  QKeychain::ReadPasswordJob job(kService);
+  job.setKey(key);
+  if (run(job) != QKeychain::NoError) return std::nullopt;
+  return job.textData();
+}
+
+bool KeychainSecretStore::write(const QString& key, const QString& secret) {
+  QKeychain::WritePasswordJob job(kService);
+  job.setKey(key);
+  job.setTextData(secret);
+  return run(job) == QKeychain::NoError;
+}
+
+bool KeychainSecretStore::remove(const QString& key) {
+  QKeychain::DeletePasswordJob job(kService);
+  job.setKey(key);
+  const QKeychain::Error error = run(job);
+  return error == QKeychain::NoError || error == QKeychain::EntryNotFound;
+}
+
+}  // namespace bw

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The BidWarden program as a user's desktop starts it, on the offscreen
+# platform against the simulator program: it opens a file of several
+# auctions, refreshes them, and SIGTERM closes it in order with the list
+# saved and the window's size stored.
+# Usage: program-signals.sh BIDWARDEN BWINSPECT MARKETSIM SCENARIO
+set -euo pipefail
+bidwarden="$1" bwinspect="$2" marketsim="$3" scenario="$4"
+
+scratch="$(mktemp -d)"
+sim_pid="" bw_pid=""
+cleanup() {
+  for pid in $bw_pid $sim_pid; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+"$marketsim" --port 0 --scenario "$scenario" >"$scratch/sim.out" 2>&1 &
+sim_pid=$!
+for _ in $(seq 100); do
+  grep -q "listening on" "$scratch/sim.out" && break
+  sleep 0.1
+done
+address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
+[[ -n "$address" ]] || { echo "the simulator did not start:"; cat "$scratch/sim.out"; exit 1; }
+
+export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address"
+export QT_QPA_PLATFORM=offscreen
+log="$BIDWARDEN_HOME/BidWarden.log"
+fail() { echo "FAILED: $*"; echo "--- log"; tail -40 "$log" 2>/dev/null; exit 1; }
+
+"$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" add 3001 3002 3003 3005 >/dev/null
+
+"$bidwarden" >"$scratch/bw.out" 2>&1 &
+bw_pid=$!
+for _ in $(seq 200); do
+  grep -q "Finished Refreshing Auctions Grid" "$log" 2>/dev/null && break
+  sleep 0.1
+done
+grep -q "Finished Refreshing Auctions Grid" "$log" || fail "no first refresh"
+grep -q "# BID WARDEN STARTING (version" "$log" || fail "no starting banner"
+[[ "$(grep -c "Successfully retrieved auction data" "$log")" -ge 4 ]] || fail "not every auction was read"
+
+kill -TERM "$bw_pid"
+for _ in $(seq 100); do kill -0 "$bw_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$bw_pid" 2>/dev/null && fail "still running 10 s after SIGTERM"
+rc=0; wait "$bw_pid" || rc=$?
+bw_pid=""
+[[ $rc -eq 0 ]] || fail "exit status $rc after SIGTERM"
+grep -q "\* BID WARDEN CLOSING \*" "$log" || fail "no closing banner"
+
+"$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" show >"$scratch/show"
+for item in 3001 3002 3003 3005; do grep -q "^Number=$item\$" "$scratch/show" || fail "$item lost from the file"; done
+grep -q "^Description=Vintage Brass Ship.s Telescope" "$scratch/show" || fail "the refreshed data was not saved"
+grep -q "^Width=11715" "$XDG_CONFIG_HOME/Quorvin/BidWarden.conf" || fail "window width not stored"
+echo "BidWarden started, refreshed and closed in order on SIGTERM"

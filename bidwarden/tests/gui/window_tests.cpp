@@ -1,0 +1,269 @@
+// The main window under the offscreen platform against the marketplace
+// simulator over real HTTP, on clocks that move only when told.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QTableView>
+
+#include "gui/frmAuctions.h"
+#include "list/AuctionsFileLock.h"
+#include "time/MarketTime.h"
+#include "support/SimulatedMarketplace.h"
+
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
+
+namespace bw::test {
+namespace {
+
+using gui::frmAuctions;
+
+const char* const kScenario = R"({
+  "accounts": [ { "id": "demo_bidder", "password": "demo" } ],
+  "auctions": [
+    { "item": 4001, "title": "Brass Ship's Telescope", "seller": "brassworks", "startPrice": 9.99,
+      "endsIn": 3600, "bids": [ { "bidder": "harbor_hank", "max": 18.00, "at": -5000 },
+                                { "bidder": "lens_lover", "max": 25.50, "at": 60 } ] },
+    { "item": 4002, "title": "Leather Journal", "seller": "paper_trail", "startPrice": 12.00,
+      "endsIn": 3600 },
+    { "item": 4003, "title": "Walnut Record Cabinet", "seller": "midcentury", "startPrice": 80.00,
+      "endsIn": 30, "bids": [ { "bidder": "demo_bidder", "max": 95.00, "at": -600 } ] },
+    { "item": 4004, "title": "Tin Robot", "seller": "toybox", "startPrice": 5.00, "endsIn": 3600 }
+  ],
+  "faults": [ { "match": "item=4004", "kind": "empty" } ]
+})";
+
+class WindowTest : public ::testing::Test {
+ protected:
+  WindowTest() {
+    env.settings.setValue(QStringLiteral("Identities"), QStringLiteral("EbayID"),
+                          QStringLiteral("demo_bidder"));
+    env.settings.setValue(QStringLiteral("Files"), QStringLiteral("LastFile"), file());
+    // Filed without reading, so that the page that fails is on the list.
+    struct Unread final : AuctionOperations {
+      bool UpdateAuctionData(Auction&) override { return true; }
+      void CalcProfit(Auction&) override {}
+    } unread;
+    Auctions seed(AuctionsDependencies{&unread});
+    seed.Load(file());
+    for (const char* n : {"4001", "4002", "4003", "4004"}) seed.Add(QString::fromLatin1(n), 1);
+  }
+
+  QString file() const { return env.dataFolder() + QStringLiteral("Auctions.dat"); }
+
+  std::unique_ptr<frmAuctions> start() {
+    auto window = std::make_unique<frmAuctions>(env.program());
+    window->Form_Load();
+    window->show();
+    return window;
+  }
+
+  // What the grid shows, through the window's own presentation of the model.
+  QVariant shown(frmAuctions& w, int row, int column, int role = Qt::DisplayRole) const {
+    const QAbstractItemModel* model = w.grid()->model();
+    return model->data(model->index(row, column), role);
+  }
+  QString cell(frmAuctions& w, int row, int column) const {
+    return shown(w, row, column).toString();
+  }
+  QColor textColour(frmAuctions& w, int row) const {
+    return shown(w, row, 2, Qt::ForegroundRole).value<QBrush>().color();
+  }
+  QColor back(frmAuctions& w, int row) const {
+    return shown(w, row, 3, Qt::BackgroundRole).value<QBrush>().color();
+  }
+  bool bold(frmAuctions& w, int row) const {
+    return shown(w, row, 2, Qt::FontRole).value<QFont>().bold();
+  }
+  int rows(frmAuctions& w) const { return w.grid()->model()->rowCount(); }
+
+  int rowOf(frmAuctions& w, const QString& number) const {
+    for (int r = 0; r < rows(w); ++r)
+      if (cell(w, r, 0) == number) return r;
+    return -1;
+  }
+
+  SimulatedMarketplace market{kScenario};
+  TestEnvironment& env = market.env;
+};
+
+TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
+  auto w = start();
+  ASSERT_EQ(rows(*w), 4);
+  EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("4001"));
+  EXPECT_EQ(cell(*w, 0, 2), QStringLiteral("Brass Ship's Telescope"));
+  EXPECT_EQ(cell(*w, 0, 3), QStringLiteral("$9.99"));
+  EXPECT_EQ(cell(*w, 1, 4), QStringLiteral("0"));
+  EXPECT_EQ(cell(*w, 1, 7), QStringLiteral("N/A"));
+
+  // The one page that failed: grey bold, and the panel says so.
+  const int failed = rowOf(*w, QStringLiteral("4004"));
+  EXPECT_TRUE(bold(*w, failed));
+  EXPECT_EQ(textColour(*w, failed), QGuiApplication::palette().color(QPalette::Dark));
+  EXPECT_EQ(w->statusText(1),
+            QStringLiteral("There was an error getting auction data!  Auction information "
+                           "displayed may not be current!"));
+  // The user leads 4003: green.
+  EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4003"))), QColor(0, 255, 0));
+  EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4002"))), QColor(Qt::white));
+
+  EXPECT_EQ(w->alertWindow(), nullptr);
+  EXPECT_TRUE(QFile::exists(file()));
+}
+
+TEST_F(WindowTest, ARefreshAfterChangesAlertsABidChangeAndCongratulatesTheWinner) {
+  auto w = start();
+  market.advance(65'000);  // lens_lover bids on 4001; 4003 ends with demo_bidder ahead
+  w->refreshCycle().cmdRefresh_Click();
+
+  ASSERT_NE(w->alertWindow(), nullptr);
+  EXPECT_TRUE(w->alertWindow()->isVisible());
+  const QString text = w->alertWindow()->text();
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("Bid change in eBay auction 4001 - Brass Ship's Telescope")))
+      << qPrintable(text);
+  EXPECT_TRUE(text.contains(QStringLiteral(
+      "*** CONGRATULATIONS!!! You won eBay auction 4003 - Walnut Record Cabinet for $80.00")))
+      << qPrintable(text);
+  // The winner's sound for the win, the bid-change sound for the other.
+  ASSERT_EQ(env.sound.played.size(), 2);
+  EXPECT_TRUE(env.sound.played.contains(env.dataFolder() + QStringLiteral("woohoo.wav")));
+  EXPECT_TRUE(env.sound.played.contains(env.dataFolder() + QStringLiteral("alert.wav")));
+  // Rows of alerted auctions are blue while the alert window is open.
+  EXPECT_EQ(textColour(*w, rowOf(*w, QStringLiteral("4001"))), QColor(0, 0, 255));
+}
+
+TEST_F(WindowTest, TheSchedulerPlacesAPendingBidAtItsSecondAndTheRowShowsIt) {
+  auto w = start();
+  Auction& journal = *env.program().TheAuctions->Item(QStringLiteral("4002"));
+  journal.setMyBidStatus(QStringLiteral("PENDING"));
+  journal.setMyBidAmount(Money::fromWhole(20));
+  journal.setMyBidUserID(QStringLiteral("demo_bidder"));
+  journal.setMyBidPassword(QStringLiteral("demo"));
+  journal.setMyBidQuantity(1);
+  journal.setMyBidWhenToPlace(MarketplaceNow().addSeconds(30));
+  w->PopulateGrid();
+  EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4002"))), QColor(255, 255, 0));  // pending: yellow
+
+  w->snipeScheduler().tick();  // not due yet
+  EXPECT_EQ(market.auctionState(QStringLiteral("4002")).value(QStringLiteral("bidCount")).toInt(),
+            0);
+
+  market.advance(30'000);
+  w->snipeScheduler().tick();
+  EXPECT_EQ(
+      market.auctionState(QStringLiteral("4002")).value(QStringLiteral("highBidder")).toString(),
+      QStringLiteral("demo_bidder"));
+  EXPECT_NE(journal.MyBidStatus().trimmed(), QStringLiteral("PENDING"));
+  ASSERT_NE(w->alertWindow(), nullptr);  // the result is an alert
+  EXPECT_TRUE(w->alertWindow()->text().contains(QStringLiteral("4002")))
+      << qPrintable(w->alertWindow()->text());
+  // The user now leads: green, and the file has the outcome.
+  EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4002"))), QColor(0, 255, 0));
+}
+
+TEST_F(WindowTest, AFileHeldByAnotherProgramIsNotOpenedAndTheUserIsToldWho) {
+  AuctionsFileLock elsewhere(file());
+  ASSERT_TRUE(elsewhere.tryLock());
+  const QByteArray before = [this] {
+    QFile f(file());
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }();
+
+  frmAuctions w(env.program());
+  EXPECT_FALSE(w.Form_Load());
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("Auctions File In Use"));
+  EXPECT_TRUE(env.messageBox.shown[0].text.contains(
+      QStringLiteral("process %1").arg(QCoreApplication::applicationPid())))
+      << qPrintable(env.messageBox.shown[0].text);
+  EXPECT_EQ(rows(w), 0);
+  EXPECT_EQ(env.program().TheAuctions, nullptr);
+  QFile after(file());
+  after.open(QIODevice::ReadOnly);
+  EXPECT_EQ(after.readAll(), before);
+}
+
+TEST_F(WindowTest, DeleteRemovesTheSelectedRowOnlyWhenTheQuestionIsAnsweredYes) {
+  struct Case {
+    IMessageBox::Answer answer;
+    int rowsAfter;
+  };
+  for (const Case& c : {Case{IMessageBox::Answer::No, 4}, Case{IMessageBox::Answer::Yes, 3}}) {
+    auto w = start();
+    env.messageBox.shown.clear();
+    env.messageBox.answer = c.answer;
+    w->grid()->selectRow(rowOf(*w, QStringLiteral("4002")));
+    w->action(QStringLiteral("mnuActionRowDelete"))->trigger();
+    ASSERT_EQ(env.messageBox.shown.size(), 1u);
+    EXPECT_EQ(env.messageBox.shown[0].text,
+              QStringLiteral("Are you sure you wish to delete item 4002 - Leather Journal?"));
+    EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("Delete Confirmation"));
+    EXPECT_EQ(rows(*w), c.rowsAfter);
+    Auctions saved;
+    saved.Load(file());
+    EXPECT_EQ(saved.Exists(QStringLiteral("4002")), c.answer == IMessageBox::Answer::No);
+    saved.Save(QString());
+  }
+}
+
+TEST_F(WindowTest, FileCommandsSwitchFilesAndKeepTheRecentList) {
+  const QString other = env.dataFolder() + QStringLiteral("Other.dat");
+  {
+    auto w = start();
+    w->answerNextFileDialog(other);
+    w->action(QStringLiteral("mnuFileSaveAs"))->trigger();
+    EXPECT_EQ(w->fileCommands().currentFile(), other);
+    EXPECT_EQ(w->recentFiles(), QStringList{file()});
+
+    w->action(QStringLiteral("mnuFileNew"))->trigger();
+    EXPECT_EQ(w->fileCommands().currentFile(), env.dataFolder() + QStringLiteral("Auctions1.dat"));
+    EXPECT_EQ(rows(*w), 0);
+    EXPECT_EQ(w->recentFiles(), (QStringList{file(), other}));
+
+    w->answerNextFileDialog(other);
+    w->action(QStringLiteral("mnuFileOpen"))->trigger();
+    EXPECT_EQ(rows(*w), 4);
+
+    // Export refuses the open file's own name; elsewhere it writes.
+    env.messageBox.shown.clear();
+    w->answerNextFileDialog(other);
+    w->action(QStringLiteral("mnuFileExport"))->trigger();
+    ASSERT_EQ(env.messageBox.shown.size(), 1u);
+    EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("File Error"));
+    const QString exported = env.dataFolder() + QStringLiteral("list.prn");
+    w->answerNextFileDialog(exported);
+    w->action(QStringLiteral("mnuFileExport"))->trigger();
+    EXPECT_TRUE(QFile::exists(exported));
+    EXPECT_EQ(env.messageBox.shown.back().title, QStringLiteral("File Exported"));
+
+    w->resize(1000, 600);
+    w->close();
+  }
+  // A restart opens the last file with the same recent list and size.
+  auto again = start();
+  EXPECT_EQ(again->fileCommands().currentFile(), other);
+  // Opening a listed file leaves it listed.
+  EXPECT_EQ(again->recentFiles(),
+            (QStringList{file(), other, env.dataFolder() + QStringLiteral("Auctions1.dat")}));
+  EXPECT_EQ(again->size(), QSize(1000, 600));
+  EXPECT_EQ(again->action(QStringLiteral("mnuRecentFiles1"))->text(),
+            QStringLiteral("&1 ") + env.dataFolder() + QStringLiteral("Auctions1.dat"));
+}
+
+}  // namespace
+}  // namespace bw::test
+
+int main(int argc, char** argv) {
+  // Also when ctest lists the tests, which it does without their environment.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,102 @@
+#pragma once
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include "ListTestSupport.h"
+#include "list/Auctions.h"
+#include "mainwindow/Alerts.h"
+#include "mainwindow/AuctionsGridModel.h"
+#include "mainwindow/MainWindowViews.h"
+#include "mainwindow/RefreshCycle.h"
+#include "support/TestDoubles.h"
+
+namespace bw::test {
+
+// The window as the rules see it, recording what they did.
+class FakeMainWindowView final : public IMainWindowView, public IAlertView, public ITimerSwitch {
+ public:
+  void setCountdownText(const QString& text) override { countdown << text; }
+  void setRefreshButtonEnabled(bool enabled) override { refreshEnabled = enabled; }
+  void setAddButtonEnabled(bool enabled) override { addEnabled = enabled; }
+  QString itemNumberText() const override { return itemNumber; }
+  void setBusyPointer(bool busy) override { busyPointer = busy; }
+  void gridRepainted() override { ++repaints; }
+  bool isAlertWindowVisible() const override { return alertVisible; }
+  void bringAlertWindowToTop() override { ++alertRaisedToTop; }
+
+  bool isMainWindowMinimised() const override { return minimised; }
+  void restoreMainWindowFromTray() override {
+    minimised = false;
+    events << QStringLiteral("restore");
+  }
+  void forceMainWindowToForeground() override { events << QStringLiteral("foreground"); }
+  void showAlertWindow(const QString& text, const AlertWindowLayout&) override {
+    alertVisible = true;
+    alertText = text;
+    events << QStringLiteral("show alert");
+  }
+  void measureAlertLabel(const QString& text, int& width, int& height) override {
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    width = 0;
+    for (const QString& line : lines) width = std::max(width, static_cast<int>(line.size()) * 90);
+    height = static_cast<int>(lines.size()) * 195;
+  }
+  void closeAlertWindow() override { alertVisible = false; }
+
+  void setRefreshTimerEnabled(bool enabled) override {
+    timerEvents << (enabled ? QStringLiteral("refresh on") : QStringLiteral("refresh off"));
+  }
+  void setSnipeTimerEnabled(bool enabled) override {
+    timerEvents << (enabled ? QStringLiteral("snipe on") : QStringLiteral("snipe off"));
+  }
+
+  QStringList countdown, events, timerEvents;
+  QString itemNumber, alertText;
+  bool refreshEnabled = true, addEnabled = false, busyPointer = false;
+  bool alertVisible = false, minimised = false;
+  int repaints = 0, alertRaisedToTop = 0;
+};
+
+// A list, the grid, the alerts and the refresh cycle over test doubles.
+class MainWindowFixture {
+ public:
+  MainWindowFixture()
+      : list(std::make_unique<Auctions>(
+            AuctionsDependencies{&operations, &views, &views, true, &views})),
+        alerts(AlertCentreDependencies{&view, &env.sound, &env.beep}),
+        cycle(RefreshCycleDependencies{
+            &view, &views, &alerts, &grid, &env.program().clockSynchronizer(), &env.sound,
+            &env.beep, [this] { return list.get(); }, [this] { ++commandStateRuns; }}) {
+    list->Load(env.dataFolder() + QStringLiteral("Auctions.dat"));
+    ProgramSettingsRecord& ps = state().ProgramSettings;
+    ps.RefreshMinutes = 5;
+    ps.AlertAllChanges = true;
+    ps.PlaySounds = true;
+    ps.ShowIcons = true;
+    ps.EbayID = QStringLiteral("me");
+    ps.BidChangeSoundFile = QStringLiteral("alert.wav");
+    ps.AuctionWinnerSoundFile = QStringLiteral("woohoo.wav");
+  }
+
+  // Adds an auction (read by the fake reader) and shapes it.
+  Auction& add(const QString& number, const std::function<void(Auction&)>& shape = {}) {
+    list->Add(number, 1);
+    Auction& a = *list->Item(number);
+    a.setTimeRemaining(QStringLiteral("2 days 3 hours"));
+    a.setAuctionCurrency(QStringLiteral("USD"));
+    if (shape) shape(a);
+    return a;
+  }
+
+  TestEnvironment env;
+  FakeAuctionOperations operations;
+  RecordingViews views;  // status panel 1
+  FakeMainWindowView view;
+  std::unique_ptr<Auctions> list;
+  AuctionsGridModel grid;
+  AlertCentre alerts;
+  RefreshCycle cycle;
+  int commandStateRuns = 0;
+};
+
+}  // namespace bw::test

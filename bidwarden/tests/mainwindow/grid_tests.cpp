@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+#include "MainWindowTestSupport.h"
+#include "mainwindow/GridLayout.h"
+#include "mainwindow/GridTexts.h"
+
+namespace bw::test {
+namespace {
+
+Money dollars(double value) { return *Money::fromDouble(value); }
+
+TEST(GridTexts, PriceTextsFollowTheCurrency) {
+  TestEnvironment env;
+  struct Case {
+    const char* currency;
+    double amount;
+    const char* grid;
+    const char* winner;
+  } cases[] = {
+      {"USD", 1234.5, "$1,234.50", "$1,234.50"},
+      {"USD", 0.5, "$0.50", "$.50"},
+      {"AU $", 12, "AU $12.00", "AU $ 12.00"},
+      {"EUR", 7.25, "EUR 7.25", "EUR 7.25"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.currency);
+    EXPECT_EQ(gridPriceText(QString::fromLatin1(c.currency), dollars(c.amount)),
+              QString::fromLatin1(c.grid));
+    EXPECT_EQ(winnerPriceText(QString::fromLatin1(c.currency), dollars(c.amount)),
+              QString::fromLatin1(c.winner));
+  }
+}
+
+TEST(GridTexts, CellsOfOneAuction) {
+  TestEnvironment env;
+  Auction a;
+  a.setNumber(QStringLiteral("3052871342"));
+  a.setDescription(QStringLiteral("  Brass telescope "));
+  a.setAuctionCurrency(QStringLiteral("GBP"));
+  a.setCurrentPrice(dollars(80));
+  a.setPriceInUSD(dollars(120.4));
+  a.setReserveStatus(QStringLiteral("RESERVE NOT MET"));
+  a.setBids(-1);
+  a.setQuantity(3);
+  a.setTimeRemaining(QStringLiteral(" 1 hour 2 mins "));
+
+  EXPECT_EQ(gridCellText(a, 0), QStringLiteral("3052871342"));
+  EXPECT_EQ(gridCellText(a, 2, true),
+            QStringLiteral("     Brass telescope ($120.40) (reserve not met)"));
+  EXPECT_EQ(gridCellText(a, 3), QStringLiteral("GBP 80.00"));
+  EXPECT_EQ(gridCellText(a, 4), QStringLiteral("N/A"));
+  EXPECT_EQ(gridCellText(a, 5), QStringLiteral("3"));
+  EXPECT_EQ(gridCellText(a, 6), QStringLiteral("N/A"));  // no profit tracking
+  EXPECT_EQ(gridCellText(a, 7), QStringLiteral("N/A"));  // no bid amount
+  EXPECT_EQ(gridCellText(a, 8), QStringLiteral("1 hour 2 mins"));
+
+  a.setTrackingProfit(true);
+  a.setCurrentProfit(dollars(-3.5));
+  a.setMyBidAmount(dollars(95));
+  a.setReserveStatus(QStringLiteral("RESERVE MET"));
+  a.setAuctionCurrency(QStringLiteral("USD"));
+  EXPECT_EQ(gridCellText(a, 6), QStringLiteral("-$3.50"));
+  EXPECT_EQ(gridCellText(a, 7), QStringLiteral("$95.00"));
+  EXPECT_EQ(gridCellText(a, 2, false), QStringLiteral("Brass telescope (reserve met)"));
+}
+
+TEST(GridTexts, NotesToolTipShowsStoredLineBreaksAsTwoSpaces) {
+  EXPECT_EQ(notesToolTip(QStringLiteral(" ship by post&!pay on time ")),
+            QStringLiteral("ship by post  pay on time"));
+}
+
+TEST(DisplayFilter, OpenAndClosedByEndInAnyCase) {
+  struct Case {
+    const char* timeRemaining;
+    bool open, closed;
+  } cases[] = {
+      {"Item Ended", false, true},
+      {"auction ended", false, true},
+      {"2 days 3 hours", true, false},
+      {"", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.timeRemaining);
+    const QString text = QString::fromLatin1(c.timeRemaining);
+    EXPECT_TRUE(displayFilterShows(DisplayFilter::AllItems, text));
+    EXPECT_EQ(displayFilterShows(DisplayFilter::OnlyOpenItems, text), c.open);
+    EXPECT_EQ(displayFilterShows(DisplayFilter::OnlyClosedItems, text), c.closed);
+  }
+}
+
+TEST(RowEmphasis, RulesApplyInOrder) {
+  const RowColours colours;
+  struct Case {
+    const char* name;
+    std::function<void(Auction&)> shape;
+    bool alertWindowVisible;
+    bool bold;
+    std::optional<std::int32_t> background;
+    RowTextColour text;
+  } cases[] = {
+      {"plain", [](Auction&) {}, false, false, std::nullopt, RowTextColour::Default},
+      {"flagged", [](Auction& a) { a.setFlagged(true); }, false, true, std::nullopt,
+       RowTextColour::Default},
+      {"invalid auction",
+       [](Auction& a) { a.setDescription(QLatin1String(kInvalidAuctionDescription)); }, false, true,
+       std::nullopt, RowTextColour::Default},
+      {"pending beats leading",
+       [](Auction& a) {
+         a.setMyBidStatus(QStringLiteral(" PENDING "));
+         a.setHighBidder(QStringLiteral("me"));
+       },
+       false, false, colours.pending, RowTextColour::Default},
+      {"leading below reserve",
+       [](Auction& a) {
+         a.setHighBidder(QStringLiteral(" ME "));
+         a.setReserveStatus(QStringLiteral("RESERVE NOT MET"));
+       },
+       false, false, colours.belowReserve, RowTextColour::Default},
+      {"leading by bid identity",
+       [](Auction& a) {
+         a.setHighBidder(QStringLiteral("alt_id"));
+         a.setMyBidUserID(QStringLiteral("ALT_ID"));
+       },
+       false, false, colours.highBidder, RowTextColour::Default},
+      {"outbid", [](Auction& a) { a.setMyBidStatus(QStringLiteral("OUTBID")); }, false, false,
+       colours.outBid, RowTextColour::Default},
+      {"bidder blocked", [](Auction& a) { a.setMyBidStatus(QStringLiteral("BIDDER BLOCKED")); },
+       false, false, colours.outBid, RowTextColour::Default},
+      {"placed on a private auction",
+       [](Auction& a) {
+         a.setMyBidStatus(QStringLiteral("PLACED"));
+         a.setHighBidder(QStringLiteral("Private Auction"));
+       },
+       false, false, colours.highBidder, RowTextColour::Default},
+      {"placed, someone else leads",
+       [](Auction& a) {
+         a.setMyBidStatus(QStringLiteral("PLACED"));
+         a.setHighBidder(QStringLiteral("rival"));
+       },
+       false, false, colours.outBid, RowTextColour::Default},
+      {"error is red and bold", [](Auction& a) { a.setMyBidStatus(QStringLiteral("ERROR")); },
+       false, true, std::nullopt, RowTextColour::ErrorRed},
+      {"error beats refresh failure",
+       [](Auction& a) {
+         a.setMyBidStatus(QStringLiteral("CONNECTION DOWN"));
+         a.setLastRefreshFailed(true);
+       },
+       false, true, std::nullopt, RowTextColour::ErrorRed},
+      {"alert blue over error red",
+       [](Auction& a) {
+         a.setMyBidStatus(QStringLiteral("ERROR"));
+         a.setLastRefreshFailed(true);
+         a.setAlertRaised(true);
+       },
+       true, true, std::nullopt, RowTextColour::AlertBlue},
+      {"alert with the window closed", [](Auction& a) { a.setAlertRaised(true); }, false, false,
+       std::nullopt, RowTextColour::Default},
+      {"refresh failure grey over alert blue",
+       [](Auction& a) {
+         a.setAlertRaised(true);
+         a.setLastRefreshFailed(true);
+       },
+       true, true, std::nullopt, RowTextColour::RefreshFailGrey},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Auction a;
+    c.shape(a);
+    const RowEmphasis e = rowEmphasis(a, QStringLiteral("me"), colours, c.alertWindowVisible);
+    EXPECT_EQ(e.bold, c.bold);
+    EXPECT_EQ(e.background, c.background);
+    EXPECT_EQ(e.text, c.text);
+  }
+}
+
+TEST(RowEmphasis, AlertRaisedClearsOnceTheAlertWindowIsClosed) {
+  Auction a;
+  a.setAlertRaised(true);
+  rowEmphasis(a, QString(), RowColours{}, true);
+  EXPECT_TRUE(a.AlertRaised());
+  rowEmphasis(a, QString(), RowColours{}, false);
+  EXPECT_FALSE(a.AlertRaised());
+}
+
+TEST(AuctionsGridModelTest, FillShowsFilteredRowsWithRolesOnColumnsTwoToEight) {
+  MainWindowFixture f;
+  f.add(QStringLiteral("1001"), [](Auction& a) {
+    a.setNotes(QStringLiteral("fragile&!insure"));
+    a.setMyBidStatus(QStringLiteral("PENDING"));
+  });
+  f.add(QStringLiteral("1002"),
+        [](Auction& a) { a.setTimeRemaining(QStringLiteral("Item Ended")); });
+  QStringList seen;
+  f.grid.fill(
+      f.list.get(), DisplayFilter::OnlyOpenItems, state().ProgramSettings, RowColours{},
+      [&](Auction& a) { seen << a.Number(); }, [] { return false; });
+
+  EXPECT_EQ(seen, (QStringList{"1001", "1002"}));  // every auction, shown or not
+  ASSERT_EQ(f.grid.rowCount(), 1);
+  EXPECT_EQ(f.grid.columnCount(), 9);
+  EXPECT_EQ(f.grid.itemNumberAt(0), QStringLiteral("1001"));
+  const QModelIndex number = f.grid.index(0, 0);
+  const QModelIndex description = f.grid.index(0, 2);
+  EXPECT_TRUE(f.grid.data(description, Qt::DisplayRole).toString().startsWith("     "));
+  EXPECT_TRUE(f.grid.data(description, AuctionsGridModel::NotesIconRole).toBool());
+  EXPECT_FALSE(f.grid.data(number, AuctionsGridModel::NotesIconRole).toBool());
+  EXPECT_EQ(f.grid.data(number, Qt::ToolTipRole).toString(), QStringLiteral("fragile  insure"));
+  EXPECT_EQ(f.grid.data(description, AuctionsGridModel::BackgroundRgbRole).toInt(),
+            RowColours{}.pending);
+  EXPECT_FALSE(f.grid.data(number, AuctionsGridModel::BackgroundRgbRole).isValid());
+  EXPECT_EQ(f.grid.data(f.grid.index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+            Qt::AlignRight | Qt::AlignVCenter);
+  EXPECT_EQ(f.grid.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+            QStringLiteral("Brief Description of Item"));
+  EXPECT_TRUE(f.grid.headerData(8, Qt::Horizontal, AuctionsGridModel::BoldRole).toBool());
+
+  state().ProgramSettings.ShowIcons = false;
+  f.grid.fill(f.list.get(), DisplayFilter::AllItems, state().ProgramSettings, RowColours{}, {}, {});
+  EXPECT_EQ(f.grid.rowCount(), 2);
+  EXPECT_FALSE(f.grid.data(f.grid.index(0, 2), AuctionsGridModel::NotesIconRole).toBool());
+  EXPECT_FALSE(f.grid.data(f.grid.index(0, 2), Qt::DisplayRole).toString().startsWith(" "));
+}
+
+TEST(GridSortStateTest, HeadingClicksFlipOnTheSameColumnOnly) {
+  GridSortState sort;
+  using Click = std::pair<int, std::optional<std::pair<QString, QString>>>;
+  const std::vector<Click> clicks = {
+      {0, std::make_pair(QStringLiteral("Number"), QStringLiteral("DESC"))},  // first: remembered
+      {0, std::make_pair(QStringLiteral("Number"), QStringLiteral("ASC"))},
+      {1, std::nullopt},
+      {4, std::make_pair(QStringLiteral("Bids"), QStringLiteral("ASC"))},
+      {4, std::make_pair(QStringLiteral("Bids"), QStringLiteral("DESC"))},
+      {8, std::make_pair(QStringLiteral("EndTime"), QStringLiteral("ASC"))},
+      {7, std::make_pair(QStringLiteral("Proxy"), QStringLiteral("ASC"))},
+  };
+  for (const Click& c : clicks) {
+    SCOPED_TRACE(c.first);
+    EXPECT_EQ(sort.headingClicked(c.first), c.second);
+  }
+}
+
+TEST(GridLayoutTest, CheckScrollBarLeavesRoomForTheScrollBarOnlyWhenItShows) {
+  const ColumnWidths widths = startColumnWidths();  // columns 0..7 = 9600
+  // 10 rows of 240 twips need 2475; a taller grid shows no scroll bar.
+  EXPECT_EQ(CheckScrollBar(widths, 11475, 2475, 240, 10), 11475 - 9600 - 100);
+  EXPECT_EQ(CheckScrollBar(widths, 11475, 2474, 240, 10), 11475 - 9600 - 355);
+}
+
+TEST(GridLayoutTest, ResizeSharesColumnsTwoToSeven) {
+  const ColumnWidths widths = resizedColumnWidths(startColumnWidths(), 11475, 4635, 240, 5);
+  EXPECT_EQ(widths[0], 1000);
+  EXPECT_EQ(widths[1], 0);
+  EXPECT_EQ(widths[2], 4708);  // 10470 x 0.44964...
+  EXPECT_EQ(widths[3], 1035);
+  EXPECT_EQ(widths[4], 555);
+  EXPECT_EQ(widths[6], 855);
+  EXPECT_EQ(widths[7], 900);
+  int used = 0;
+  for (int c = 0; c < 8; ++c) used += widths[c];
+  EXPECT_EQ(widths[8], 11475 - used - 100);
+}
+
+TEST(GridLayoutTest, TwipsAndPixels) {
+  EXPECT_EQ(twipsToPixels(1440, 96), 96);
+  EXPECT_EQ(twipsToPixels(11715, 96), 781);
+  EXPECT_EQ(pixelsToTwips(781, 96), 11715);
+  EXPECT_EQ(pixelsToTwips(10, 0), 0);
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+#include <QFile>
+#include "mainwindow/OpenWebPage.h"
+#include "support/TestDoubles.h"
+
+namespace bw::test {
+namespace {
+
+TEST(OpenWebPageTest, OneInstanceUsesTheOpenActionOnly) {
+  TestEnvironment env;
+  OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("http://h/a b&c"), true);
+  EXPECT_EQ(env.shell.opened, QStringList{QStringLiteral("http://h/a b&c")});
+  EXPECT_EQ(env.logMessages(),
+            QStringList{QStringLiteral("Opening URL in existing browser instance")});
+
+  env.shell.result = false;
+  OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("http://h/"), true);
+  EXPECT_EQ(env.logMessages().back(), QStringLiteral("URL Failed (one browser option). RC = 0"));
+}
+
+TEST(OpenWebPageTest, NewInstanceStartsTheHtmlProgramWithTheAddressAsOneArgument) {
+  TestEnvironment env;
+  env.shell.programs.insert(QStringLiteral("text/html"), QStringLiteral(" /usr/bin/browser "));
+  OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("http://h/a b&c"), false);
+  ASSERT_EQ(env.shell.started.size(), 1);
+  EXPECT_EQ(env.shell.started[0], (QStringList{"/usr/bin/browser", "http://h/a b&c"}));
+  EXPECT_FALSE(QFile::exists(env.dataFolder() + QLatin1String(kProbeFileName)));
+
+  env.shell.result = false;
+  OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("http://h/"), false);
+  EXPECT_EQ(env.logMessages().back(),
+            QStringLiteral("URL Failed (separate browser option). RC = 0"));
+}
+
+TEST(OpenWebPageTest, NoAssociatedBrowserIsLoggedAndTheProbeFileRemoved) {
+  TestEnvironment env;
+  OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("http://h/"), false);
+  EXPECT_EQ(env.logMessages(), (QStringList{"Opening URL in new browser instance",
+                                            "Could not find associated Browser"}));
+  EXPECT_FALSE(QFile::exists(env.dataFolder() + QLatin1String(kProbeFileName)));
+  EXPECT_TRUE(env.shell.started.isEmpty());
+}
+
+TEST(OpenWebPageTest, UnwritableProbeFileIsLoggedNotThrown) {
+  TestEnvironment env;
+  env.shell.programs.insert(QStringLiteral("text/html"), QStringLiteral("browser"));
+  OpenWebPage(&env.shell, env.dataFolder() + QStringLiteral("missing/"),
+              QStringLiteral("http://h/"), false);
+  EXPECT_TRUE(env.logMessages().back().startsWith(QStringLiteral("ERROR: 75 ")));
+  EXPECT_TRUE(env.shell.started.isEmpty());
+}
+
+}  // namespace
+}  // namespace bw::test

@@ -1,0 +1,137 @@
+// The seller tools' dialogs driven as a user would, offscreen.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include "ListTestSupport.h"
+#include "core/ProcessState.h"
+#include "gui/frmEbaySaleOptions.h"
+#include "gui/frmMassAddEbay.h"
+#include "gui/frmNotes.h"
+#include "gui/frmOptions.h"
+#include "support/SimulatedMarketplace.h"
+
+namespace bw::test {
+namespace {
+
+std::string str(const QString& s) { return s.toStdString(); }
+
+class SellerDialogs : public ::testing::Test {
+ protected:
+  SellerDialogs() {
+    list.Load(env.dataFolder() + "Auctions.dat");
+    list.Add("9001", 1);
+  }
+  TestEnvironment env;
+  FakeAuctionOperations offline;
+  Auctions list{AuctionsDependencies{&offline, nullptr, nullptr}};
+};
+
+TEST_F(SellerDialogs, NotesStopTypingAt250AndStampTheDateAtTheCaret) {
+  frmNotes dialog(list, nullptr);
+  ASSERT_TRUE(dialog.load("9001"));
+  dialog.show();
+  EXPECT_TRUE(dialog.Label1->text().isEmpty());
+  QTest::keyClicks(dialog.txtNotes, QString(260, 'x'));
+  EXPECT_EQ(dialog.txtNotes->toPlainText().size(), 250);
+  EXPECT_EQ(str(dialog.Label1->text()), "250/250");
+
+  dialog.txtNotes->setPlainText("abcd");
+  QTextCursor cursor = dialog.txtNotes->textCursor();
+  cursor.setPosition(3);
+  dialog.txtNotes->setTextCursor(cursor);
+  QTest::keyClick(dialog.txtNotes, Qt::Key_Semicolon, Qt::ControlModifier);
+  EXPECT_EQ(str(dialog.txtNotes->toPlainText()), "abc" + str(DateTime::localNow().toText()) + " d");
+  EXPECT_EQ(dialog.txtNotes->textCursor().position(), dialog.txtNotes->toPlainText().size() - 1);
+}
+
+TEST_F(SellerDialogs, SaleOptionsFilterKeysAndRefillBlankFields) {
+  frmEbaySaleOptions dialog(&list, &offline, &env.messageBox, nullptr);
+  dialog.show();
+  dialog.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+  dialog.txtMinBid->clear();
+  QTest::keyClicks(dialog.txtMinBid, "1a2.5.0");
+  EXPECT_EQ(str(dialog.txtMinBid->text()), "12.50");
+  dialog.txtDuration->clear();
+  QTest::keyClicks(dialog.txtDuration, "1.0");
+  EXPECT_EQ(str(dialog.txtDuration->text()), "10");
+  dialog.txtSellerCost->clear();
+  QTest::keyClicks(dialog.txtSellerCost, "-5");
+  EXPECT_EQ(str(dialog.txtSellerCost->text()), "-5");
+
+  dialog.txtUnitsSold->setFocus();
+  dialog.txtUnitsSold->clear();
+  dialog.txtSellerCost->setFocus();
+  EXPECT_EQ(str(dialog.txtUnitsSold->text()), "1");
+
+  dialog.optEbayMotors->click();
+  dialog.chkMotorCycle->click();
+  EXPECT_TRUE(dialog.chkVehicle->isChecked());
+  dialog.optStandardAuction->click();
+  EXPECT_FALSE(dialog.chkVehicle->isEnabled() || dialog.chkVehicle->isChecked());
+}
+
+TEST_F(SellerDialogs, OptionsFromTheBidDialogAndThePasswordRule) {
+  frmOptions dialog({.host = nullptr, .messageBox = &env.messageBox, .sound = &env.sound}, true);
+  dialog.show();
+  EXPECT_EQ(dialog.tabs->currentIndex(), 2);
+  dialog.chkEbayRetain->click();
+  QTest::keyClicks(dialog.txtEbayPW, "Secret");
+  QTest::keyClicks(dialog.txtEbayPWVerify, "secret");
+  EXPECT_FALSE(dialog.cmdOK->isEnabled());
+  dialog.txtEbayPWVerify->setText("Secret");
+  EXPECT_TRUE(dialog.cmdOK->isEnabled());
+  dialog.txtMinutes->setText("5");
+  QTest::keyClicks(dialog.txtMinutes, "1.5");
+  EXPECT_EQ(str(dialog.txtMinutes->text()), "515");
+}
+
+const char* const kScenario = R"({
+  "auctions": [
+    { "item": 6001, "title": "Tin Robot", "seller": "atomic_age", "startPrice": 5.00, "endsIn": 3600 },
+    { "item": 6002, "title": "Ray Gun", "seller": "atomic_age", "startPrice": 7.00, "endsIn": 3600 }
+  ]
+})";
+
+TEST(MassAddDialog, BySellerAgainstTheMarketplace) {
+  SimulatedMarketplace market{kScenario};
+  TestEnvironment& env = market.env;
+  env.messageBox.answer = IMessageBox::Answer::Yes;
+  auto auctions = env.program().newAuctions(false);
+  frmMassAddEbay dialog({.http = &env.http,
+                         .messageBox = &env.messageBox,
+                         .auctions = auctions.get(),
+                         .host = nullptr,
+                         .view = nullptr,
+                         .sleep = {}});
+  dialog.show();
+  EXPECT_FALSE(dialog.cmdOK->isEnabled());
+  dialog.optWatchList->click();
+  EXPECT_TRUE(dialog.txtPassword->isVisible());
+  dialog.optSellerID->click();
+  EXPECT_FALSE(dialog.txtPassword->isVisible());
+  QTest::keyClicks(dialog.txtID, "atomic_age");
+  ASSERT_TRUE(dialog.cmdOK->isEnabled());
+  dialog.cmdOK->click();
+  EXPECT_EQ(auctions->Count(), 2);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(dialog.lblProgress->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace bw::test
+
+int main(int argc, char** argv) {
+  // Test discovery runs the program without the tests' environment.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -112,8 +112,7 @@ bool Auctions::Add(const QString& number, std::int32_t site) {
     copyProfitInfo(added);
     if (added.SellerCost() > Money() && state().ProfitInfo.TrackingProfit)
       operations_.CalcProfit(added);
-    else
-      added.setCurrentProfit(Money());
+    else added.setCurrentProfit(Money());
     // A list that names no file yet keeps the auction until its first save.
     if (!fileName_.trimmed().isEmpty()) {
       const QByteArray line =
@@ -156,8 +155,8 @@ void Auctions::Remove(const QString& number) {
         throw Error::fromErrno(errno, source);
     }
     const QString key = number.trimmed();
-    const auto it = std::find_if(list_.begin(), list_.end(),
-                                 [&](const auto& a) { return a->Number() == key; });
+    const auto it =
+        std::find_if(list_.begin(), list_.end(), [&](const auto& a) { return a->Number() == key; });
     if (it == list_.end()) throw Error(Error::InvalidProcedureCall, source);
     byNumber_.remove(key);
     list_.erase(it);

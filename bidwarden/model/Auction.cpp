@@ -4,7 +4,8 @@
 namespace bw {
 
 void Auction::setEBayAuctionCategory(const QString& value) {
-  if (value.toUpper() == QLatin1String("S") || value == QLatin1String("M") || value.trimmed().isEmpty()) {
+  if (value.toUpper() == QLatin1String("S") || value == QLatin1String("M") ||
+      value.trimmed().isEmpty()) {
     m_EBayAuctionCategory = value;
     return;
   }

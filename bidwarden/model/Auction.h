@@ -22,12 +22,12 @@ class Auction {
   // tracked auction's profit is recomputed through `profit` when given.
   bool UpdateAuctionData(IProfitCalculator* profit = nullptr);
 
-#define BW_AUCTION_PROPERTY(Type, Name)                  \
- public:                                                 \
-  const Type& Name() const { return m_##Name; }          \
+#define BW_AUCTION_PROPERTY(Type, Name)                   \
+ public:                                                  \
+  const Type& Name() const { return m_##Name; }           \
   void set##Name(const Type& value) { m_##Name = value; } \
-                                                         \
- private:                                                \
+                                                          \
+ private:                                                 \
   Type m_##Name{};
 
   BW_AUCTION_PROPERTY(std::int32_t, AuctionSite)

@@ -78,7 +78,8 @@ void ClockSynchronizer::SynchronizeTimeToEbay() {
     const std::int64_t took = t1 - t0;
     const QString count = QString::number(requests);
     if (took == 0) {
-      LogIt(kSource, QStringLiteral("  Response from eBay took less than one second. Requests: ") + count);
+      LogIt(kSource,
+            QStringLiteral("  Response from eBay took less than one second. Requests: ") + count);
     } else if (took == 1) {
       LogIt(kSource, QStringLiteral("  Response from eBay took one second. Requests: ") + count);
     } else {

@@ -21,7 +21,7 @@ class TerminalBell final : public bw::IBeep {
 };
 
 bw::PlatformServices forTerminal(bw::LinuxPlatform& platform, TerminalBell& bell,
-                                NetworkFailureReporter& reporter) {
+                                 NetworkFailureReporter& reporter) {
   bw::PlatformServices services = platform.services();
   services.beep = &bell;
   services.http = &reporter;

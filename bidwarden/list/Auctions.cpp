@@ -28,26 +28,7 @@ NoAuctionsFileView gNoFileView;
 void copyProfitInfo(Auction& a) {
   const ProfitInfoRecord& p = state().ProfitInfo;
   a.setTrackingProfit(p.TrackingProfit);
-  a.setEBayAuctionCategory(p.EBayAuctionCategory);
-  a.setEbayGalleryPicturePreview(p.EbayGalleryPicturePreview);
-  a.setEbayGalleryFeatured(p.EbayGalleryFeatured);
-  a.setEbayPicsInsertCount(p.EbayPicsInsertCount);
-  a.setEbayPicLayoutStandard(p.EbayPicLayoutStandard);
-  a.setEbayPicLayoutSlideShow(p.EbayPicLayoutSlideShow);
-  a.setEbayPicLayoutSupersize(p.EbayPicLayoutSupersize);
-  a.setEbayPicLayoutPicturePack(p.EbayPicLayoutPicturePack);
-  a.setEbayBuyItNow(p.EbayBuyItNow);
-  a.setEbayMultipleListings(p.EbayMultipleListings);
-  a.setEbayFeaturedOnHome(p.EbayFeaturedOnHome);
-  a.setEbayFeaturedPlus(p.EbayFeaturedPlus);
-  a.setEbayItemHighlighted(p.EbayItemHighlighted);
-  a.setEbayItemBoldFace(p.EbayItemBoldFace);
-  a.setReservePrice(p.ReservePrice);
-  a.setMinimumOpeningBid(p.MinimumOpeningBid);
-  a.setDuration(p.Duration);
-  a.setSellerCost(p.SellerCost);
-  a.setScheduledListing(p.ScheduledListing);
-  a.setGiftIcon(p.GiftIcon);
+  copyListingAnswers(a, p);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "model/Auction.h"
 #include "core/Error.h"
+#include "core/ProfitInfo.h"
 
 namespace bw {
 
@@ -11,6 +12,29 @@ void Auction::setEBayAuctionCategory(const QString& value) {
   }
   throw Error(Error::GeneralFailure, QStringLiteral("Auction.EbayAuctionCategory"),
               QStringLiteral("Invalid Category Code. Must be S or M"));
+}
+
+void copyListingAnswers(Auction& a, const ProfitInfoRecord& p) {
+  a.setEBayAuctionCategory(p.EBayAuctionCategory);
+  a.setEbayGalleryPicturePreview(p.EbayGalleryPicturePreview);
+  a.setEbayGalleryFeatured(p.EbayGalleryFeatured);
+  a.setEbayPicsInsertCount(p.EbayPicsInsertCount);
+  a.setEbayPicLayoutStandard(p.EbayPicLayoutStandard);
+  a.setEbayPicLayoutSlideShow(p.EbayPicLayoutSlideShow);
+  a.setEbayPicLayoutSupersize(p.EbayPicLayoutSupersize);
+  a.setEbayPicLayoutPicturePack(p.EbayPicLayoutPicturePack);
+  a.setEbayBuyItNow(p.EbayBuyItNow);
+  a.setEbayMultipleListings(p.EbayMultipleListings);
+  a.setEbayFeaturedOnHome(p.EbayFeaturedOnHome);
+  a.setEbayFeaturedPlus(p.EbayFeaturedPlus);
+  a.setEbayItemHighlighted(p.EbayItemHighlighted);
+  a.setEbayItemBoldFace(p.EbayItemBoldFace);
+  a.setReservePrice(p.ReservePrice);
+  a.setMinimumOpeningBid(p.MinimumOpeningBid);
+  a.setDuration(p.Duration);
+  a.setSellerCost(p.SellerCost);
+  a.setScheduledListing(p.ScheduledListing);
+  a.setGiftIcon(p.GiftIcon);
 }
 
 }  // namespace bw

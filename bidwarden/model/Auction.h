@@ -126,6 +126,12 @@ inline constexpr const char* AuctionEnded = "Auction Ended";  // files written e
 inline constexpr const char* NotAvailable = "N/A";
 }  // namespace TimeRemainingText
 
+struct ProfitInfoRecord;
+
+// Copies the seller's listing answers shared by a new auction and the sale
+// options' edit mode (not TrackingProfit, the vehicle kinds or quantities).
+void copyListingAnswers(Auction& auction, const ProfitInfoRecord& answers);
+
 inline constexpr const char* kInvalidAuctionDescription =
     "** ERROR: AUCTION INVALID OR CANCELLED **";
 

@@ -8,8 +8,9 @@
 namespace bw {
 namespace {
 
-const QStringList kEnglishMonths = {"january", "february", "march",     "april",   "may",      "june",
-                                    "july",    "august",   "september", "october", "november", "december"};
+const QStringList kEnglishMonths = {"january",   "february", "march",    "april",
+                                    "may",       "june",     "july",     "august",
+                                    "september", "october",  "november", "december"};
 const QStringList kEnglishWeekdays = {"sunday",   "monday", "tuesday", "wednesday",
                                       "thursday", "friday", "saturday"};
 
@@ -32,7 +33,8 @@ int monthOf(const QString& word, const LocaleInfo& locale) {
 bool isWeekday(const QString& word, const LocaleInfo& locale) {
   for (int d = 0; d < 7; ++d) {
     if (matchesName(word, locale.weekdayNames.value(d)) ||
-        matchesName(word, locale.shortWeekdayNames.value(d)) || matchesName(word, kEnglishWeekdays[d]))
+        matchesName(word, locale.shortWeekdayNames.value(d)) ||
+        matchesName(word, kEnglishWeekdays[d]))
       return true;
   }
   return false;
@@ -40,7 +42,7 @@ bool isWeekday(const QString& word, const LocaleInfo& locale) {
 
 struct Part {
   int value = 0;
-  int digits = 0;     // 0 for a month name
+  int digits = 0;  // 0 for a month name
   bool isName = false;
 };
 
@@ -68,7 +70,7 @@ std::optional<DateTime> readDatePart(const std::vector<Part>& parts, const Local
     if (nameAt == 0) return build(expandYear(c), a.value, b.value);  // Dec 9 2003
     if (nameAt == 1) {
       if (a.digits > 2) return build(a.value, b.value, c.value);  // 2003 Dec 9
-      return build(expandYear(c), b.value, a.value);               // 9 Dec 2003
+      return build(expandYear(c), b.value, a.value);              // 9 Dec 2003
     }
     if (nameAt == 2) return std::nullopt;
     if (a.digits > 2) {  // year first
@@ -116,16 +118,18 @@ const TimePatterns& timePatternsFor(const LocaleInfo& locale) {
       cached->separator == locale.timeSeparator)
     return *cached;
   QStringList designators = {"AM", "PM", "A", "P"};
-  if (!locale.amDesignator.isEmpty()) designators << QRegularExpression::escape(locale.amDesignator);
-  if (!locale.pmDesignator.isEmpty()) designators << QRegularExpression::escape(locale.pmDesignator);
+  if (!locale.amDesignator.isEmpty())
+    designators << QRegularExpression::escape(locale.amDesignator);
+  if (!locale.pmDesignator.isEmpty())
+    designators << QRegularExpression::escape(locale.pmDesignator);
   const QString sep = QRegularExpression::escape(QString(locale.timeSeparator)) + "|:";
   const QString designator = "(" + designators.join('|') + ")";
   cached = TimePatterns{
       locale.amDesignator, locale.pmDesignator, locale.timeSeparator,
-      QRegularExpression(
-          QStringLiteral("(?<![\\d])(\\d{1,2})\\s*(?:%1)\\s*(\\d{1,2})(?:\\s*(?:%1)\\s*(\\d{1,2}))?(?:\\s*%2(?![\\p{L}]))?")
-              .arg(sep, designator),
-          QRegularExpression::CaseInsensitiveOption),
+      QRegularExpression(QStringLiteral("(?<![\\d])(\\d{1,2})\\s*(?:%1)\\s*(\\d{1,2})(?:\\s*(?:%1)"
+                                        "\\s*(\\d{1,2}))?(?:\\s*%2(?![\\p{L}]))?")
+                             .arg(sep, designator),
+                         QRegularExpression::CaseInsensitiveOption),
       QRegularExpression(QStringLiteral("(?<![\\d])(\\d{1,2})\\s*%1(?![\\p{L}])").arg(designator),
                          QRegularExpression::CaseInsensitiveOption)};
   return *cached;
@@ -144,8 +148,10 @@ std::optional<DateTime> readDate(const QString& input, const LocaleInfo& locale)
   bool hasTime = false;
   auto applyDesignator = [&](const QString& d) -> bool {
     if (d.isEmpty()) return hour <= 23;
-    const bool pm = d.compare("PM", Qt::CaseInsensitive) == 0 || d.compare("P", Qt::CaseInsensitive) == 0 ||
-                    (!locale.pmDesignator.isEmpty() && d.compare(locale.pmDesignator, Qt::CaseInsensitive) == 0);
+    const bool pm = d.compare("PM", Qt::CaseInsensitive) == 0 ||
+                    d.compare("P", Qt::CaseInsensitive) == 0 ||
+                    (!locale.pmDesignator.isEmpty() &&
+                     d.compare(locale.pmDesignator, Qt::CaseInsensitive) == 0);
     if (hour > 12) return false;
     if (pm && hour < 12) hour += 12;
     if (!pm && hour == 12) hour = 0;

@@ -70,7 +70,9 @@ DateTime DateTime::fromLocalMs(std::int64_t localMs) {
   return DateTime(floorDiv(localMs, 1000) - kOriginDays * kSecondsPerDay);
 }
 
-std::int64_t DateTime::toLocalMs() const { return (seconds_ + kOriginDays * kSecondsPerDay) * 1000; }
+std::int64_t DateTime::toLocalMs() const {
+  return (seconds_ + kOriginDays * kSecondsPerDay) * 1000;
+}
 
 DateTime DateTime::localNow() {
   const IClock* clock = processPlatform().clock;
@@ -105,8 +107,12 @@ DateTime DateTime::fromSerial(double serial) {
   return DateTime(static_cast<std::int64_t>(whole) * kSecondsPerDay + secs);
 }
 
-int DateTime::year() const { return static_cast<int>(civilFromDays(dayNumber() + kOriginDays).year); }
-int DateTime::month() const { return static_cast<int>(civilFromDays(dayNumber() + kOriginDays).month); }
+int DateTime::year() const {
+  return static_cast<int>(civilFromDays(dayNumber() + kOriginDays).year);
+}
+int DateTime::month() const {
+  return static_cast<int>(civilFromDays(dayNumber() + kOriginDays).month);
+}
 int DateTime::day() const { return static_cast<int>(civilFromDays(dayNumber() + kOriginDays).day); }
 int DateTime::hour() const { return static_cast<int>(secondsOfDay() / 3600); }
 int DateTime::minute() const { return static_cast<int>(secondsOfDay() / 60 % 60); }

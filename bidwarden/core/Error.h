@@ -27,10 +27,10 @@ class Error : public std::exception {
     GeneralFailure = 4096,
     // The object-error base of the platform and the numbers above it.
     ObjectErrorBase = -2147221504L,
-    KeyNotFound = -2147221404L,         // base + 100
-    BidFailure1002 = -2147220502L,      // base + 1002
-    BidFailure1003 = -2147220501L,      // base + 1003
-    BidFailure1004 = -2147220500L,      // base + 1004
+    KeyNotFound = -2147221404L,     // base + 100
+    BidFailure1002 = -2147220502L,  // base + 1002
+    BidFailure1003 = -2147220501L,  // base + 1003
+    BidFailure1004 = -2147220500L,  // base + 1004
   };
 
   Error(long number, QString source, QString description);

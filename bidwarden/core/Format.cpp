@@ -11,9 +11,32 @@ namespace {
 // ---- dates ----
 
 enum class Tok {
-  Literal, Day, Day2, WeekdayShort, Weekday, ShortDate, Month, Month2, MonthShort, MonthName,
-  Minute, Minute2, Year2, Year4, DayOfYear, Hour, Hour2, Second, Second2, DateSep, TimeSep,
-  AmPmLocale, AmPmUpper, AmPmLower, APUpper, APLower
+  Literal,
+  Day,
+  Day2,
+  WeekdayShort,
+  Weekday,
+  ShortDate,
+  Month,
+  Month2,
+  MonthShort,
+  MonthName,
+  Minute,
+  Minute2,
+  Year2,
+  Year4,
+  DayOfYear,
+  Hour,
+  Hour2,
+  Second,
+  Second2,
+  DateSep,
+  TimeSep,
+  AmPmLocale,
+  AmPmUpper,
+  AmPmLower,
+  APUpper,
+  APLower
 };
 
 struct Token {
@@ -64,7 +87,8 @@ std::vector<Token> tokenizeDate(const QString& p) {
     qsizetype run = 1;
     while (i + run < p.size() && p[i + run].toLower() == lc) ++run;
     if (lc == 'd') {
-      static const Tok kinds[] = {Tok::Day, Tok::Day2, Tok::WeekdayShort, Tok::Weekday, Tok::ShortDate};
+      static const Tok kinds[] = {Tok::Day, Tok::Day2, Tok::WeekdayShort, Tok::Weekday,
+                                  Tok::ShortDate};
       out.push_back({kinds[qMin<qsizetype>(run, 5) - 1], {}});
     } else if (lc == 'm') {
       static const Tok kinds[] = {Tok::Month, Tok::Month2, Tok::MonthShort, Tok::MonthName};
@@ -88,9 +112,7 @@ std::vector<Token> tokenizeDate(const QString& p) {
     i += run;
   }
   // "m" right after an hour, or right before a second, is minutes.
-  auto isPart = [](Tok k) {
-    return k != Tok::Literal && k != Tok::DateSep && k != Tok::TimeSep;
-  };
+  auto isPart = [](Tok k) { return k != Tok::Literal && k != Tok::DateSep && k != Tok::TimeSep; };
   for (size_t i = 0; i < out.size(); ++i) {
     if (out[i].kind != Tok::Month && out[i].kind != Tok::Month2) continue;
     bool minute = false;
@@ -128,8 +150,8 @@ Decimal fromMoney(Money m) {
   Decimal d;
   const std::int64_t u = m.tenThousandths();
   d.negative = u < 0;
-  const std::uint64_t mag = d.negative ? std::uint64_t(0) - static_cast<std::uint64_t>(u)
-                                       : static_cast<std::uint64_t>(u);
+  const std::uint64_t mag =
+      d.negative ? std::uint64_t(0) - static_cast<std::uint64_t>(u) : static_cast<std::uint64_t>(u);
   d.whole = mag / 10000 ? QString::number(mag / 10000) : QString();
   d.fraction = QStringLiteral("%1").arg(mag % 10000, 4, 10, QChar('0'));
   return d;
@@ -271,8 +293,8 @@ QString formatNumber(double v, const QString& p) { return formatNumber(v, p, cur
 QString formatNumber(long long v, const QString& p, const LocaleInfo& l) {
   Decimal d;
   d.negative = v < 0;
-  const unsigned long long mag = d.negative ? 0ULL - static_cast<unsigned long long>(v)
-                                            : static_cast<unsigned long long>(v);
+  const unsigned long long mag =
+      d.negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   d.whole = mag ? QString::number(mag) : QString();
   return formatDecimal(d, p, l);
 }

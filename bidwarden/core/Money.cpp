@@ -18,8 +18,8 @@ QString Money::toText() const { return toText(currentLocale()); }
 QString Money::toText(const LocaleInfo& locale) const {
   const bool negative = units_ < 0;
   // Work in unsigned so that the most negative amount has a magnitude.
-  const std::uint64_t magnitude =
-      negative ? std::uint64_t(0) - static_cast<std::uint64_t>(units_) : static_cast<std::uint64_t>(units_);
+  const std::uint64_t magnitude = negative ? std::uint64_t(0) - static_cast<std::uint64_t>(units_)
+                                           : static_cast<std::uint64_t>(units_);
   QString text = QString::number(magnitude / 10000);
   std::uint64_t fraction = magnitude % 10000;
   if (fraction != 0) {
@@ -79,8 +79,9 @@ std::optional<Money> Money::tryFromText(const QString& input, const LocaleInfo& 
   if (roundDigit > 5 || (roundDigit == 5 && (stickyNonZero || (units & 1)))) units += 1;
   const unsigned __int128 limit = (unsigned __int128)std::numeric_limits<std::int64_t>::max();
   if (units > limit + (negative ? 1 : 0)) throw Error(Error::Overflow);
-  const std::int64_t signedUnits =
-      negative ? static_cast<std::int64_t>(-static_cast<__int128>(units)) : static_cast<std::int64_t>(units);
+  const std::int64_t signedUnits = negative
+                                       ? static_cast<std::int64_t>(-static_cast<__int128>(units))
+                                       : static_cast<std::int64_t>(units);
   return Money(signedUnits);
 }
 

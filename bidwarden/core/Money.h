@@ -39,8 +39,14 @@ class Money {
   friend constexpr Money operator+(Money a, Money b) { return Money(a.units_ + b.units_); }
   friend constexpr Money operator-(Money a, Money b) { return Money(a.units_ - b.units_); }
   friend constexpr Money operator-(Money a) { return Money(-a.units_); }
-  Money& operator+=(Money other) { units_ += other.units_; return *this; }
-  Money& operator-=(Money other) { units_ -= other.units_; return *this; }
+  Money& operator+=(Money other) {
+    units_ += other.units_;
+    return *this;
+  }
+  Money& operator-=(Money other) {
+    units_ -= other.units_;
+    return *this;
+  }
 
  private:
   constexpr explicit Money(std::int64_t units) : units_(units) {}

@@ -38,8 +38,8 @@ struct ProfitInfoRecord {
   bool operator==(const ProfitInfoRecord&) const = default;
 };
 
-// Clears the process-wide ProfitInfo (core/ProcessState.h): tracking off, category " ", every flag false, every
-// amount and count 0.
+// Clears the process-wide ProfitInfo (core/ProcessState.h): tracking off, category " ", every flag
+// false, every amount and count 0.
 void InitializeProfitInfo();
 
 }  // namespace bw

@@ -19,8 +19,9 @@ Error fileError(QFileDevice::FileError error, const QString& path) {
     case QFileDevice::PermissionsError: return Error(Error::PermissionDenied, source);
     case QFileDevice::ResourceError: return Error(Error::DiskFull, source);
     default:
-      return Error(QFileInfo(path).absoluteDir().exists() ? Error::PathFileAccessError : Error::PathNotFound,
-                   source);
+      return Error(
+          QFileInfo(path).absoluteDir().exists() ? Error::PathFileAccessError : Error::PathNotFound,
+          source);
   }
 }
 
@@ -41,12 +42,14 @@ void writeTextFile(const QString& path, const QString& text, FileAccess access) 
 
 void appendTextFile(const QString& path, const QString& text, FileAccess access) {
   const int mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
-  const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, mode);
+  const int fd =
+      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, mode);
   if (fd < 0) throw Error::fromErrno(errno, QStringLiteral("TextFile"));
   const QByteArray bytes = toCp1252(text);
   qsizetype done = 0;
   while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    const ssize_t n =
+        ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int err = errno;

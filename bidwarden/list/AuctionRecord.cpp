@@ -90,12 +90,9 @@ class RecordWriter {
       // plane cannot be written and must not shift the fields after it,
       // and a line break would split the record in two.
       const QChar c = value[i];
-      if (c.isSurrogate())
-        out[i] = QChar('?');
-      else if (c == QChar('\r') || c == QChar('\n'))
-        out[i] = QChar(' ');
-      else
-        out[i] = c;
+      if (c.isSurrogate()) out[i] = QChar('?');
+      else if (c == QChar('\r') || c == QChar('\n')) out[i] = QChar(' ');
+      else out[i] = c;
     }
   }
   void whole(Slot slot, long long value) { text(slot, QString::number(value)); }
@@ -103,7 +100,9 @@ class RecordWriter {
   void trueFalse(Slot slot, bool value) {
     text(slot, value ? QStringLiteral("True ") : QStringLiteral("False"));
   }
-  void yesNo(Slot slot, bool value) { text(slot, value ? QStringLiteral("Y") : QStringLiteral("N")); }
+  void yesNo(Slot slot, bool value) {
+    text(slot, value ? QStringLiteral("Y") : QStringLiteral("N"));
+  }
   void dateTime(Slot slot, const DateTime& value) { text(slot, fileDateTimeText(value)); }
 
   const QString& text() const { return record_; }
@@ -111,7 +110,6 @@ class RecordWriter {
  private:
   QString record_;
 };
-
 
 // ---- reading ----------------------------------------------------------
 

@@ -28,26 +28,7 @@ NoAuctionsFileView gNoFileView;
 void copyProfitInfo(Auction& a) {
   const ProfitInfoRecord& p = state().ProfitInfo;
   a.setTrackingProfit(p.TrackingProfit);
-  a.setEBayAuctionCategory(p.EBayAuctionCategory);
-  a.setEbayGalleryPicturePreview(p.EbayGalleryPicturePreview);
-  a.setEbayGalleryFeatured(p.EbayGalleryFeatured);
-  a.setEbayPicsInsertCount(p.EbayPicsInsertCount);
-  a.setEbayPicLayoutStandard(p.EbayPicLayoutStandard);
-  a.setEbayPicLayoutSlideShow(p.EbayPicLayoutSlideShow);
-  a.setEbayPicLayoutSupersize(p.EbayPicLayoutSupersize);
-  a.setEbayPicLayoutPicturePack(p.EbayPicLayoutPicturePack);
-  a.setEbayBuyItNow(p.EbayBuyItNow);
-  a.setEbayMultipleListings(p.EbayMultipleListings);
-  a.setEbayFeaturedOnHome(p.EbayFeaturedOnHome);
-  a.setEbayFeaturedPlus(p.EbayFeaturedPlus);
-  a.setEbayItemHighlighted(p.EbayItemHighlighted);
-  a.setEbayItemBoldFace(p.EbayItemBoldFace);
-  a.setReservePrice(p.ReservePrice);
-  a.setMinimumOpeningBid(p.MinimumOpeningBid);
-  a.setDuration(p.Duration);
-  a.setSellerCost(p.SellerCost);
-  a.setScheduledListing(p.ScheduledListing);
-  a.setGiftIcon(p.GiftIcon);
+  copyListingAnswers(a, p);
 }
 
 }  // namespace
@@ -112,8 +93,7 @@ bool Auctions::Add(const QString& number, std::int32_t site) {
     copyProfitInfo(added);
     if (added.SellerCost() > Money() && state().ProfitInfo.TrackingProfit)
       operations_.CalcProfit(added);
-    else
-      added.setCurrentProfit(Money());
+    else added.setCurrentProfit(Money());
     // A list that names no file yet keeps the auction until its first save.
     if (!fileName_.trimmed().isEmpty()) {
       const QByteArray line =
@@ -156,8 +136,8 @@ void Auctions::Remove(const QString& number) {
         throw Error::fromErrno(errno, source);
     }
     const QString key = number.trimmed();
-    const auto it = std::find_if(list_.begin(), list_.end(),
-                                 [&](const auto& a) { return a->Number() == key; });
+    const auto it =
+        std::find_if(list_.begin(), list_.end(), [&](const auto& a) { return a->Number() == key; });
     if (it == list_.end()) throw Error(Error::InvalidProcedureCall, source);
     byNumber_.remove(key);
     list_.erase(it);

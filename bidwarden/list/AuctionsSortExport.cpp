@@ -34,7 +34,9 @@ KeyText sortKeyFor(const QString& field) {
       {QStringLiteral("CurrentPrice"),
        [](Auction& a) { return formatNumber(a.CurrentPrice(), QStringLiteral("0000000000.00")); }},
       {QStringLiteral("Bids"),
-       [](Auction& a) { return formatNumber(static_cast<long long>(a.Bids()), QStringLiteral("0000")); }},
+       [](Auction& a) {
+         return formatNumber(static_cast<long long>(a.Bids()), QStringLiteral("0000"));
+       }},
       {QStringLiteral("Quantity"),
        [](Auction& a) {
          return formatNumber(static_cast<long long>(a.Quantity()), QStringLiteral("0000"));
@@ -70,15 +72,14 @@ void Auctions::Sort(const QString& fieldName, const QString& order) {
     std::vector<QCollatorSortKey> keys;
     keys.reserve(list_.size());
     for (const auto& auction : list_) {
-      const QString key = keyText(*auction) +
-                          (QString(15, QChar(' ')) + auction->Number()).right(15);
+      const QString key =
+          keyText(*auction) + (QString(15, QChar(' ')) + auction->Number()).right(15);
       keys.push_back(collator.sortKey(key));
     }
     std::vector<std::size_t> positions(list_.size());
     std::iota(positions.begin(), positions.end(), std::size_t{0});
-    std::stable_sort(positions.begin(), positions.end(), [&](std::size_t a, std::size_t b) {
-      return keys[a].compare(keys[b]) < 0;
-    });
+    std::stable_sort(positions.begin(), positions.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
     if (order != QStringLiteral("ASC")) std::reverse(positions.begin(), positions.end());
     std::vector<std::unique_ptr<Auction>> sorted;
     sorted.reserve(list_.size());
@@ -112,11 +113,13 @@ QString exportLine(const Auction& a) {
           << (a.TrackingProfit()
                   ? formatNumber(a.CurrentProfit(), QStringLiteral("###,###,###,###.00"))
                   : QStringLiteral("N/A"))
-          << (a.MyBidAmount() > Money() ? formatNumber(a.MyBidAmount(), QStringLiteral("###,###,###.00"))
-                                        : QStringLiteral("N/A"))
+          << (a.MyBidAmount() > Money()
+                  ? formatNumber(a.MyBidAmount(), QStringLiteral("###,###,###.00"))
+                  : QStringLiteral("N/A"))
           << a.EndTime();
   const QString notes = a.Notes().trimmed();
-  if (!notes.isEmpty()) columns << QString(notes).replace(QStringLiteral("&!"), QStringLiteral("  "));
+  if (!notes.isEmpty())
+    columns << QString(notes).replace(QStringLiteral("&!"), QStringLiteral("  "));
   return columns.join(QChar('\t'));
 }
 

@@ -59,7 +59,8 @@ std::optional<DateTime> readGeneralDateText(const QString& text) {
   }
   int hour = numbers[3];
   if (!locale.pmDesignator.isEmpty() && text.contains(locale.pmDesignator) && hour < 12) hour += 12;
-  else if (!locale.amDesignator.isEmpty() && text.contains(locale.amDesignator) && hour == 12) hour = 0;
+  else if (!locale.amDesignator.isEmpty() && text.contains(locale.amDesignator) && hour == 12)
+    hour = 0;
   if (hour > 23 || numbers[4] > 59 || numbers[5] > 59 || !DateTime::isValidDate(year, month, day))
     return std::nullopt;
   const DateTime candidate = DateTime::fromParts(year, month, day, hour, numbers[4], numbers[5]);

@@ -10,23 +10,6 @@
 namespace bw {
 
 namespace {
-// The refresh timer is off while a file dialog is open and on again
-// afterwards, also after a fault.
-class RefreshTimerOff {
- public:
-  explicit RefreshTimerOff(ITimerSwitch* timers) : timers_(timers) {
-    if (timers_) timers_->setRefreshTimerEnabled(false);
-  }
-  ~RefreshTimerOff() {
-    if (timers_) timers_->setRefreshTimerEnabled(true);
-  }
-  RefreshTimerOff(const RefreshTimerOff&) = delete;
-  RefreshTimerOff& operator=(const RefreshTimerOff&) = delete;
-
- private:
-  ITimerSwitch* timers_;
-};
-
 QString describe(std::exception_ptr fault, long& number) {
   try {
     std::rethrow_exception(fault);

@@ -19,21 +19,6 @@
 namespace bw {
 
 namespace {
-class RefreshTimerOff {
- public:
-  explicit RefreshTimerOff(ITimerSwitch* timers) : timers_(timers) {
-    if (timers_) timers_->setRefreshTimerEnabled(false);
-  }
-  ~RefreshTimerOff() {
-    if (timers_) timers_->setRefreshTimerEnabled(true);
-  }
-  RefreshTimerOff(const RefreshTimerOff&) = delete;
-  RefreshTimerOff& operator=(const RefreshTimerOff&) = delete;
-
- private:
-  ITimerSwitch* timers_;
-};
-
 class BusyPointer {
  public:
   explicit BusyPointer(ICommandView* view) : view_(view) {

@@ -33,4 +33,21 @@ class ITimerSwitch {
   virtual void setSnipeTimerEnabled(bool enabled) = 0;    // tmrCheckSnipe
 };
 
+// Keeps the refresh timer off while a dialog is open, and turns it on again
+// afterwards, also after a fault.
+class RefreshTimerOff {
+ public:
+  explicit RefreshTimerOff(ITimerSwitch* timers) : timers_(timers) {
+    if (timers_) timers_->setRefreshTimerEnabled(false);
+  }
+  ~RefreshTimerOff() {
+    if (timers_) timers_->setRefreshTimerEnabled(true);
+  }
+  RefreshTimerOff(const RefreshTimerOff&) = delete;
+  RefreshTimerOff& operator=(const RefreshTimerOff&) = delete;
+
+ private:
+  ITimerSwitch* timers_;
+};
+
 }  // namespace bw

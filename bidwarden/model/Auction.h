@@ -22,12 +22,12 @@ class Auction {
   // tracked auction's profit is recomputed through `profit` when given.
   bool UpdateAuctionData(IProfitCalculator* profit = nullptr);
 
-#define BW_AUCTION_PROPERTY(Type, Name)                  \
- public:                                                 \
-  const Type& Name() const { return m_##Name; }          \
+#define BW_AUCTION_PROPERTY(Type, Name)                   \
+ public:                                                  \
+  const Type& Name() const { return m_##Name; }           \
   void set##Name(const Type& value) { m_##Name = value; } \
-                                                         \
- private:                                                \
+                                                          \
+ private:                                                 \
   Type m_##Name{};
 
   BW_AUCTION_PROPERTY(std::int32_t, AuctionSite)
@@ -125,6 +125,12 @@ inline constexpr const char* ItemEnded = "Item Ended";
 inline constexpr const char* AuctionEnded = "Auction Ended";  // files written earlier
 inline constexpr const char* NotAvailable = "N/A";
 }  // namespace TimeRemainingText
+
+struct ProfitInfoRecord;
+
+// Copies the seller's listing answers shared by a new auction and the sale
+// options' edit mode (not TrackingProfit, the vehicle kinds or quantities).
+void copyListingAnswers(Auction& auction, const ProfitInfoRecord& answers);
 
 inline constexpr const char* kInvalidAuctionDescription =
     "** ERROR: AUCTION INVALID OR CANCELLED **";

@@ -35,13 +35,15 @@ bool isEndedText(const QString& timeLeft) {
 }
 
 std::int16_t toShort(const QString& text, QChar decimal) {
-  return static_cast<std::int16_t>(pagetext::toWholeNumber(
-      text, decimal, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
+  return static_cast<std::int16_t>(
+      pagetext::toWholeNumber(text, decimal, std::numeric_limits<std::int16_t>::min(),
+                              std::numeric_limits<std::int16_t>::max()));
 }
 
 std::int32_t toLong(const QString& text, QChar decimal) {
-  return static_cast<std::int32_t>(pagetext::toWholeNumber(
-      text, decimal, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(
+      pagetext::toWholeNumber(text, decimal, std::numeric_limits<std::int32_t>::min(),
+                              std::numeric_limits<std::int32_t>::max()));
 }
 
 // The part of the page above the seller's own description, which may say
@@ -81,7 +83,9 @@ QString pageItemNumber(const QString& head) {
 bool readPage(Auction& auction, const QString& cleanPage, const QString& address,
               IProfitCalculator* profit) {
   const QString number = auction.Number();
-  auto logMissing = [&](const char* text) { LogIt(kSource, QLatin1String(text) + number.trimmed()); };
+  auto logMissing = [&](const char* text) {
+    LogIt(kSource, QLatin1String(text) + number.trimmed());
+  };
   const LocaleInfo& locale = currentLocale();
   const QChar decimal = locale.decimalSeparator;
 
@@ -247,9 +251,9 @@ bool readPage(Auction& auction, const QString& cleanPage, const QString& address
     highBidderAt = found.position;
     if (IsWinnersListLink(highBidder)) {
       multiQuantity = true;
-      const QString winners = GetHTML(serverBase(ServerKind::Service) +
-                                      QLatin1String(kDutchHighBidderPath) + number.trimmed() +
-                                      QStringLiteral("&ed="));
+      const QString winners =
+          GetHTML(serverBase(ServerKind::Service) + QLatin1String(kDutchHighBidderPath) +
+                  number.trimmed() + QStringLiteral("&ed="));
       const WinnersRead read = ReadWinnersPage(
           winners, seller, {state().ProgramSettings.EbayID, auction.MyBidUserID()},
           auction.TrackingProfit() && !auction.EBayNonAuctionItem(), decimal, number);
@@ -299,9 +303,8 @@ bool readPage(Auction& auction, const QString& cleanPage, const QString& address
     const QString bids = trimBlanks(bidCount);
     const QString newPriceText = trimBlanks(price);
     const std::int16_t newBids = isPlainNumber(bids, decimal) ? toShort(bids, decimal) : 0;
-    const Money newPrice = isPlainNumber(newPriceText, decimal)
-                               ? Money::fromText(newPriceText, locale)
-                               : Money();
+    const Money newPrice =
+        isPlainNumber(newPriceText, decimal) ? Money::fromText(newPriceText, locale) : Money();
     if (auction.CurrentPrice() != Money() && !title.isEmpty() &&
         (newBids != auction.Bids() || newPrice != auction.CurrentPrice() ||
          quantity != auction.Quantity())) {

@@ -91,9 +91,17 @@ QString ParseEbayCurrency(const PageText& head) {
     if (p < 0) return QStringLiteral("USD");
     const QString area = midSafe(head.text, p + 9, 300);
     static const std::array<std::pair<const char16_t*, const char*>, 11> kFragments{{
-        {u"CHF", "CHF"}, {u"C $", "C $"}, {u"GBP", "GBP"}, {u"\u00A3", "GBP"},
-        {u"DM", "DM"}, {u"AU $", "AU $"}, {u"NLG", "NLG"}, {u"ITL", "ITL"},
-        {u"FRF", "FRF"}, {u"JPY", "JPY"}, {u"EUR", "EUR"},
+        {u"CHF", "CHF"},
+        {u"C $", "C $"},
+        {u"GBP", "GBP"},
+        {u"\u00A3", "GBP"},
+        {u"DM", "DM"},
+        {u"AU $", "AU $"},
+        {u"NLG", "NLG"},
+        {u"ITL", "ITL"},
+        {u"FRF", "FRF"},
+        {u"JPY", "JPY"},
+        {u"EUR", "EUR"},
     }};
     for (const auto& [fragment, code] : kFragments) {
       if (area.contains(QStringView(fragment))) return QLatin1String(code);
@@ -150,8 +158,7 @@ QString GetEbayPrice(const PageText& head, const QString& currency, QChar decima
       if (found >= 0) start = found + 1;
     }
     if (start >= 0) {
-      return RemoveNonNumeric(trimBlanks(cutTo(text, start, u"<")), decimal)
-          .replace(u'.', decimal);
+      return RemoveNonNumeric(trimBlanks(cutTo(text, start, u"<")), decimal).replace(u'.', decimal);
     }
     if (trimBlanks(bidCount) != QLatin1String("0")) {
       LogIt(source, numbered("Unable to find price for eBay auction #", itemNumber));
@@ -162,7 +169,8 @@ QString GetEbayPrice(const PageText& head, const QString& currency, QChar decima
     const qsizetype open = starting < 0 ? -1 : head.upper.indexOf(QLatin1String("<B>"), starting);
     const qsizetype close = open < 0 ? -1 : head.upper.indexOf(QLatin1String("</B>"), open);
     if (close < 0) {
-      LogIt(source, numbered("Unable to find price or starting bid for eBay auction #", itemNumber));
+      LogIt(source,
+            numbered("Unable to find price or starting bid for eBay auction #", itemNumber));
       return QString();
     }
     return RemoveNonNumeric(trimBlanks(text.mid(open + 3, close - open - 3)), decimal)
@@ -173,14 +181,13 @@ QString GetEbayPrice(const PageText& head, const QString& currency, QChar decima
   }
 }
 
-QString ParseEbaySeller(const PageText& head, const QString& timeLeft,
-                        const QString& itemNumber) {
+QString ParseEbaySeller(const PageText& head, const QString& timeLeft, const QString& itemNumber) {
   try {
     const QString& text = head.text;
     QString seller;
     const qsizetype s = text.indexOf(QLatin1String("Seller"));
-    const bool ended = timeLeft == QLatin1String("Auction Ended") ||
-                       timeLeft == QLatin1String("Item Ended");
+    const bool ended =
+        timeLeft == QLatin1String("Auction Ended") || timeLeft == QLatin1String("Item Ended");
     if (s >= 0 && !ended) {
       const qsizetype question = text.indexOf(QLatin1String("Question&requested="), s);
       if (question >= 0) {
@@ -272,9 +279,9 @@ QString matchUserIdList(const QString& page, qsizetype listStart, const QString&
     const qsizetype start = marker + markerLength;
     const qsizetype amp = page.indexOf(u'&', start);
     if (amp < 0) {
-      LogIt(kReaderSource,
-            numbered("Unable to find high bidder end position for eBay dutch auction #",
-                     itemNumber));
+      LogIt(
+          kReaderSource,
+          numbered("Unable to find high bidder end position for eBay dutch auction #", itemNumber));
       break;
     }
     QString id = trimBlanks(page.mid(start, amp - start));
@@ -292,8 +299,7 @@ QString matchUserIdList(const QString& page, qsizetype listStart, const QString&
 
 // A winners' page without the "User ID" heading lists each bidder behind a
 // member-feedback link.
-QString matchFeedbackLinks(const QString& page, const QString& seller,
-                           const QStringList& ownIds) {
+QString matchFeedbackLinks(const QString& page, const QString& seller, const QStringList& ownIds) {
   static const QString kUserId = QStringLiteral("userid=");
   const QString path = QLatin1String(kFeedbackLinkPath);
   qsizetype link = page.indexOf(serverBase(ServerKind::Feedback) + path);
@@ -316,8 +322,7 @@ QString matchFeedbackLinks(const QString& page, const QString& seller,
 }
 
 std::int16_t sumWinnersQuantities(const QString& page, QChar decimal) {
-  static const QString kCellA =
-      QStringLiteral("<TD ALIGN=MIDDLE WIDTH=\"14%\"><FONT SIZE=3>");
+  static const QString kCellA = QStringLiteral("<TD ALIGN=MIDDLE WIDTH=\"14%\"><FONT SIZE=3>");
   static const QString kCellB = QStringLiteral("<TD ALIGN=\"MIDDLE\" WIDTH=\"10%\">");
   const QString upper = pagetext::upperSameLength(page);
   qsizetype position = 0;
@@ -353,9 +358,8 @@ std::int16_t sumWinnersQuantities(const QString& page, QChar decimal) {
 
 }  // namespace
 
-WinnersRead ReadWinnersPage(const QString& page, const QString& seller,
-                            const QStringList& ownIds, bool countUnits, QChar decimal,
-                            const QString& itemNumber) {
+WinnersRead ReadWinnersPage(const QString& page, const QString& seller, const QStringList& ownIds,
+                            bool countUnits, QChar decimal, const QString& itemNumber) {
   WinnersRead read;
   const qsizetype list = page.indexOf(QLatin1String("User ID"));
   read.matchedId = list >= 0 ? matchUserIdList(page, list, seller, ownIds, itemNumber)
@@ -372,8 +376,8 @@ QString incrementRule(const PageText& head, const QString& price, qsizetype c, Q
   const qsizetype size = increment < 0 ? -1 : text.indexOf(QLatin1String("size="), increment);
   const qsizetype end = size < 0 ? -1 : text.indexOf(QLatin1String("</"), size + 9);
   if (end < 0) return QString();
-  const QString step =
-      RemoveNonNumeric(trimBlanks(text.mid(size + 9, end - size - 9)), decimal).replace(u'.', decimal);
+  const QString step = RemoveNonNumeric(trimBlanks(text.mid(size + 9, end - size - 9)), decimal)
+                           .replace(u'.', decimal);
   const LocaleInfo& locale = currentLocale();
   const auto priceValue = Money::tryFromText(price, locale);
   const auto stepValue = Money::tryFromText(step, locale);
@@ -447,7 +451,8 @@ QString FindMinimumBid(const PageText& page, const PageText& head, const QString
     if (head.text.indexOf(QLatin1String("Bid increment:"), c) >= 0) {
       result = incrementRule(head, price, c, decimal);
     } else {
-      LogIt(kReaderSource, QStringLiteral("Unable to find bid increment for item number ") + itemNumber);
+      LogIt(kReaderSource,
+            QStringLiteral("Unable to find bid increment for item number ") + itemNumber);
     }
   }
   return result;

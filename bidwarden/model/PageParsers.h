@@ -31,8 +31,7 @@ QString GetEbayPrice(const PageText& head, const QString& currency, QChar decima
                      const QString& bidCount, const QString& itemNumber);
 
 // The seller's user ID, or "" (logged).
-QString ParseEbaySeller(const PageText& head, const QString& timeLeft,
-                        const QString& itemNumber);
+QString ParseEbaySeller(const PageText& head, const QString& timeLeft, const QString& itemNumber);
 
 // The high bidder of the item page and the position just after its link
 // (-1 when not found). Missing delimiters inside the link raise Error 5.
@@ -53,14 +52,12 @@ struct WinnersRead {
   QString matchedId;  // empty: no winner matched
   std::int16_t unitsSold = 0;
 };
-WinnersRead ReadWinnersPage(const QString& page, const QString& seller,
-                            const QStringList& ownIds, bool countUnits, QChar decimal,
-                            const QString& itemNumber);
+WinnersRead ReadWinnersPage(const QString& page, const QString& seller, const QStringList& ownIds,
+                            bool countUnits, QChar decimal, const QString& itemNumber);
 
 // The minimum next bid as digits, from `c` (the high-bidder position, or 0),
 // with the bid increment as the last resort; "" when none is found.
 QString FindMinimumBid(const PageText& page, const PageText& head, const QString& currency,
-                       const QString& price, qsizetype c, QChar decimal,
-                       const QString& itemNumber);
+                       const QString& price, qsizetype c, QChar decimal, const QString& itemNumber);
 
 }  // namespace bw

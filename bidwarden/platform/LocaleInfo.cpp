@@ -93,7 +93,7 @@ LocaleInfo LocaleInfo::deDE() {
   i.thousandsSeparator = '.';
   i.dateSeparator = '.';
   i.timeSeparator = ':';
-  i.monthNames = {"Januar", "Februar", "M\u00e4rz",    "April",   "Mai",      "Juni",
+  i.monthNames = {"Januar", "Februar", "M\u00e4rz", "April",   "Mai",      "Juni",
                   "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
   i.shortMonthNames = {"Jan", "Feb", "M\u00e4r", "Apr", "Mai", "Jun",
                        "Jul", "Aug", "Sep",      "Okt", "Nov", "Dez"};

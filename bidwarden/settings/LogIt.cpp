@@ -83,7 +83,8 @@ void LogIt(const QString& source, const QString& message) {
     struct stat info {};
     if (::stat(QFile::encodeName(logPath).constData(), &info) == 0 && info.st_size > kTrimAbove)
       trim(logPath, logBackupPath(), info.st_size);
-    appendTextFile(logPath, logLineHead(source) + message + QStringLiteral("\r\n"), FileAccess::OwnerOnly);
+    appendTextFile(logPath, logLineHead(source) + message + QStringLiteral("\r\n"),
+                   FileAccess::OwnerOnly);
   } catch (...) {
     int& failures = detail::logFailureCount();
     if (failures >= 2) return;

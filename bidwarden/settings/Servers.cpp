@@ -31,7 +31,9 @@ qsizetype authorityEnd(const QString& address) {
 
 }  // namespace
 
-QString marketplaceOverride() { return fromEnvOrStore("BIDWARDEN_MARKETPLACE", Setting::Servers_Marketplace); }
+QString marketplaceOverride() {
+  return fromEnvOrStore("BIDWARDEN_MARKETPLACE", Setting::Servers_Marketplace);
+}
 
 QString updateServerBase() {
   const QString value = fromEnvOrStore("BIDWARDEN_UPDATE_SERVER", Setting::Servers_UpdateServer);

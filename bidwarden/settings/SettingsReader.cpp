@@ -21,8 +21,9 @@ const SettingDef& definition(const QString& section, const QString& key) {
 
 ISettingsStore& store() {
   ISettingsStore* s = processPlatform().settings;
-  if (!s) throw Error(Error::GeneralFailure, QStringLiteral("SettingsReader"),
-                      QStringLiteral("No settings store installed"));
+  if (!s)
+    throw Error(Error::GeneralFailure, QStringLiteral("SettingsReader"),
+                QStringLiteral("No settings store installed"));
   return *s;
 }
 
@@ -43,7 +44,8 @@ constexpr PlausibleRange kRanges[] = {
 };
 
 void checkPlausible(const SettingDef& def, double value) {
-  if (def.type == SettingType::Colour && (value < 0 || value > 0xFFFFFF)) throw Error(Error::Overflow);
+  if (def.type == SettingType::Colour && (value < 0 || value > 0xFFFFFF))
+    throw Error(Error::Overflow);
   for (const PlausibleRange& range : kRanges) {
     if (qstrcmp(range.section, def.section) == 0 && qstrcmp(range.key, def.key) == 0 &&
         (value < range.lowest || value > range.highest))
@@ -63,8 +65,9 @@ T convertPlausible(const SettingDef& def, const QString& text, Convert convert) 
     return value;
   } catch (const Error& e) {
     throw Error(e.number(), e.source(),
-                e.description() + QStringLiteral(" in setting ") + QString::fromLatin1(def.section) + '/' +
-                    QString::fromLatin1(def.key) + QStringLiteral(" = \"") + text + '"');
+                e.description() + QStringLiteral(" in setting ") +
+                    QString::fromLatin1(def.section) + '/' + QString::fromLatin1(def.key) +
+                    QStringLiteral(" = \"") + text + '"');
   }
 }
 
@@ -171,7 +174,9 @@ QString keyOf(Setting setting) { return QString::fromLatin1(settingDef(setting).
 }  // namespace
 
 bool SettingsReader::readBool(Setting s) const { return readBool(sectionOf(s), keyOf(s)); }
-std::int16_t SettingsReader::readShort(Setting s) const { return readShort(sectionOf(s), keyOf(s)); }
+std::int16_t SettingsReader::readShort(Setting s) const {
+  return readShort(sectionOf(s), keyOf(s));
+}
 std::int32_t SettingsReader::readLong(Setting s) const { return readLong(sectionOf(s), keyOf(s)); }
 float SettingsReader::readSingle(Setting s) const { return readSingle(sectionOf(s), keyOf(s)); }
 QString SettingsReader::readText(Setting s) const { return readText(sectionOf(s), keyOf(s)); }

@@ -10,11 +10,13 @@ namespace bw {
 
 MyDictionary builtInUrlList() {
   MyDictionary list;
-  list.Add(QStringLiteral("eBay Home"), effectiveMarketplaceAddress(QStringLiteral("https://www.ebay.com/")));
+  list.Add(QStringLiteral("eBay Home"),
+           effectiveMarketplaceAddress(QStringLiteral("https://www.ebay.com/")));
   list.Add(QStringLiteral("eBay Search"),
-           effectiveMarketplaceAddress(QStringLiteral("https://www.ebay.com/search/items/basicsearch.html")));
-  list.Add(QStringLiteral("My eBay"),
-           effectiveMarketplaceAddress(QStringLiteral("https://signin.ebay.com/ws/eBayISAPI.dll?MyEbayLogin")));
+           effectiveMarketplaceAddress(
+               QStringLiteral("https://www.ebay.com/search/items/basicsearch.html")));
+  list.Add(QStringLiteral("My eBay"), effectiveMarketplaceAddress(QStringLiteral(
+                                          "https://signin.ebay.com/ws/eBayISAPI.dll?MyEbayLogin")));
   return list;
 }
 

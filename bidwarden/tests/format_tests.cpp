@@ -51,7 +51,8 @@ TEST(FormatDateTime, QuotedPatternsUnderBothLocales) {
 TEST(FormatDateTime, TwelveHourClockAtMidnightAndNoon) {
   const LocaleInfo en = LocaleInfo::enUS();
   EXPECT_EQ(formatDateTime(DateTime::fromParts(2003, 1, 1, 0, 5, 0), "h:mm AMPM", en), "12:05 AM");
-  EXPECT_EQ(formatDateTime(DateTime::fromParts(2003, 1, 1, 12, 5, 0), "hh:mm AMPM", en), "12:05 PM");
+  EXPECT_EQ(formatDateTime(DateTime::fromParts(2003, 1, 1, 12, 5, 0), "hh:mm AMPM", en),
+            "12:05 PM");
   EXPECT_EQ(formatDateTime(DateTime::fromParts(2003, 1, 1, 0, 5, 0), "hh:mm", en), "00:05");
 }
 
@@ -93,14 +94,16 @@ const NumberCase kNumbers[] = {
 TEST(FormatNumber, QuotedPatternsUnderBothLocales) {
   for (const NumberCase& c : kNumbers) {
     const Money m = Money::fromTenThousandths(c.tenThousandths);
-    EXPECT_EQ(formatNumber(m, c.pattern, LocaleInfo::enUS()), c.enUS) << c.pattern << " " << c.tenThousandths;
-    EXPECT_EQ(formatNumber(m, c.pattern, LocaleInfo::deDE()), c.deDE) << c.pattern << " " << c.tenThousandths;
+    EXPECT_EQ(formatNumber(m, c.pattern, LocaleInfo::enUS()), c.enUS)
+        << c.pattern << " " << c.tenThousandths;
+    EXPECT_EQ(formatNumber(m, c.pattern, LocaleInfo::deDE()), c.deDE)
+        << c.pattern << " " << c.tenThousandths;
   }
 }
 
 TEST(FormatNumber, DoublesRoundAsWrittenNotAsStored) {
   const LocaleInfo en = LocaleInfo::enUS();
-  EXPECT_EQ(formatNumber(2.675, "0.00", en), "2.68");   // stored as 2.67499999...
+  EXPECT_EQ(formatNumber(2.675, "0.00", en), "2.68");  // stored as 2.67499999...
   EXPECT_EQ(formatNumber(-13.5, "#.##", en), "-13.5");
   EXPECT_EQ(formatNumber(0.0529832935560859, "0.0000", en), "0.0530");
   EXPECT_EQ(formatNumber(1e15, "#,##0", en), "1,000,000,000,000,000");

@@ -162,8 +162,8 @@ TEST(SettingsStore, NewFileIsReadableByItsOwnerOnly) {
   const QString file = dir.filePath("sub/BidWarden.conf");
   QSettingsStore store(file);
   store.setValue("Identities", "EbayPW", "scrambled");
-  EXPECT_EQ(QFileInfo(file).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                             QFile::WriteOther),
+  EXPECT_EQ(QFileInfo(file).permissions() &
+                (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
             QFileDevice::Permissions());
   EXPECT_EQ(QSettingsStore(file).value("Identities", "EbayPW", ""), "scrambled");
 }
@@ -177,7 +177,8 @@ TEST(SettingsStore, EmptyLockFileOfADeadWriterIsClearedAndALiveOneKept) {
   writeAll(lockName, "");
   QSettingsStore store(file);
   // Not a speed target: an abandoned lock held writes up for 30 s.
-  auto write = std::async(std::launch::async, [&] { store.setValue("Alerts", "PlaySounds", "False"); });
+  auto write =
+      std::async(std::launch::async, [&] { store.setValue("Alerts", "PlaySounds", "False"); });
   EXPECT_EQ(write.wait_for(std::chrono::seconds(10)), std::future_status::ready)
       << "the write waited for the abandoned lock to grow old";
   write.get();

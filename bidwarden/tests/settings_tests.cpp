@@ -66,8 +66,8 @@ TEST_F(SettingsTest, StoredTextsConvert) {
     const char* text;
     bool ok;
     bool value;
-  } bools[] = {{"True", true, true},  {"false", true, false}, {" TRUE ", true, true},
-               {"-1", true, true},    {"0", true, false},     {"yes", false, false},
+  } bools[] = {{"True", true, true}, {"false", true, false}, {" TRUE ", true, true},
+               {"-1", true, true},   {"0", true, false},     {"yes", false, false},
                {"", false, false}};
   for (const Case& c : bools) {
     if (c.ok) EXPECT_EQ(textToBool(c.text), c.value) << c.text;
@@ -127,13 +127,14 @@ TEST_F(SettingsTest, ImplausibleValuesAreLoggedAndTakeTheirDefault) {
     QFile::remove(logFilePath());
     env.settings.setValue(c.section, c.key, c.stored);
     const double read = QString(c.section) == "BackColors" ? reader.readLong(c.section, c.key)
-                                                            : reader.readSingle(c.section, c.key);
+                                                           : reader.readSingle(c.section, c.key);
     EXPECT_DOUBLE_EQ(read, c.expected);
     const QStringList messages = env.logMessages();
     if (c.refused) {
       ASSERT_EQ(messages.size(), 1);
-      EXPECT_EQ(messages[0], QString("ERROR: 6 Overflow in setting %1/%2 = \"%3\"")
-                                 .arg(c.section, c.key, c.stored));
+      EXPECT_EQ(
+          messages[0],
+          QString("ERROR: 6 Overflow in setting %1/%2 = \"%3\"").arg(c.section, c.key, c.stored));
     } else {
       EXPECT_TRUE(messages.isEmpty());
     }
@@ -159,7 +160,8 @@ TEST_F(SettingsTest, UnknownKeysAreAProgrammingFault) {
 TEST_F(SettingsTest, UrlListBuiltInUntilWritten) {
   const MyDictionary builtIn = readUrlList();
   EXPECT_EQ(builtIn.Keys(), (QStringList{"eBay Home", "eBay Search", "My eBay"}));
-  EXPECT_EQ(builtIn.Item("eBay Search").toString(), "https://www.ebay.com/search/items/basicsearch.html");
+  EXPECT_EQ(builtIn.Item("eBay Search").toString(),
+            "https://www.ebay.com/search/items/basicsearch.html");
 
   state().gdicURLs.RemoveAll();
   SaveURLs();
@@ -193,8 +195,10 @@ TEST_F(SettingsTest, SaveURLsLogsAFailure) {
 
 TEST_F(SettingsTest, ReadIniValue) {
   EXPECT_EQ(ReadIniValue("URLs", "Wave"), "");  // no file
-  writeIni("[Application]\r\nCurrentVersion=2.1.0\r\n[urls]\r\nwave = http://a/ \r\nWave=http://b/\r\n"
-           "HelpURL=" + QByteArray(200, 'h') + "\r\n[URLs]\r\neBayDESite=later\r\n");
+  writeIni(
+      "[Application]\r\nCurrentVersion=2.1.0\r\n[urls]\r\nwave = http://a/ \r\nWave=http://b/\r\n"
+      "HelpURL=" +
+      QByteArray(200, 'h') + "\r\n[URLs]\r\neBayDESite=later\r\n");
   EXPECT_EQ(ReadIniValue("URLs", "Wave"), "http://a/");
   EXPECT_EQ(ReadIniValue("Application", "CURRENTVERSION"), "2.1.0");
   EXPECT_EQ(ReadIniValue("URLs", "HelpURL"), QString(127, 'h'));
@@ -240,9 +244,11 @@ TEST_F(SettingsTest, ServerAddressesFromSettingsAndEnvironment) {
   const QString item = "https://www.ebay.com/ws/eBayISAPI.dll?ViewItem&item=1";
   EXPECT_EQ(effectiveMarketplaceAddress(item), item);
   env.settings.setValue("Servers", "Marketplace", "http://127.0.0.1:8080/");
-  EXPECT_EQ(effectiveMarketplaceAddress(item), "http://127.0.0.1:8080/ws/eBayISAPI.dll?ViewItem&item=1");
+  EXPECT_EQ(effectiveMarketplaceAddress(item),
+            "http://127.0.0.1:8080/ws/eBayISAPI.dll?ViewItem&item=1");
   qputenv("BIDWARDEN_MARKETPLACE", "http://localhost:9000");
-  EXPECT_EQ(effectiveMarketplaceAddress(item), "http://localhost:9000/ws/eBayISAPI.dll?ViewItem&item=1");
+  EXPECT_EQ(effectiveMarketplaceAddress(item),
+            "http://localhost:9000/ws/eBayISAPI.dll?ViewItem&item=1");
   EXPECT_EQ(effectiveMarketplaceAddress("http://cgi.ebay.de?x=1"), "http://localhost:9000?x=1");
   EXPECT_EQ(effectiveMarketplaceAddress("https://www.ebay.com"), "http://localhost:9000");
 

@@ -96,9 +96,11 @@ TEST_F(GetSettingsTest, AValueThatDoesNotConvertTakesItsDefaultAndReadingGoesOn)
   // Each line names the setting, so that the user can find it.
   QStringList messages = env.logMessages();
   messages.sort();
-  EXPECT_EQ(messages, (QStringList{"ERROR: 13 Type mismatch in setting RefreshRate/Minutes = \"five\"",
-                                   "ERROR: 13 Type mismatch in setting URLs/Count = \"many\"",
-                                   "ERROR: 13 Type mismatch in setting UserTimeZoneOffset/Value = \"east\""}));
+  EXPECT_EQ(
+      messages,
+      (QStringList{"ERROR: 13 Type mismatch in setting RefreshRate/Minutes = \"five\"",
+                   "ERROR: 13 Type mismatch in setting URLs/Count = \"many\"",
+                   "ERROR: 13 Type mismatch in setting UserTimeZoneOffset/Value = \"east\""}));
 }
 
 TEST_F(GetSettingsTest, SynchronisesTheClockOnlyWhenAskedTo) {

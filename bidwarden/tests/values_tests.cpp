@@ -18,8 +18,10 @@ TEST(Money, PlainTextForm) {
     const char* enUS;
     const char* deDE;
   } cases[] = {
-      {125000, "12.5", "12,5"},   {30000, "3", "3"},
-      {-1, "-0.0001", "-0,0001"}, {0, "0", "0"},
+      {125000, "12.5", "12,5"},
+      {30000, "3", "3"},
+      {-1, "-0.0001", "-0,0001"},
+      {0, "0", "0"},
       {123456789012345, "12345678901.2345", "12345678901,2345"},
       {INT64_MIN, "-922337203685477.5808", "-922337203685477,5808"},
   };
@@ -35,13 +37,19 @@ TEST(Money, ReadsTheSystemsNumbers) {
     const LocaleInfo* locale;
     std::int64_t units;
   } cases[] = {
-      {" 1,234.5 ", &en, 12345000}, {"1.234,5", &de, 12345000}, {"-0.0001", &en, -1},
-      {"+7", &en, 70000},           {".25", &en, 2500},         {"12,5", &de, 125000},
-      {"0.00005", &en, 0},          // halves go to even
-      {"0.00015", &en, 2},          {"0.000051", &en, 1},
+      {" 1,234.5 ", &en, 12345000},
+      {"1.234,5", &de, 12345000},
+      {"-0.0001", &en, -1},
+      {"+7", &en, 70000},
+      {".25", &en, 2500},
+      {"12,5", &de, 125000},
+      {"0.00005", &en, 0},  // halves go to even
+      {"0.00015", &en, 2},
+      {"0.000051", &en, 1},
       {"922337203685477.5807", &en, INT64_MAX},
   };
-  for (const Case& c : cases) EXPECT_EQ(Money::fromText(c.text, *c.locale).tenThousandths(), c.units) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(Money::fromText(c.text, *c.locale).tenThousandths(), c.units) << c.text;
 }
 
 TEST(Money, RefusesWhatIsNoNumber) {
@@ -76,7 +84,8 @@ TEST(DateTime, CountsFromTheOrigin) {
   EXPECT_EQ(DateTime::fromParts(1899, 12, 30).dayOfWeek(), 7);
   EXPECT_EQ(DateTime::farFuture(), DateTime::fromParts(3000, 1, 1));
   EXPECT_EQ(DateTime::fromParts(2004, 2, 29).addDays(1), DateTime::fromParts(2004, 3, 1));
-  EXPECT_EQ(DateTime::fromParts(1850, 3, 1).addSeconds(-1), DateTime::fromParts(1850, 2, 28, 23, 59, 59));
+  EXPECT_EQ(DateTime::fromParts(1850, 3, 1).addSeconds(-1),
+            DateTime::fromParts(1850, 2, 28, 23, 59, 59));
   EXPECT_THROW(DateTime::fromParts(2003, 2, 29), Error);
   EXPECT_THROW(DateTime::fromParts(2003, 1, 1, 24, 0, 0), Error);
 }
@@ -146,7 +155,8 @@ TEST(ReadDate, ForgivingButNotBlind) {
   };
   for (const ReadCase& c : cases) {
     const std::optional<DateTime> got = readDate(c.text, *c.locale);
-    EXPECT_EQ(got.has_value(), c.expected.has_value()) << c.text << " (" << c.locale->name.toStdString() << ")";
+    EXPECT_EQ(got.has_value(), c.expected.has_value())
+        << c.text << " (" << c.locale->name.toStdString() << ")";
     if (got && c.expected) {
       EXPECT_EQ(got->toText(en), c.expected->toText(en)) << c.text;
     }
@@ -173,8 +183,9 @@ TEST(Error, StandardNumbersAndDescriptions) {
   EXPECT_EQ(Error::BidFailure1004, -2147220500L);
   EXPECT_EQ(Error::fromErrno(ENOENT, "x").number(), 53);
   EXPECT_EQ(Error::fromErrno(EACCES, "x").number(), 70);
-  EXPECT_STREQ(Error(4096, "Auction.EbayAuctionCategory", "Invalid Category Code. Must be S or M").what(),
-               "4096 Invalid Category Code. Must be S or M");
+  EXPECT_STREQ(
+      Error(4096, "Auction.EbayAuctionCategory", "Invalid Category Code. Must be S or M").what(),
+      "4096 Invalid Category Code. Must be S or M");
 }
 
 TEST(FilterOutNonNumeric, KeysThatPassAndKeysThatDrop) {
@@ -186,21 +197,14 @@ TEST(FilterOutNonNumeric, KeysThatPassAndKeysThatDrop) {
     const char* clipboard;
     int expected;
   } cases[] = {
-      {&en, '7', "", false, "", '7'},
-      {&en, 'a', "", false, "", 0},
-      {&en, '.', "12", false, "", '.'},
-      {&en, '.', "1.2", false, "", 0},
+      {&en, '7', "", false, "", '7'},    {&en, 'a', "", false, "", 0},
+      {&en, '.', "12", false, "", '.'},  {&en, '.', "1.2", false, "", 0},
       {&en, '.', "1.2", true, "", '.'},  // the selection may hold the point
-      {&en, ',', "12", false, "", 0},
-      {&de, ',', "12", false, "", ','},
-      {&de, '.', "12", false, "", 0},
-      {&en, '-', "", false, "", 0},
-      {&en, 8, "12", false, "", 8},
-      {&en, 3, "12", false, "", 3},
-      {&en, 24, "12", false, "", 24},
-      {&en, 26, "12", false, "", 26},
-      {&en, 22, "", false, "12.50", 22},
-      {&en, 22, "", false, "abc", 0},
+      {&en, ',', "12", false, "", 0},    {&de, ',', "12", false, "", ','},
+      {&de, '.', "12", false, "", 0},    {&en, '-', "", false, "", 0},
+      {&en, 8, "12", false, "", 8},      {&en, 3, "12", false, "", 3},
+      {&en, 24, "12", false, "", 24},    {&en, 26, "12", false, "", 26},
+      {&en, 22, "", false, "12.50", 22}, {&en, 22, "", false, "abc", 0},
       {&de, 22, "", false, "12,50", 22},
   };
   for (const Case& c : cases) {

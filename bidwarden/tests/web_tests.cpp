@@ -24,12 +24,17 @@ class WebTest : public ::testing::Test {
       agent = req.get_header_value("User-Agent");
       res.set_content(bigPage(), "text/html");
     });
-    s.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.set_content("", "text/html"); });
+    s.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("", "text/html");
+    });
     s.Get("/ansi", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("caf\xe9 \x80 5"), "text/html");
     });
-    s.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
-    s.Get("/new", [](const httplib::Request&, httplib::Response& res) { res.set_content("moved here", "text/plain"); });
+    s.Get("/old",
+          [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
+    s.Get("/new", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("moved here", "text/plain");
+    });
     s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("Not Found page", "text/html");
@@ -74,7 +79,9 @@ TEST_F(WebTest, GetHTMLReadsThePageWhole) {
   EXPECT_TRUE(env.logLines().isEmpty());
 }
 
-TEST_F(WebTest, GetHTMLReadsWindows1252) { EXPECT_EQ(GetHTML(url("/ansi")), QString("caf\u00e9 \u20ac 5")); }
+TEST_F(WebTest, GetHTMLReadsWindows1252) {
+  EXPECT_EQ(GetHTML(url("/ansi")), QString("caf\u00e9 \u20ac 5"));
+}
 
 TEST_F(WebTest, GetHTMLFollowsRedirectsAndHandsBackErrorPages) {
   EXPECT_EQ(GetHTML(url("/old")), "moved here");
@@ -129,7 +136,8 @@ TEST_F(WebTest, NetworkFailuresAreNamedInOneLogLine) {
     EXPECT_EQ(GetHTML(url(c.path)), c.page);
     QStringList expected;
     if (!c.answerBegan) expected << "Failed to open URL. Internet connection may be down.";
-    if (!c.failure.isEmpty()) expected << "Network failure: " + c.failure + " (" + url(c.path) + ")";
+    if (!c.failure.isEmpty())
+      expected << "Network failure: " + c.failure + " (" + url(c.path) + ")";
     EXPECT_EQ(env.logMessages(), expected);
   }
 }
@@ -150,7 +158,8 @@ TEST_F(WebTest, HttpPostSendsAnHttp10FormPost) {
   EXPECT_EQ(posted.version, "HTTP/1.0");
   EXPECT_EQ(posted.path, "/aw-cgi/x");
   EXPECT_EQ(posted.get_header_value("Content-Type"), "application/x-www-form-urlencoded");
-  EXPECT_EQ(posted.get_header_value("User-Agent"), "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)");
+  EXPECT_EQ(posted.get_header_value("User-Agent"),
+            "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)");
 }
 
 TEST_F(WebTest, HttpPostToABareHostPostsToTheRoot) {
@@ -182,8 +191,9 @@ TEST_F(WebTest, DownloadBinaryWritesTheFileIntoTheDataFolder) {
   ASSERT_TRUE(wav.open(QIODevice::ReadOnly));
   EXPECT_EQ(wav.readAll(), QByteArray(10240, '\x01'));
   EXPECT_EQ(agent, "BidWarden");
-  EXPECT_EQ(env.logMessages(), (QStringList{"Preparing to download alert.wav", "Finished downloading alert.wav",
-                                            "Total bytes downloaded: 10,240"}));
+  EXPECT_EQ(env.logMessages(),
+            (QStringList{"Preparing to download alert.wav", "Finished downloading alert.wav",
+                         "Total bytes downloaded: 10,240"}));
 }
 
 TEST_F(WebTest, DownloadBinaryCreatesNoFileWhenTheAddressFails) {
@@ -193,19 +203,21 @@ TEST_F(WebTest, DownloadBinaryCreatesNoFileWhenTheAddressFails) {
   ini.close();
   DownloadBinary("woohoo.wav");
   EXPECT_FALSE(QFileInfo::exists(env.dataFolder() + "woohoo.wav"));
-  EXPECT_EQ(env.logMessages(), (QStringList{"An error occurred calling InternetOpenUrl function",
-                                            "Network failure: connection refused (http://127.0.0.1:1/woohoo.wav)"}));
+  EXPECT_EQ(env.logMessages(),
+            (QStringList{"An error occurred calling InternetOpenUrl function",
+                         "Network failure: connection refused (http://127.0.0.1:1/woohoo.wav)"}));
 }
 
 // A download that breaks off, or the server's error page, never becomes
 // (or replaces) the sound file.
 TEST_F(WebTest, DownloadBinaryWritesNothingForAFailedTransfer) {
   server.server().Get("/sounds/woohoo.wav", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content_provider(10240, "audio/wav", [](size_t offset, size_t, httplib::DataSink& sink) {
-      if (offset > 0) return false;
-      sink.write(std::string(4096, '\x01').data(), 4096);
-      return true;
-    });
+    res.set_content_provider(10240, "audio/wav",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset > 0) return false;
+                               sink.write(std::string(4096, '\x01').data(), 4096);
+                               return true;
+                             });
   });
   QFile ini(iniFilePath());
   ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -214,7 +226,8 @@ TEST_F(WebTest, DownloadBinaryWritesNothingForAFailedTransfer) {
   const struct {
     const char* file;
     QString failure;
-  } cases[] = {{"woohoo.wav", "cut off after 4096 of 10240 bytes"}, {"missing.wav", "HTTP status 404"}};
+  } cases[] = {{"woohoo.wav", "cut off after 4096 of 10240 bytes"},
+               {"missing.wav", "HTTP status 404"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     QFile::remove(logFilePath());
@@ -255,12 +268,8 @@ TEST(HttpPostAddress, KeepsTheSchemeAndNeverDowngradesHttps) {
 
 TEST(CleanHTML, LineBreaksBecomeSingleSpaces) {
   const std::pair<QString, QString> cases[] = {
-      {"a \r\nb\nc", "a b c"},
-      {"a\r\n\r\nb", "a  b"},
-      {"a  \nb", "a  b"},
-      {"a\rb", "a\rb"},
-      {"Time\r\nleft", "Time left"},
-      {"", ""},
+      {"a \r\nb\nc", "a b c"}, {"a\r\n\r\nb", "a  b"},        {"a  \nb", "a  b"},
+      {"a\rb", "a\rb"},        {"Time\r\nleft", "Time left"}, {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(CleanHTML(in), out) << in.toStdString();
 }
@@ -282,20 +291,19 @@ TEST(CleanHTML, EqualsTheFourReplacementsInTurn) {
     for (int i = 0; i < length; ++i) combinations *= alphabet.size();
     for (int code = 0; code < combinations; ++code) {
       QString text;
-      for (int i = 0, rest = code; i < length; ++i, rest /= alphabet.size()) text += alphabet[rest % alphabet.size()];
-      ASSERT_EQ(CleanHTML(text), fourPasses(text)) << QString(text).replace('\r', "\\r").replace('\n', "\\n").toStdString();
+      for (int i = 0, rest = code; i < length; ++i, rest /= alphabet.size())
+        text += alphabet[rest % alphabet.size()];
+      ASSERT_EQ(CleanHTML(text), fourPasses(text))
+          << QString(text).replace('\r', "\\r").replace('\n', "\\n").toStdString();
     }
   }
 }
 
 TEST(UrlEncode, FormValues) {
   const std::pair<QString, QString> cases[] = {
-      {"a b&c", "a+b%26c"},
-      {"AZaz09-*@_.", "AZaz09-*@_."},
-      {"100%+1", "100%25%2B1"},
-      {"p\u00e4ss\u20ac", "p%E4ss%80"},
-      {"\n/=?", "%0A%2F%3D%3F"},
-      {"", ""},
+      {"a b&c", "a+b%26c"},      {"AZaz09-*@_.", "AZaz09-*@_."},
+      {"100%+1", "100%25%2B1"},  {"p\u00e4ss\u20ac", "p%E4ss%80"},
+      {"\n/=?", "%0A%2F%3D%3F"}, {"", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(UrlEncode(in), out) << in.toStdString();
 }

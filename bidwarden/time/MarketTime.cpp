@@ -17,7 +17,7 @@ namespace bw {
 namespace {
 
 constexpr std::array<const char*, 12> kEnglishMonths{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+                                                     "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 }  // namespace
 
@@ -76,8 +76,7 @@ QString InternationalizeDate(const QString& input) {
     }
     if (row >= 0) {
       const LocaleInfo& locale = currentLocale();
-      const QString name =
-          pagetext::upperSameLength(locale.shortMonthNames.value(row)).left(3);
+      const QString name = pagetext::upperSameLength(locale.shortMonthNames.value(row)).left(3);
       text.replace(0, std::min<qsizetype>(name.size(), text.size()), name);
     } else {
       LogIt(QStringLiteral("modMain.InternationalizeDate"),

@@ -42,7 +42,9 @@ QString midSafe(const QString& text, qsizetype start, qsizetype length) {
 
 QString removeCrLf(QString text) { return text.remove(QStringLiteral("\r\n")); }
 
-QString crLfToBlank(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")); }
+QString crLfToBlank(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+}
 
 namespace {
 

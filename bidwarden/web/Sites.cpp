@@ -32,8 +32,8 @@ constexpr const char* kFeedbackServer = "http://feedback.ebay.com";
 template <typename Record>
 auto siteField(Record& s, int position) {
   decltype(&s.eBayUSSite) fields[] = {&s.eBayUSSite, &s.eBayUKSite, &s.eBayCASite, &s.eBayAUSite,
-                       &s.eBayDESite, &s.eBayITSite, &s.eBayATSite, &s.eBayFRSite,
-                       &s.eBayNLSite, &s.eBayESSite, &s.eBayCHSite};
+                                      &s.eBayDESite, &s.eBayITSite, &s.eBayATSite, &s.eBayFRSite,
+                                      &s.eBayNLSite, &s.eBayESSite, &s.eBayCHSite};
   return fields[position];
 }
 

@@ -9,9 +9,9 @@ struct ProgramSettingsRecord;
 // The marketplace's country sites, in the order of the options dialog (the
 // position is the index that dialog stores).
 struct SiteInfo {
-  const char* code;         // "US"
-  const char* name;         // "eBay US"
-  const char* settingsKey;  // "eBayUSSite": item-page address in the ini's "URLs"
+  const char* code;              // "US"
+  const char* name;              // "eBay US"
+  const char* settingsKey;       // "eBayUSSite": item-page address in the ini's "URLs"
   const char* itemViewServer;    // built-in base address
   const char* bidHistoryServer;  // built-in base address
 };

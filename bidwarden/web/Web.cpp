@@ -30,15 +30,18 @@ QString describeNetworkFailure(const HttpResponse& response) {
     case HttpFailure::TimedOut: return QStringLiteral("timed out");
     case HttpFailure::CutOff: {
       QString text = QStringLiteral("cut off after ") + QString::number(response.body.size());
-      if (response.announcedLength >= 0) text += QStringLiteral(" of ") + QString::number(response.announcedLength);
+      if (response.announcedLength >= 0)
+        text += QStringLiteral(" of ") + QString::number(response.announcedLength);
       return text + QStringLiteral(" bytes");
     }
     case HttpFailure::Other: return QString::fromLocal8Bit(response.error);
     case HttpFailure::None: break;
   }
   if (!response.opened)
-    return response.error.isEmpty() ? QStringLiteral("no answer") : QString::fromLocal8Bit(response.error);
-  if (response.status >= 400) return QStringLiteral("HTTP status ") + QString::number(response.status);
+    return response.error.isEmpty() ? QStringLiteral("no answer")
+                                    : QString::fromLocal8Bit(response.error);
+  if (response.status >= 400)
+    return QStringLiteral("HTTP status ") + QString::number(response.status);
   if (response.body.isEmpty()) return QStringLiteral("empty answer");
   return QString();
 }
@@ -54,7 +57,8 @@ QString GetHTML(const QString& url) {
     if (!response.opened)
       LogIt(source, QStringLiteral("Failed to open URL. Internet connection may be down."));
     if (!failure.isEmpty())
-      LogIt(source, QStringLiteral("Network failure: ") + failure + QStringLiteral(" (") + url + QChar(')'));
+      LogIt(source, QStringLiteral("Network failure: ") + failure + QStringLiteral(" (") + url +
+                        QChar(')'));
     if (!response.opened || response.failure != HttpFailure::None) return QString();
     return fromCp1252(response.body);
   } catch (...) {
@@ -95,7 +99,8 @@ QString HttpPost(const QString& url, const QString& formData, long /*accessType*
     request.port = serverPort;
   request.userAgent = kBrowserAgent;
   request.http10 = true;
-  request.headers.append(std::pair<QByteArray, QByteArray>("Content-Type", "application/x-www-form-urlencoded"));
+  request.headers.append(
+      std::pair<QByteArray, QByteArray>("Content-Type", "application/x-www-form-urlencoded"));
   request.body = toCp1252(formData);
   const HttpResponse response = perform(request);
   return response.opened ? fromCp1252(response.body) : QString();
@@ -104,7 +109,8 @@ QString HttpPost(const QString& url, const QString& formData, long /*accessType*
 void DownloadBinary(const QString& fileName) {
   const QString source = QStringLiteral("modMain.DownloadBinary");
   try {
-    const QString url = ReadIniValue(QStringLiteral("URLs"), QStringLiteral("Wave")).trimmed() + fileName;
+    const QString url =
+        ReadIniValue(QStringLiteral("URLs"), QStringLiteral("Wave")).trimmed() + fileName;
     IHttpClient* client = processPlatform().http;
     if (!client) {
       LogIt(source, QStringLiteral("An error occurred calling InternetOpen function"));
@@ -115,25 +121,28 @@ void DownloadBinary(const QString& fileName) {
     request.userAgent = kDownloadAgent;
     const HttpResponse response = client->perform(request);
     const QString failure = describeNetworkFailure(response);
-    if (!response.opened) LogIt(source, QStringLiteral("An error occurred calling InternetOpenUrl function"));
+    if (!response.opened)
+      LogIt(source, QStringLiteral("An error occurred calling InternetOpenUrl function"));
     // A sound cut off half-way, or a server's error page, is no sound file:
     // nothing is written over what may already be there.
     if (!failure.isEmpty()) {
-      LogIt(source, QStringLiteral("Network failure: ") + failure + QStringLiteral(" (") + url + QChar(')'));
+      LogIt(source, QStringLiteral("Network failure: ") + failure + QStringLiteral(" (") + url +
+                        QChar(')'));
       return;
     }
     if (!response.opened) return;
     QFile file(state().gstrPath + fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
       throw Error(file.error() == QFileDevice::PermissionsError ? Error::PermissionDenied
-                                                               : Error::PathFileAccessError,
+                                                                : Error::PathFileAccessError,
                   source);
     LogIt(source, QStringLiteral("Preparing to download ") + fileName);
     constexpr qsizetype kChunk = 4096;
     long long total = 0;
     for (qsizetype at = 0; at < response.body.size(); at += kChunk) {
       const qsizetype n = qMin(kChunk, response.body.size() - at);
-      if (file.write(response.body.constData() + at, n) != n) throw Error(Error::DeviceIoError, source);
+      if (file.write(response.body.constData() + at, n) != n)
+        throw Error(Error::DeviceIoError, source);
       total += n;
     }
     file.close();
@@ -228,8 +237,8 @@ QString UrlEncode(const QString& text) {
     const QByteArray bytes = toCp1252(text);
     for (const char ch : bytes) {
       const auto b = static_cast<unsigned char>(ch);
-      if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') ||
-          b == '-' || b == '*' || b == '@' || b == '_' || b == '.') {
+      if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' ||
+          b == '*' || b == '@' || b == '_' || b == '.') {
         out += QChar(b);
       } else if (b == ' ') {
         out += '+';

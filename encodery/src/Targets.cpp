@@ -34,8 +34,8 @@ void fitPicture(TargetSettings& s, const InputVideo& input, AVRational frameAspe
     s.activeHeight = s.height;
     s.activeWidth = std::min(s.width, even(s.width * source / target));
   }
-  av_reduce(&s.sampleAspect.num, &s.sampleAspect.den,
-            int64_t{frameAspect.num} * s.height, int64_t{frameAspect.den} * s.width, 1 << 16);
+  av_reduce(&s.sampleAspect.num, &s.sampleAspect.den, int64_t{frameAspect.num} * s.height,
+            int64_t{frameAspect.den} * s.width, 1 << 16);
 }
 
 AVRational nearestRate(const AVRational* accepted, AVRational wanted) {
@@ -49,8 +49,8 @@ AVRational nearestRate(const AVCodec* codec, AVRational wanted) {
 
 // The encoder's own list goes on with rates that only unofficial MPEG-1
 // streams carry, which it then refuses to write.
-constexpr AVRational kMpeg1Rates[] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001},
-                                      {30, 1},       {50, 1}, {60000, 1001}, {60, 1}, {0, 0}};
+constexpr AVRational kMpeg1Rates[] = {{24000, 1001}, {24, 1},       {25, 1}, {30000, 1001}, {30, 1},
+                                      {50, 1},       {60000, 1001}, {60, 1}, {0, 0}};
 
 AVRational inputRateOr25(const InputVideo& input) {
   if (input.frameRate.num <= 0 || input.frameRate.den <= 0) return {25, 1};
@@ -96,7 +96,8 @@ void keptAudio(TargetSettings& s, const InputVideo& input, const std::string& en
 bool isPalRate(AVRational frameRate) {
   const double fps = toDouble(frameRate);
   if (fps <= 0) return true;
-  const double pal = std::min({std::fabs(fps - 25.0), std::fabs(fps - 50.0), std::fabs(fps - 12.5)});
+  const double pal =
+      std::min({std::fabs(fps - 25.0), std::fabs(fps - 50.0), std::fabs(fps - 12.5)});
   const double ntsc = std::min({std::fabs(fps - 30000.0 / 1001), std::fabs(fps - 24000.0 / 1001),
                                 std::fabs(fps - 60000.0 / 1001), std::fabs(fps - 15.0)});
   return pal <= ntsc;

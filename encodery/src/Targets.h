@@ -22,27 +22,27 @@ struct InputVideo {
 };
 
 struct TargetSettings {
-  std::string muxer;               // libavformat muxer name
-  std::string videoEncoder;        // libavcodec encoder name
-  uint32_t videoTag = 0;           // FourCC forced into the container, 0: default
-  int width = 0, height = 0;       // output picture
+  std::string muxer;                      // libavformat muxer name
+  std::string videoEncoder;               // libavcodec encoder name
+  uint32_t videoTag = 0;                  // FourCC forced into the container, 0: default
+  int width = 0, height = 0;              // output picture
   int activeWidth = 0, activeHeight = 0;  // the input's picture inside it (rest is black)
-  AVRational sampleAspect{1, 1};   // of the output picture
+  AVRational sampleAspect{1, 1};          // of the output picture
   AVRational frameRate{25, 1};
   int gopSize = 12;
-  int64_t videoBitRate = 0;        // 0: constant quantiser
+  int64_t videoBitRate = 0;  // 0: constant quantiser
   int64_t maxRate = 0, minRate = 0;
-  int bufferSize = 0;              // VBV, bits
-  int quantiser = 0;               // when videoBitRate == 0
-  bool scanOffset = false;         // SVCD scan offset user data
+  int bufferSize = 0;       // VBV, bits
+  int quantiser = 0;        // when videoBitRate == 0
+  bool scanOffset = false;  // SVCD scan offset user data
   std::string audioEncoder;
   int audioRate = 0;
   int audioChannels = 0;
   int64_t audioBitRate = 0;
-  int packetSize = 0;              // muxer pack size, 0: muxer default
-  int muxRate = 0;                 // bits per second, 0: muxer computes it
+  int packetSize = 0;  // muxer pack size, 0: muxer default
+  int muxRate = 0;     // bits per second, 0: muxer computes it
   int preloadMicros = 500000;
-  bool pal = true;                 // the TV norm of VCD/SVCD/DVD
+  bool pal = true;  // the TV norm of VCD/SVCD/DVD
 };
 
 // True when the input's frame rate is nearer 25/50 than 29.97/23.976/59.94.

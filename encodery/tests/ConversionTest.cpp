@@ -15,7 +15,9 @@ struct ModeCase {
   int mode;
   const Sample* sample;
 };
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << "mode " << c.mode << " " << c.sample->name; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " " << c.sample->name;
+}
 
 std::string caseName(const ::testing::TestParamInfo<ModeCase>& info) {
   std::string name = "mode" + std::to_string(info.param.mode) + "_" + info.param.sample->name;
@@ -43,8 +45,14 @@ Expected expectedFor(const ModeCase& c) {
   e.fps = s.fps;
   e.displayAspect = s.displayAspect;
   switch (c.mode) {
-    case 0: e.videoCodec = "mpeg1video"; e.audioCodec = "mp2"; break;
-    case 2: e.videoCodec = "mpeg2video"; e.audioCodec = "mp2"; break;
+    case 0:
+      e.videoCodec = "mpeg1video";
+      e.audioCodec = "mp2";
+      break;
+    case 2:
+      e.videoCodec = "mpeg2video";
+      e.audioCodec = "mp2";
+      break;
     case 1:
       e.videoCodec = "mpeg1video", e.audioCodec = "mp2";
       e.width = 352, e.height = pal ? 288 : 240, e.displayAspect = 4.0 / 3;
@@ -72,7 +80,8 @@ class ModeConversion : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(ModeConversion, OutputHasTheTargetsProperties) {
   const ModeCase& c = GetParam();
   const std::string input = SampleFiles::path(*c.sample);
-  const std::string output = SampleFiles::scratch(caseName({c, 0}) + (c.mode >= 100 ? ".avi" : ".mpg"));
+  const std::string output =
+      SampleFiles::scratch(caseName({c, 0}) + (c.mode >= 100 ? ".avi" : ".mpg"));
   EngineRun run;
   ASSERT_TRUE(run.start(c.mode, input, output));
   ASSERT_EQ(run.waitForEnd(), 100);
@@ -102,15 +111,14 @@ TEST_P(ModeConversion, OutputHasTheTargetsProperties) {
     EXPECT_EQ(probe::field(out, a, "codec_name"), e.audioCodec);
     EXPECT_EQ(std::stoi(probe::field(out, a, "sample_rate")), e.audioRate);
     EXPECT_EQ(std::stoi(probe::field(out, a, "channels")), e.audioChannels);
-    EXPECT_EQ(probe::streamOf(out, "audio") , a);
+    EXPECT_EQ(probe::streamOf(out, "audio"), a);
   }
   const double frame = 1.0 / e.fps;
   EXPECT_NEAR(probe::number(out.at("format.duration")), probe::number(in.at("format.duration")),
               2 * frame + 0.03);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryModeEverySample, ModeConversion,
-                         ::testing::ValuesIn([] {
+INSTANTIATE_TEST_SUITE_P(EveryModeEverySample, ModeConversion, ::testing::ValuesIn([] {
                            std::vector<ModeCase> cases;
                            for (int mode : {0, 1, 2, 3, 4, 100, 101})
                              for (const Sample* s : {&kPal43, &kNtscWide, &kSilent, &kTwoAudio})
@@ -128,14 +136,16 @@ struct StandardCase {
   int muxRate;  // 50 byte/s units; 0: chosen by the muxer
   int maxRate, bufferSize;
 };
-void PrintTo(const StandardCase& c, std::ostream* os) { *os << "mode " << c.mode << " " << c.sample->name; }
+void PrintTo(const StandardCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " " << c.sample->name;
+}
 
 class DiscStandard : public ::testing::TestWithParam<StandardCase> {};
 
 TEST_P(DiscStandard, MeetsTheStandardsStreamValues) {
   const StandardCase& c = GetParam();
-  const std::string output = SampleFiles::scratch("standard" + std::to_string(c.mode) +
-                                                  c.sample->name + ".mpg");
+  const std::string output =
+      SampleFiles::scratch("standard" + std::to_string(c.mode) + c.sample->name + ".mpg");
   EngineRun run;
   ASSERT_TRUE(run.start(c.mode, SampleFiles::path(*c.sample), output));
   ASSERT_EQ(run.waitForEnd(), 100);
@@ -177,8 +187,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StandardCase{3, &kNtscWide, 18, 2324, 0, 2516000, 1835008},
                       StandardCase{4, &kPal43, 15, 2048, 25200, 9000000, 1835008},
                       StandardCase{4, &kNtscWide, 18, 2048, 25200, 9000000, 1835008}),
-    [](const auto& info) { return "mode" + std::to_string(info.param.mode) + "_" +
-                                  std::to_string(info.index); });
+    [](const auto& info) {
+      return "mode" + std::to_string(info.param.mode) + "_" + std::to_string(info.index);
+    });
 
 double meanLuma(const std::vector<uint8_t>& luma, int width, int fromRow, int toRow) {
   double sum = 0;

@@ -10,7 +10,8 @@ namespace {
 const char* kSeconds = "2";
 
 std::string video(const char* size, const char* rate) {
-  return std::string("-f lavfi -i testsrc2=size=") + size + ":rate=" + rate + ":duration=" + kSeconds;
+  return std::string("-f lavfi -i testsrc2=size=") + size + ":rate=" + rate +
+         ":duration=" + kSeconds;
 }
 std::string tone(int rate, int channels, int frequency = 440) {
   return "-f lavfi -i 'sine=frequency=" + std::to_string(frequency) +

@@ -26,7 +26,8 @@ bool make(const std::string& ffmpegArguments) {
 
 Fields fields(const std::string& path) {
   Fields f;
-  std::istringstream lines(run("ffprobe -v error -show_format -show_streams -of flat '" + path + "'"));
+  std::istringstream lines(
+      run("ffprobe -v error -show_format -show_streams -of flat '" + path + "'"));
   std::string line;
   while (std::getline(lines, line)) {
     const auto eq = line.find('=');
@@ -62,7 +63,8 @@ double number(const std::string& text) {
 
 std::vector<int> gopLengths(const std::string& path) {
   std::istringstream lines(
-      run("ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 '" + path + "'"));
+      run("ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 '" + path +
+          "'"));
   std::vector<int> lengths;
   std::string line;
   int since = -1;
@@ -118,8 +120,8 @@ bool mpeg1SequenceRates(const std::vector<uint8_t>& d, int* bitRate, int* vbvSiz
 }
 
 std::vector<uint8_t> firstPictureLuma(const std::string& path, int width, int height) {
-  std::string out = run("ffmpeg -nostdin -v error -i '" + path +
-                        "' -frames:v 1 -f rawvideo -pix_fmt gray -");
+  std::string out =
+      run("ffmpeg -nostdin -v error -i '" + path + "' -frames:v 1 -f rawvideo -pix_fmt gray -");
   if (out.size() != static_cast<size_t>(width) * height) return {};
   return {out.begin(), out.end()};
 }

@@ -8,7 +8,7 @@
 
 namespace probe {
 
-std::string run(const std::string& command);  // stdout of a shell command
+std::string run(const std::string& command);    // stdout of a shell command
 bool make(const std::string& ffmpegArguments);  // ffmpeg -y -v error ...
 
 // ffprobe's format and stream fields, flattened: "format.duration",

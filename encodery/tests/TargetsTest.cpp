@@ -6,8 +6,8 @@
 namespace {
 
 using encodery::InputVideo;
-using encodery::Target;
 using encodery::settingsFor;
+using encodery::Target;
 
 InputVideo input(int width, int height, AVRational rate, AVRational sar = {1, 1}) {
   InputVideo in;
@@ -22,11 +22,11 @@ InputVideo input(int width, int height, AVRational rate, AVRational sar = {1, 1}
 
 TEST(TvNorm, FollowsTheNearestFrameRate) {
   const std::pair<AVRational, bool> rates[] = {
-      {{25, 1}, true},          {{50, 1}, true},         {{30000, 1001}, false},
-      {{24000, 1001}, false},   {{30, 1}, false},        {{60000, 1001}, false},
-      {{0, 1}, true},  // unknown: PAL
+      {{25, 1}, true},  {{50, 1}, true},        {{30000, 1001}, false}, {{24000, 1001}, false},
+      {{30, 1}, false}, {{60000, 1001}, false}, {{0, 1}, true},  // unknown: PAL
   };
-  for (auto [rate, pal] : rates) EXPECT_EQ(encodery::isPalRate(rate), pal) << rate.num << "/" << rate.den;
+  for (auto [rate, pal] : rates)
+    EXPECT_EQ(encodery::isPalRate(rate), pal) << rate.num << "/" << rate.den;
 }
 
 struct Fit {
@@ -55,10 +55,24 @@ INSTANTIATE_TEST_SUITE_P(
         Fit{"vcd letterbox", Target::Vcd, input(1280, 720, {25, 1}), 352, 288, 352, 216, {12, 11}},
         Fit{"vcd pillarbox", Target::Vcd, input(480, 480, {25, 1}), 352, 288, 264, 288, {12, 11}},
         Fit{"dvd wide", Target::Dvd, input(1280, 720, {30000, 1001}), 720, 480, 720, 480, {32, 27}},
-        Fit{"dvd anamorphic", Target::Dvd, input(720, 576, {25, 1}, {64, 45}), 720, 576, 720, 576, {64, 45}},
+        Fit{"dvd anamorphic",
+            Target::Dvd,
+            input(720, 576, {25, 1}, {64, 45}),
+            720,
+            576,
+            720,
+            576,
+            {64, 45}},
         Fit{"svcd 4:3", Target::Svcd, input(640, 480, {25, 1}), 480, 576, 480, 576, {8, 5}},
         Fit{"mpeg1 odd size", Target::Mpeg1, input(321, 241, {25, 1}), 320, 240, 320, 240, {1, 1}},
-        Fit{"avi keeps sar", Target::Avi, input(720, 576, {25, 1}, {16, 15}), 720, 576, 720, 576, {16, 15}}),
+        Fit{"avi keeps sar",
+            Target::Avi,
+            input(720, 576, {25, 1}, {16, 15}),
+            720,
+            576,
+            720,
+            576,
+            {16, 15}}),
     [](const auto& info) {
       std::string n = info.param.what;
       for (char& c : n)
@@ -67,8 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(FrameRate, MpegModesRoundToWhatTheCodecAccepts) {
-  EXPECT_EQ(av_cmp_q(settingsFor(Target::Mpeg1, input(320, 240, {15, 1})).frameRate, {24000, 1001}), 0);
-  EXPECT_EQ(av_cmp_q(settingsFor(Target::Mpeg1, input(320, 240, {2997, 100})).frameRate, {30000, 1001}), 0);
+  EXPECT_EQ(av_cmp_q(settingsFor(Target::Mpeg1, input(320, 240, {15, 1})).frameRate, {24000, 1001}),
+            0);
+  EXPECT_EQ(
+      av_cmp_q(settingsFor(Target::Mpeg1, input(320, 240, {2997, 100})).frameRate, {30000, 1001}),
+      0);
   // MPEG-4 Part 2 needs a 16-bit time base.
   const AVRational odd = settingsFor(Target::DivX, input(320, 240, {1000000, 33333})).frameRate;
   EXPECT_LE(odd.den, 65535);

@@ -30,8 +30,8 @@ bool BindEngineFrom(const QStringList& candidates) {
 }
 
 bool BindEngine() {
-  return BindEngineFrom({programFolder() + "/" ENCODERY_LIBRARY_NAME,
-                         QStringLiteral(ENCODERY_LIBRARY_NAME)});
+  return BindEngineFrom(
+      {programFolder() + "/" ENCODERY_LIBRARY_NAME, QStringLiteral(ENCODERY_LIBRARY_NAME)});
 }
 
 void SetEngineFactories(ENCODERY_FACTORY newObject, ENCODERY_FACTORY sharedObject) {

@@ -20,9 +20,7 @@ QString sectionName(const QString& line) {
   return name.isNull() ? QString("") : name;
 }
 
-bool sameName(const QString& a, const QString& b) {
-  return a.compare(b, Qt::CaseInsensitive) == 0;
-}
+bool sameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // Index of the first line of the first section called `section`'s body and
 // one past its last line; begin < 0 when the section is missing.

@@ -19,16 +19,12 @@ QRegion BuildShapeRegion(const QImage& picture) {
   for (int y = 0; y < height; ++y) {
     int x = 0;
     while (x < width && isMagenta(picture, x, y)) ++x;
-    if (x < width)
-      points[y] = QPoint(x, y);
-    else if (y > 0)
-      points[y] = points[y - 1];
+    if (x < width) points[y] = QPoint(x, y);
+    else if (y > 0) points[y] = points[y - 1];
     x = width - 1;
     while (x >= 0 && isMagenta(picture, x, y)) --x;
-    if (x >= 0)
-      points[2 * height - 1 - y] = QPoint(x, y);
-    else if (y > 0)
-      points[2 * height - 1 - y] = points[2 * height - y];
+    if (x >= 0) points[2 * height - 1 - y] = QPoint(x, y);
+    else if (y > 0) points[2 * height - 1 - y] = points[2 * height - y];
   }
   for (int y = 0; y < height; ++y) {
     const int right = points[2 * height - 1 - y].x();

@@ -92,8 +92,8 @@ bool SkinLook::load(const QString& skinFolder) {
   }
   face_ = face;
 
-  QStringList lines = ProfileFile(skinFolder + "//skin.ini").readSection("Controls",
-                                                                         kSectionBufferChars);
+  QStringList lines =
+      ProfileFile(skinFolder + "//skin.ini").readSection("Controls", kSectionBufferChars);
   if (lines.size() > kMaxControlLines) {
     lines.resize(kMaxControlLines);
   }

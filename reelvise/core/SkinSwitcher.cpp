@@ -11,9 +11,7 @@ namespace {
 constexpr int kIndexChars = 9;
 const char* const kIndexKey = "Index";
 
-bool folderExists(const QString& path) {
-  return QFileInfo(path).isDir();
-}
+bool folderExists(const QString& path) { return QFileInfo(path).isDir(); }
 
 // The decimal value of the whole text; 0 when it is not a number.
 int decimalOrZero(const QString& text) {
@@ -33,9 +31,7 @@ QString SkinSwitcher::skinFolder(int skin) const {
   return programFolder_ + "/SKIN" + QString::number(skin);
 }
 
-QString SkinSwitcher::thumbnailPath(int skin) const {
-  return skinFolder(skin) + "/face.bmp";
-}
+QString SkinSwitcher::thumbnailPath(int skin) const { return skinFolder(skin) + "/face.bmp"; }
 
 void SkinSwitcher::setFolder(const QString& folder) {
   currentFolder_ = folder;

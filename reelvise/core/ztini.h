@@ -31,14 +31,15 @@ struct I_ZTUNKNOWN {
 };
 
 typedef struct I_ZTINI_TABLE {
-  void (*Destroy)(I_ZTINI* self, ZTBOOL freeMemory); /* 0 */
-  void (*Release)(I_ZTINI* self);                    /* 1 */
-  ZTBOOL (*Init)(I_ZTINI* self);                     /* 2 */
-  ZTBOOL (*SelfTest)(I_ZTINI* self);                 /* 3 */
+  void (*Destroy)(I_ZTINI* self, ZTBOOL freeMemory);  /* 0 */
+  void (*Release)(I_ZTINI* self);                     /* 1 */
+  ZTBOOL (*Init)(I_ZTINI* self);                      /* 2 */
+  ZTBOOL (*SelfTest)(I_ZTINI* self);                  /* 3 */
   ZTBOOL (*SetFile)(I_ZTINI* self, const char* name); /* 4 */
-  ZTBOOL (*GetString)(I_ZTINI* self, const char* key, const char* defaultText,
-                      char* buffer, int32_t bufferSize); /* 5 */
-  ZTBOOL (*SetString)(I_ZTINI* self, const char* key, const char* value); /* 6 */
+  ZTBOOL(*GetString)
+  (I_ZTINI* self, const char* key, const char* defaultText, char* buffer,
+   int32_t bufferSize);                                                    /* 5 */
+  ZTBOOL (*SetString)(I_ZTINI* self, const char* key, const char* value);  /* 6 */
   int32_t (*GetInt)(I_ZTINI* self, const char* key, int32_t defaultValue); /* 7 */
   ZTBOOL (*SetInt)(I_ZTINI* self, const char* key, int32_t value);         /* 8 */
 } I_ZTINI_TABLE;

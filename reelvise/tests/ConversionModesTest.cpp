@@ -52,16 +52,20 @@ TEST(OutputName, FollowsTheTitlesFirstThreeLetters) {
     std::optional<QString> proposed;
   };
   const Row rows[] = {
-      {"AVI to MPG1", true, QString("/v/a.avi.mpg")}, {"ALL to DivX", true, QString("/v/a.avi.avi")},
-      {"ALL to AVI", true, QString("/v/a.avi.avi")},  {"avi to dvd", true, QString("/v/a.avi.mpg")},
-      {"AVI to SVCD", false, std::nullopt},            {"Any title", true, std::nullopt},
+      {"AVI to MPG1", true, QString("/v/a.avi.mpg")},
+      {"ALL to DivX", true, QString("/v/a.avi.avi")},
+      {"ALL to AVI", true, QString("/v/a.avi.avi")},
+      {"avi to dvd", true, QString("/v/a.avi.mpg")},
+      {"AVI to SVCD", false, std::nullopt},
+      {"Any title", true, std::nullopt},
   };
   for (const Row& row : rows)
     EXPECT_EQ(proposedOutputName(row.title, "/v/a.avi", row.exists), row.proposed) << row.title;
 }
 
 TEST(Centring, HalvesAreTruncatedTowardZero) {
-  EXPECT_EQ(centredTopLeft(QRect(100, 50, 401, 301), QSize(320, 120)), QPoint(100 + 200 - 160, 50 + 150 - 60));
+  EXPECT_EQ(centredTopLeft(QRect(100, 50, 401, 301), QSize(320, 120)),
+            QPoint(100 + 200 - 160, 50 + 150 - 60));
   EXPECT_EQ(centredTopLeft(QRect(-7, -3, 5, 5), QSize(3, 3)), QPoint(-7 + 2 - 1, -3 + 2 - 1));
 }
 

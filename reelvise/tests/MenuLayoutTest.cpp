@@ -18,11 +18,12 @@ TEST(MenuLayoutTest, BannerColumnThenWidestEntryColumn) {
   const reelvise::MenuLayoutResult layout = reelvise::layoutMenu(entries);
   const int bannerWidth = reelvise::kBannerWidth + kMenuCheckMarkRoom;
   EXPECT_EQ(layout.rects[0], QRect(kMenuFrame, kMenuFrame, bannerWidth, 164));
-  EXPECT_EQ(layout.rects[1], QRect(kMenuFrame + bannerWidth, kMenuFrame, 80 + kMenuCheckMarkRoom, entry));
+  EXPECT_EQ(layout.rects[1],
+            QRect(kMenuFrame + bannerWidth, kMenuFrame, 80 + kMenuCheckMarkRoom, entry));
   EXPECT_EQ(layout.rects[2].top(), kMenuFrame + entry);
   EXPECT_EQ(layout.rects[3].width(), 80 + kMenuCheckMarkRoom);
-  EXPECT_EQ(layout.total, QSize(2 * kMenuFrame + bannerWidth + 80 + kMenuCheckMarkRoom,
-                                2 * kMenuFrame + 164));
+  EXPECT_EQ(layout.total,
+            QSize(2 * kMenuFrame + bannerWidth + 80 + kMenuCheckMarkRoom, 2 * kMenuFrame + 164));
 }
 
 TEST(MenuLayoutTest, BannerHeightMatchesTheSecondColumn) {

@@ -26,8 +26,9 @@ class ProfileFileTest : public ::testing::Test {
 };
 
 TEST_F(ProfileFileTest, ReadsWithTheProfileRules) {
-  write("; comment\r\n[Other]\r\nIndex=9\r\n[ ini ]\r\n  Index =  4 \r\nindex=5\r\n"
-        "quoted=\"a b\"\r\n[INI]\r\nlater=1\n");
+  write(
+      "; comment\r\n[Other]\r\nIndex=9\r\n[ ini ]\r\n  Index =  4 \r\nindex=5\r\n"
+      "quoted=\"a b\"\r\n[INI]\r\nlater=1\n");
   const ProfileFile ini(path());
   struct Case {
     const char* section;
@@ -35,13 +36,10 @@ TEST_F(ProfileFileTest, ReadsWithTheProfileRules) {
     const char* expected;
   };
   const Case cases[] = {
-      {"INI", "Index", "4"},       // case ignored, blanks trimmed, first key wins
-      {"ini", "INDEX", "4"},
-      {"INI", "quoted", "a b"},    // surrounding quotes dropped
-      {"INI", "later", "dflt"},    // only the first section of a name counts
-      {"Other", "Index", "9"},
-      {"Missing", "Index", "dflt"},
-      {"INI", "nokey", "dflt"},
+      {"INI", "Index", "4"},  // case ignored, blanks trimmed, first key wins
+      {"ini", "INDEX", "4"},    {"INI", "quoted", "a b"},  // surrounding quotes dropped
+      {"INI", "later", "dflt"},  // only the first section of a name counts
+      {"Other", "Index", "9"},  {"Missing", "Index", "dflt"}, {"INI", "nokey", "dflt"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ini.readString(c.section, c.key, "dflt", 9), c.expected) << c.section << c.key;
@@ -59,8 +57,9 @@ TEST_F(ProfileFileTest, WritesInPlaceAndKeepsEverythingElse) {
   EXPECT_EQ(contents(),
             "; kept\r\n[INI]\r\nINDEX=2\r\nIndex=7\r\nAdded=x\r\n\r\n[Next]\r\nk=v\r\n");
   ASSERT_TRUE(ini.writeString("Fresh", "a", "b"));
-  EXPECT_EQ(contents(), "; kept\r\n[INI]\r\nINDEX=2\r\nIndex=7\r\nAdded=x\r\n\r\n[Next]\r\n"
-                        "k=v\r\n\r\n[Fresh]\r\na=b\r\n");
+  EXPECT_EQ(contents(),
+            "; kept\r\n[INI]\r\nINDEX=2\r\nIndex=7\r\nAdded=x\r\n\r\n[Next]\r\n"
+            "k=v\r\n\r\n[Fresh]\r\na=b\r\n");
 }
 
 TEST_F(ProfileFileTest, WritesWindows1252) {

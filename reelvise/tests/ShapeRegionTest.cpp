@@ -8,7 +8,8 @@
 namespace {
 
 QImage picture(const std::vector<std::string>& rows) {
-  QImage image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()), QImage::Format_RGB32);
+  QImage image(static_cast<int>(rows[0].size()), static_cast<int>(rows.size()),
+               QImage::Format_RGB32);
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x)
       image.setPixel(x, y, rows[y][x] == 'm' ? qRgb(255, 0, 255) : qRgb(20, 40, 60));
@@ -48,13 +49,13 @@ TEST_P(ShapeCases, MatchTheTracedOutline) {
 INSTANTIATE_TEST_SUITE_P(
     Pictures, ShapeCases,
     ::testing::Values(
-        Case{"solid", {"#####", "#####", "#####", "#####"},
-             {"####.", "####.", "####.", "....."}},
-        Case{"hole", {"#####", "##m##", "#####", "#####"},
-             {"####.", "##.#.", "####.", "....."}},
-        Case{"cut corners", {"m###m", "#####", "#####", "m###m"},
+        Case{"solid", {"#####", "#####", "#####", "#####"}, {"####.", "####.", "####.", "....."}},
+        Case{"hole", {"#####", "##m##", "#####", "#####"}, {"####.", "##.#.", "####.", "....."}},
+        Case{"cut corners",
+             {"m###m", "#####", "#####", "m###m"},
              {".##..", "####.", "####.", "....."}},
-        Case{"magenta middle row", {"#####", "mmmmm", "#####", "#####"},
+        Case{"magenta middle row",
+             {"#####", "mmmmm", "#####", "#####"},
              {"####.", ".....", "####.", "....."}}),
     [](const auto& info) {
       std::string n = info.param.what;

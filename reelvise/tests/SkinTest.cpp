@@ -17,9 +17,7 @@ using reelvise::SkinLook;
 using reelvise::SkinMenuEntry;
 using reelvise::SkinSwitcher;
 
-QRegion wholePicture(const QImage& picture) {
-  return QRegion(QRect(QPoint(0, 0), picture.size()));
-}
+QRegion wholePicture(const QImage& picture) { return QRegion(QRect(QPoint(0, 0), picture.size())); }
 
 void writePicture(const QString& path, int width, int height, QColor colour) {
   QImage picture(width, height, QImage::Format_RGB32);
@@ -121,8 +119,8 @@ TEST_F(SkinLookTest, ButtonWithoutLineKeepsItsPlaceButLosesItsImages) {
 }
 
 TEST_F(SkinLookTest, BadLinesAndMissingPicturesAreSkipped) {
-  const QString folder = makeSkin("SKIN0",
-                                  "0=1,1\r\n12=1,1\r\nnonsense\r\n4=5\r\n5=7,8\r\n6=9,9\r\n");
+  const QString folder =
+      makeSkin("SKIN0", "0=1,1\r\n12=1,1\r\nnonsense\r\n4=5\r\n5=7,8\r\n6=9,9\r\n");
   writePicture(folder + "/ctrl6.bmp", 40, 10, Qt::red);
   writeText(folder + "/ctrl5.bmp", "not a picture");
   SkinLook look(wholePicture);

@@ -69,14 +69,10 @@ TEST_F(ZTIniTest, GetIntReadsOnlyHexadecimalWithPrefix) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"[INI]\r\nname=0x1f\r\n", 8, 31},
-      {"[INI]\r\nname=31\r\n", 8, 0},
-      {"[INI]\r\nname=0X1F\r\n", 8, 0},
-      {"[INI]\r\nname=0x\r\n", 8, 0},
-      {"[INI]\r\nname=0xffffffff\r\n", 8, -1},
-      {"[INI]\r\nname=0x5bcbzz\r\n", 8, 23499},
-      {"[INI]\r\nother=0x1\r\n", 8, 8},
-      {"", -5, -5},
+      {"[INI]\r\nname=0x1f\r\n", 8, 31},       {"[INI]\r\nname=31\r\n", 8, 0},
+      {"[INI]\r\nname=0X1F\r\n", 8, 0},        {"[INI]\r\nname=0x\r\n", 8, 0},
+      {"[INI]\r\nname=0xffffffff\r\n", 8, -1}, {"[INI]\r\nname=0x5bcbzz\r\n", 8, 23499},
+      {"[INI]\r\nother=0x1\r\n", 8, 8},        {"", -5, -5},
       {"[Other]\r\nname=0x1f\r\n", 8, 8},
   };
   for (const Case& c : cases) {

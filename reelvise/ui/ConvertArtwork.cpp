@@ -87,8 +87,9 @@ QImage convertBackground() {
 
 QVector<QPixmap> closeGlyphs() {
   return threeStates(QSize(13, 15), [](QPainter& p, int state) {
-    const QColor face = state == 1 ? QColor(150, 30, 30) : state == 2 ? QColor(235, 80, 70)
-                                                                      : QColor(200, 56, 50);
+    const QColor face = state == 1   ? QColor(150, 30, 30)
+                        : state == 2 ? QColor(235, 80, 70)
+                                     : QColor(200, 56, 50);
     p.setPen(QPen(face.darker(160), 1));
     p.setBrush(face);
     p.drawEllipse(QRectF(0.5, 1.5, 12, 12));
@@ -100,8 +101,9 @@ QVector<QPixmap> closeGlyphs() {
 
 QVector<QPixmap> infoGlyphs() {
   return threeStates(QSize(24, 24), [](QPainter& p, int state) {
-    const QColor face = state == 1 ? QColor(30, 90, 170) : state == 2 ? QColor(90, 160, 250)
-                                                                      : QColor(56, 128, 220);
+    const QColor face = state == 1   ? QColor(30, 90, 170)
+                        : state == 2 ? QColor(90, 160, 250)
+                                     : QColor(56, 128, 220);
     QRadialGradient fill(QPointF(9, 8), 14);
     fill.setColorAt(0, face.lighter(160));
     fill.setColorAt(1, face);
@@ -118,9 +120,13 @@ QVector<QPixmap> infoGlyphs() {
   });
 }
 
-QVector<QPixmap> convertGlyphs() { return wideButton(QStringLiteral("Convert"), QColor(46, 150, 80)); }
+QVector<QPixmap> convertGlyphs() {
+  return wideButton(QStringLiteral("Convert"), QColor(46, 150, 80));
+}
 
-QVector<QPixmap> cancelGlyphs() { return wideButton(QStringLiteral("Cancel"), QColor(196, 92, 40)); }
+QVector<QPixmap> cancelGlyphs() {
+  return wideButton(QStringLiteral("Cancel"), QColor(196, 92, 40));
+}
 
 QIcon openIcon() {
   QPixmap pixmap(14, 14);

@@ -51,9 +51,7 @@ TPopupMenu::TPopupMenu(QWidget* owner) : QWidget(owner, Qt::Popup | Qt::Frameles
 
 TPopupMenu::~TPopupMenu() = default;
 
-TMenuItem* TPopupMenu::addItem(const QString& caption) {
-  return insertItem(count(), caption);
-}
+TMenuItem* TPopupMenu::addItem(const QString& caption) { return insertItem(count(), caption); }
 
 TMenuItem* TPopupMenu::insertItem(int position, const QString& caption) {
   auto item = std::make_unique<TMenuItem>();
@@ -74,9 +72,7 @@ TPopupMenu* TPopupMenu::addSubmenu(TMenuItem* item) {
   return menu;
 }
 
-int TPopupMenu::proposedEntryHeight() const {
-  return std::max(fontMetrics().height() + 6, 19);
-}
+int TPopupMenu::proposedEntryHeight() const { return std::max(fontMetrics().height() + 6, 19); }
 
 QSize TPopupMenu::measure(const TMenuItem& item) const {
   if (item.onMeasure) {
@@ -328,12 +324,8 @@ void TPopupMenu::keyPressEvent(QKeyEvent* event) {
         hide();
       }
       return;
-    case Qt::Key_Down:
-      stepActive(1);
-      return;
-    case Qt::Key_Up:
-      stepActive(-1);
-      return;
+    case Qt::Key_Down: stepActive(1); return;
+    case Qt::Key_Up: stepActive(-1); return;
     case Qt::Key_Left:
       if (parentMenu_ != nullptr) {
         parentMenu_->closeSubmenu();
@@ -351,8 +343,7 @@ void TPopupMenu::keyPressEvent(QKeyEvent* event) {
         openSub_->stepActive(1);
       }
       return;
-    default:
-      QWidget::keyPressEvent(event);
+    default: QWidget::keyPressEvent(event);
   }
 }
 

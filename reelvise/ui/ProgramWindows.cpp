@@ -32,6 +32,4 @@ void ProgramWindows::showFileInfo(QWidget* mainWindow, const QString& path) {
   ShowFileInfo(path, mainWindow, FileInfoRequest::MainWindow);
 }
 
-void ProgramWindows::showAbout(QWidget*) {
-  about_->exec();
-}
+void ProgramWindows::showAbout(QWidget*) { about_->exec(); }

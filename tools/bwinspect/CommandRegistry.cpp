@@ -2,7 +2,9 @@
 
 namespace bwinspect {
 
-void CommandRegistry::add(std::unique_ptr<Command> command) { commands_.push_back(std::move(command)); }
+void CommandRegistry::add(std::unique_ptr<Command> command) {
+  commands_.push_back(std::move(command));
+}
 
 Command* CommandRegistry::find(const QString& name) const {
   for (const auto& command : commands_) {
@@ -17,7 +19,8 @@ QString CommandRegistry::usage() const {
   return text;
 }
 
-int CommandRegistry::dispatch(const QStringList& arguments, QTextStream& out, QTextStream& err) const {
+int CommandRegistry::dispatch(const QStringList& arguments, QTextStream& out,
+                              QTextStream& err) const {
   GlobalOptions options;
   qsizetype at = 0;
   while (at < arguments.size() && arguments[at].startsWith(QStringLiteral("--"))) {

@@ -25,7 +25,7 @@ class TerminalBell final : public bw::IBeep {
 // BWINSPECT_WHOLE_SECOND_SYNCH=1 sets the clock to the time page's whole
 // second only, BWINSPECT_FRESH_CONNECTIONS=1 opens a connection per request.
 bw::PlatformServices forTerminal(bw::LinuxPlatform& platform, TerminalBell& bell,
-                                NetworkFailureReporter& reporter) {
+                                 NetworkFailureReporter& reporter) {
   bw::PlatformServices services = platform.services();
   services.beep = &bell;
   services.http = &reporter;

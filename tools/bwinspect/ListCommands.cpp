@@ -55,7 +55,8 @@ class AddCommand final : public Command {
   using Command::Command;
   QString name() const override { return QStringLiteral("add"); }
   QString usage() const override {
-    return QStringLiteral("add ITEM...              read each item and append it to the auctions file");
+    return QStringLiteral(
+        "add ITEM...              read each item and append it to the auctions file");
   }
   int run(const GlobalOptions& options, const QStringList& arguments, QTextStream& out,
           QTextStream& err) override {
@@ -75,8 +76,8 @@ class AddCommand final : public Command {
       } else {
         added = list->Add(number, 1);
         if (!added && !list->LastWriteError().isEmpty())
-          err << "bwinspect add: " << list->FileName() << " could not be written (" << list->LastWriteError()
-              << "); auction " << number << " was not added\n";
+          err << "bwinspect add: " << list->FileName() << " could not be written ("
+              << list->LastWriteError() << "); auction " << number << " was not added\n";
       }
       out << "Item=" << number << '\n' << "Result=" << (added ? "True" : "False") << '\n';
       allAdded = allAdded && added;
@@ -149,15 +150,16 @@ class SortCommand final : public Command {
   using Command::Command;
   QString name() const override { return QStringLiteral("sort"); }
   QString usage() const override {
-    return QStringLiteral("sort FIELD ASC|DESC      sort the file by Number, Description, CurrentPrice,\n"
-                          "                           Bids, Quantity, CurrentProfit, Proxy or EndTime");
+    return QStringLiteral(
+        "sort FIELD ASC|DESC      sort the file by Number, Description, CurrentPrice,\n"
+        "                           Bids, Quantity, CurrentProfit, Proxy or EndTime");
   }
   int run(const GlobalOptions& options, const QStringList& arguments, QTextStream& out,
           QTextStream& err) override {
     static const QStringList fields = {
-        QStringLiteral("Number"),   QStringLiteral("Description"),   QStringLiteral("CurrentPrice"),
-        QStringLiteral("Bids"),     QStringLiteral("Quantity"),      QStringLiteral("CurrentProfit"),
-        QStringLiteral("Proxy"),    QStringLiteral("EndTime")};
+        QStringLiteral("Number"), QStringLiteral("Description"), QStringLiteral("CurrentPrice"),
+        QStringLiteral("Bids"),   QStringLiteral("Quantity"),    QStringLiteral("CurrentProfit"),
+        QStringLiteral("Proxy"),  QStringLiteral("EndTime")};
     if (arguments.size() != 2 || !fields.contains(arguments[0]) ||
         (arguments[1] != QStringLiteral("ASC") && arguments[1] != QStringLiteral("DESC"))) {
       err << "bwinspect sort: " << usage() << '\n';
@@ -181,7 +183,8 @@ class ExportCommand final : public Command {
   using Command::Command;
   QString name() const override { return QStringLiteral("export"); }
   QString usage() const override {
-    return QStringLiteral("export OUT               write the file's auctions as tab-delimited text");
+    return QStringLiteral(
+        "export OUT               write the file's auctions as tab-delimited text");
   }
   int run(const GlobalOptions& options, const QStringList& arguments, QTextStream& out,
           QTextStream& err) override {
@@ -212,7 +215,8 @@ class ExportCommand final : public Command {
 }  // namespace
 
 std::unique_ptr<bw::Auctions> openAuctionsForWriting(bw::Program& program, const QString& name,
-                                                     const GlobalOptions& options, QTextStream& err) {
+                                                     const GlobalOptions& options,
+                                                     QTextStream& err) {
   return openWholeList(program, name, options, err);
 }
 

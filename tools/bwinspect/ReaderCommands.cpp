@@ -29,8 +29,9 @@ class ReadCommand final : public Command {
   using Command::Command;
   QString name() const override { return QStringLiteral("read"); }
   QString usage() const override {
-    return QStringLiteral("read ITEM...             refresh each item from the marketplace\n"
-                          "  read --page FILE [ITEM]  read a saved item page instead");
+    return QStringLiteral(
+        "read ITEM...             refresh each item from the marketplace\n"
+        "  read --page FILE [ITEM]  read a saved item page instead");
   }
   int run(const GlobalOptions&, const QStringList& arguments, QTextStream& out,
           QTextStream& err) override {
@@ -80,7 +81,8 @@ class SynchCommand final : public Command {
   using Command::Command;
   QString name() const override { return QStringLiteral("synch"); }
   QString usage() const override {
-    return QStringLiteral("synch                    set the clock's correction from the marketplace's time page");
+    return QStringLiteral(
+        "synch                    set the clock's correction from the marketplace's time page");
   }
   int run(const GlobalOptions&, const QStringList& arguments, QTextStream& out,
           QTextStream& err) override {

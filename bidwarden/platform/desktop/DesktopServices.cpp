@@ -45,8 +45,8 @@ bool QtSoundPlayer::playWave(const QString& path) {
 void DesktopBeep::beep() { QApplication::beep(); }
 
 bool DesktopShell::openUrl(const QString& address) {
-  const QUrl url = QFileInfo::exists(address) ? QUrl::fromLocalFile(address)
-                                              : QUrl::fromUserInput(address);
+  const QUrl url =
+      QFileInfo::exists(address) ? QUrl::fromLocalFile(address) : QUrl::fromUserInput(address);
   return QDesktopServices::openUrl(url);
 }
 

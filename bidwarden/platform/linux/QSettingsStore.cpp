@@ -54,7 +54,8 @@ void createOwnerOnly(const QString& settingsFile) {
 }  // namespace
 
 QSettingsStore::QSettingsStore()
-    : settings_(std::make_unique<QSettings>(QStringLiteral("Quorvin"), QStringLiteral("BidWarden"))) {
+    : settings_(
+          std::make_unique<QSettings>(QStringLiteral("Quorvin"), QStringLiteral("BidWarden"))) {
   readHandEditedValues();
 }
 
@@ -83,8 +84,9 @@ void QSettingsStore::readHandEditedValues() {
     const QByteArray key = line.left(equals).trimmed();
     const QByteArray raw = line.mid(equals + 1).trimmed();
     if (!plainName(key) || raw.startsWith('"') || raw.startsWith('@')) continue;
-    const QString name = section == "General" ? QString::fromLatin1(key)
-                                                : path(QString::fromLatin1(section), QString::fromLatin1(key));
+    const QString name = section == "General"
+                             ? QString::fromLatin1(key)
+                             : path(QString::fromLatin1(section), QString::fromLatin1(key));
     const QVariant parsed = settings_->value(name);
     const bool changedByParsing = parsed.typeId() == QMetaType::QStringList ||
                                   parsed.toString().contains(QChar::ReplacementCharacter);

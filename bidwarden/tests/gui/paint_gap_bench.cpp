@@ -101,8 +101,16 @@ int main(int argc, char* argv[]) {
   QObject::connect(&ask, &QTimer::timeout, [&] { window.grid()->viewport()->update(); });
   ask.start(16);
 
-  // A snipe due 3 seconds into the refresh.
-  bw::Auction& sniped = *program.TheAuctions->Item(QStringLiteral("5007"));
+  // A snipe due 3 seconds into the refresh, on an auction past the middle of
+  // the list so that the refresh is still walking when it falls due.
+  const QString snipedItem = QString::number(5000 + auctions * 7 / 10);
+  bw::Auction* snipedAuction =
+      program.TheAuctions ? program.TheAuctions->Item(snipedItem) : nullptr;
+  if (!snipedAuction) {
+    std::fprintf(stderr, "auction %s is not in the list\n", qPrintable(snipedItem));
+    return 1;
+  }
+  bw::Auction& sniped = *snipedAuction;
   sniped.setMyBidStatus(QStringLiteral("PENDING"));
   sniped.setMyBidAmount(bw::Money::fromWhole(25));
   sniped.setMyBidUserID(QStringLiteral("bench_bidder"));
@@ -114,8 +122,7 @@ int main(int argc, char* argv[]) {
   qint64 placedMs = -1;
   QTimer watch;
   QObject::connect(&watch, &QTimer::timeout, [&] {
-    bw::Auction* a =
-        program.TheAuctions ? program.TheAuctions->Item(QStringLiteral("5007")) : nullptr;
+    bw::Auction* a = program.TheAuctions ? program.TheAuctions->Item(snipedItem) : nullptr;
     if (placedMs < 0 && a && a->MyBidStatus().trimmed() != QLatin1String("PENDING"))
       placedMs = platform.clock.utcNowMs();
   });

@@ -37,7 +37,9 @@ class FakeAuctionOperations final : public AuctionOperations {
   Money computedProfit = Money::fromWhole(42);
 };
 
-class RecordingViews final : public RefreshProgressView, public AuctionsFileView, public IStatusPanel {
+class RecordingViews final : public RefreshProgressView,
+                             public AuctionsFileView,
+                             public IStatusPanel {
  public:
   void setSplashCaption(const QString& caption) override { splashCaptions << caption; }
   QString text() const override { return statusTexts.isEmpty() ? QString() : statusTexts.back(); }
@@ -135,4 +137,3 @@ inline std::unique_ptr<Auction> fullAuction(const QString& number) {
 }
 
 }  // namespace bw::test
-

@@ -177,12 +177,12 @@ TEST_F(AuctionsFileTest, StrictFieldsRefuseWhatDoesNotConvert) {
     long error;
   };
   const Case cases[] = {
-      {1, "x ", Error::TypeMismatch},           // AuctionSite
+      {1, "x ", Error::TypeMismatch},            // AuctionSite
       {121, "12.5.3    ", Error::TypeMismatch},  // CurrentPrice
       {151, "    ", Error::TypeMismatch},        // Bids blank
       {395, "not a date          ", Error::TypeMismatch},
-      {420, "m", Error::GeneralFailure},         // category in lower case
-      {592, "seven  ", Error::TypeMismatch},     // Quantity
+      {420, "m", Error::GeneralFailure},      // category in lower case
+      {592, "seven  ", Error::TypeMismatch},  // Quantity
   };
   for (const Case& c : cases) {
     QByteArray line = expectedFullRecord();
@@ -338,7 +338,8 @@ TEST_F(AuctionsFileTest, UnreadLinesThatCannotBeCopiedAsideAreNeverSavedOver) {
   writeBytes(path(), bad + "\r\n");
   // A folder in the way of every copy name makes the copy fail.
   QDir().mkdir(path() + QStringLiteral(".unread"));
-  for (int n = 2; n <= 99; ++n) QDir().mkdir(path() + QStringLiteral(".unread") + QString::number(n));
+  for (int n = 2; n <= 99; ++n)
+    QDir().mkdir(path() + QStringLiteral(".unread") + QString::number(n));
 
   auto list = newList();
   EXPECT_FALSE(list->Load(path()));
@@ -407,10 +408,8 @@ TEST_F(UnwritableFileTest, ReadOnlyFolder) {
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
   }
   const bool saved = list->Save();
-  if (superuser)
-    QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
-  else
-    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (superuser) QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+  else QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_FALSE(saved);
   EXPECT_TRUE(env.logMessages().contains(QStringLiteral("ERROR: 70 Permission denied")));
   expectNothingLost();
@@ -459,8 +458,8 @@ TEST_F(AuctionsFileTest, MoneyReadsTheSameWhicheverLocaleWroteTheFile) {
     QByteArray price;
     std::int64_t tenThousandths;
   } cases[] = {
-      {"en_US", "2.25", 22500},  {"en_US", "2,25", 22500}, {"de_DE", "2.25", 22500},
-      {"de_DE", "2,25", 22500},  {"de_DE", "-0.5", -5000}, {"de_DE", "1234.5678", 12345678},
+      {"en_US", "2.25", 22500}, {"en_US", "2,25", 22500}, {"de_DE", "2.25", 22500},
+      {"de_DE", "2,25", 22500}, {"de_DE", "-0.5", -5000}, {"de_DE", "1234.5678", 12345678},
       {"en_US", "7", 70000},
   };
   for (const auto& c : cases) {
@@ -507,9 +506,9 @@ TEST(FileDateTimeTest, AgreesWithTheDateReaderAndTheFormatRoutine) {
   for (const LocaleInfo& info : {LocaleInfo::enUS(), LocaleInfo::deDE()}) {
     TestEnvironment env(info);
     QStringList texts;
-    for (const DateTime& d : {DateTime::fromParts(2003, 12, 11, 18, 16, 5),
-                              DateTime::fromParts(2004, 1, 2, 0, 30, 0),
-                              DateTime::fromParts(2004, 1, 2, 12, 0, 1)})
+    for (const DateTime& d :
+         {DateTime::fromParts(2003, 12, 11, 18, 16, 5), DateTime::fromParts(2004, 1, 2, 0, 30, 0),
+          DateTime::fromParts(2004, 1, 2, 12, 0, 1)})
       texts << d.toText();
     texts << QStringLiteral("13/13/2003 1:00:00 PM") << QStringLiteral("1.2.2003 25:00:00");
     for (const char* text : {"2003-12-11 18:16:05", "1899-12-30 00:00:00", "2004-02-29 23:59:59",

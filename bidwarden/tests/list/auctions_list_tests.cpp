@@ -13,7 +13,8 @@ class AuctionsListTest : public ::testing::Test {
  protected:
   AuctionsListTest() {
     InitializeProfitInfo();
-    list = std::make_unique<Auctions>(AuctionsDependencies{&operations, &views, &views, true, &views});
+    list =
+        std::make_unique<Auctions>(AuctionsDependencies{&operations, &views, &views, true, &views});
     list->Load(path());
   }
   ~AuctionsListTest() override { InitializeProfitInfo(); }
@@ -115,8 +116,8 @@ TEST_F(AuctionsListTest, ExistsIsExactWhileItemTrims) {
   EXPECT_FALSE(list->Exists(QStringLiteral(" 4242 ")));
   EXPECT_NE(list->Item(QStringLiteral(" 4242 ")), nullptr);
   EXPECT_EQ(list->Item(QStringLiteral("999")), nullptr);
-  EXPECT_TRUE(env.logMessages().contains(
-      QStringLiteral("ERROR: 5 Invalid procedure call or argument")));
+  EXPECT_TRUE(
+      env.logMessages().contains(QStringLiteral("ERROR: 5 Invalid procedure call or argument")));
 }
 
 TEST_F(AuctionsListTest, ItemOfAnEmptyListIsNoneWithoutError) {

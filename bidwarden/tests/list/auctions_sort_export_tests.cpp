@@ -145,7 +145,7 @@ TEST_F(SortExportTest, HighBidCarriesTheCurrency) {
   const struct {
     const char* currency;
     const char* column;
-  } cases[] = {{"USD", "$1,234.50"}, {"$", "$1,234.50"},   {"GBP", "GBP 1,234.50"},
+  } cases[] = {{"USD", "$1,234.50"},    {"$", "$1,234.50"},        {"GBP", "GBP 1,234.50"},
                {"C $", "C $ 1,234.50"}, {"AU $", "AU $ 1,234.50"}, {"EUR", "EUR 1,234.50"},
                {"DM", "DM 1,234.50"},   {"JPY", "JPY 1,234.50"}};
   for (const auto& c : cases) {
@@ -157,13 +157,15 @@ TEST_F(SortExportTest, HighBidCarriesTheCurrency) {
   ASSERT_TRUE(list.ExportToExcel(exportFile()));
   const QStringList lines = fromCp1252(readBytes(exportFile())).split(QStringLiteral("\r\n"));
   for (qsizetype i = 0; i < 8; ++i)
-    EXPECT_EQ(lines[i + 1].section('\t', 3, 3), QString::fromLatin1(cases[i].column)) << cases[i].currency;
+    EXPECT_EQ(lines[i + 1].section('\t', 3, 3), QString::fromLatin1(cases[i].column))
+        << cases[i].currency;
 }
 
 TEST_F(SortExportTest, ExportOfAnEmptyListWritesOnlyTheHeading) {
   ASSERT_TRUE(list.ExportToExcel(exportFile()));
   EXPECT_EQ(readBytes(exportFile()).count("\r\n"), 1);
-  EXPECT_TRUE(env.logMessages().contains(QStringLiteral("Finished exporting file. 0 records written")));
+  EXPECT_TRUE(
+      env.logMessages().contains(QStringLiteral("Finished exporting file. 0 records written")));
 }
 
 TEST_F(SortExportTest, ExportThatCannotBeWrittenReportsFalse) {

@@ -46,8 +46,8 @@ class PeakMemory {
 };
 
 const char* const kTitles[] = {"Brass telescope on tripod", "antique pocket watch",
-                               "Vintage Camera LENS 50mm", "signed first edition",
-                               "Oak writing desk", "rare stamp collection 1890"};
+                               "Vintage Camera LENS 50mm",  "signed first edition",
+                               "Oak writing desk",          "rare stamp collection 1890"};
 
 QString fileOf(int count) {
   QString content;
@@ -56,7 +56,8 @@ QString fileOf(int count) {
     Auction a;
     a.setAuctionSite(1);
     a.setNumber(QString::number(3000000000LL + (i * 7919LL) % 1000003));
-    a.setDescription(QString::fromLatin1(kTitles[i % 6]) + QStringLiteral(" #") + QString::number(i));
+    a.setDescription(QString::fromLatin1(kTitles[i % 6]) + QStringLiteral(" #") +
+                     QString::number(i));
     a.setCurrentPrice(Money::fromTenThousandths((i * 37 % 100000) * 100));
     a.setMinimumBid(Money::fromTenThousandths((i * 37 % 100000) * 100 + 5000));
     a.setBids(static_cast<std::int16_t>(i % 40));
@@ -78,7 +79,8 @@ QString fileOf(int count) {
 
 struct Fixture {
   explicit Fixture(int count)
-      : program(PlatformServices{}, folder.path() + '/'), path(folder.path() + QStringLiteral("/Auctions.dat")) {
+      : program(PlatformServices{}, folder.path() + '/'),
+        path(folder.path() + QStringLiteral("/Auctions.dat")) {
     writeTextFile(path, fileOf(count), FileAccess::OwnerOnly);
   }
   std::unique_ptr<Auctions> load() const {

@@ -107,7 +107,8 @@ TEST_F(BwinspectListTest, WritingCommandsAreRefusedWhileAnotherWriterHoldsTheFil
   writeBytes(file, record + "\r\n");
   AuctionsFileLock other(file);
   ASSERT_TRUE(other.tryLock());
-  const QString holder = QStringLiteral("process ") + QString::number(QCoreApplication::applicationPid());
+  const QString holder =
+      QStringLiteral("process ") + QString::number(QCoreApplication::applicationPid());
   for (const QStringList& command :
        {QStringList{"add", "5002"}, QStringList{"refresh"}, QStringList{"sort", "Bids", "ASC"}}) {
     SCOPED_TRACE(command.join(' ').toStdString());

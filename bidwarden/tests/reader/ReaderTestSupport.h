@@ -42,4 +42,6 @@ struct LocaleName {
 }  // namespace bw::test
 
 // Lets gtest print QStrings in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}

@@ -27,8 +27,10 @@ QString pageOfSize(qsizetype bytes) {
   QString page = savedPage("auction_running.htm");
   const qsizetype descriptionAt = page.indexOf(QStringLiteral("<a name=\"DESC\">"));
   const QString row = QStringLiteral(
-      "<tr><td width=\"30%\"><font face=\"Arial\" size=\"2\">Shipping &amp; handling</font></td>\r\n"
-      "<td><font size=\"2\">US $12.00 to the lower 48 states; time left to pay: 7 days</font></td></tr>\r\n");
+      "<tr><td width=\"30%\"><font face=\"Arial\" size=\"2\">Shipping &amp; "
+      "handling</font></td>\r\n"
+      "<td><font size=\"2\">US $12.00 to the lower 48 states; time left to pay: 7 "
+      "days</font></td></tr>\r\n");
   QString filler;
   while (page.size() + filler.size() < bytes) filler += row;
   return page.insert(descriptionAt + 16, filler);
@@ -57,7 +59,8 @@ void FlattenPage(benchmark::State& state) {
 void ReadEndTime(benchmark::State& state) {
   bw::test::TestEnvironment env;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(bw::toDate(bw::InternationalizeDate(QStringLiteral("Dec-09-03 18:16:05"))));
+    benchmark::DoNotOptimize(
+        bw::toDate(bw::InternationalizeDate(QStringLiteral("Dec-09-03 18:16:05"))));
   }
 }
 

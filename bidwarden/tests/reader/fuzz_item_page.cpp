@@ -29,9 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auction.setHighBidder((flags & 8) ? QStringLiteral("earlier") : QString());
   auction.setInitialQuantity((flags & 16) ? 40000 : 3);
   // The winners' page of a multi-quantity auction is the same input.
-  env.http.enqueueBody(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-  bw::ReadItemPage(auction, bw::fromCp1252(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-                   QStringLiteral("http://fuzz/"));
+  env.http.enqueueBody(
+      QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+  bw::ReadItemPage(
+      auction, bw::fromCp1252(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+      QStringLiteral("http://fuzz/"));
   // Drop an answer the read did not ask for.
   while (env.http.perform(bw::HttpRequest()).opened) {
   }

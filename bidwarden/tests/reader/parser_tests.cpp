@@ -32,8 +32,10 @@ TEST(RemoveNonNumeric, NormalisesPageAmountsToTheSystemSeparator) {
       {"1259,5", "12595", "1259,5"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(RemoveNonNumeric(QString::fromUtf8(c.page), u'.'), QLatin1String(c.withPoint)) << c.page;
-    EXPECT_EQ(RemoveNonNumeric(QString::fromUtf8(c.page), u','), QLatin1String(c.withComma)) << c.page;
+    EXPECT_EQ(RemoveNonNumeric(QString::fromUtf8(c.page), u'.'), QLatin1String(c.withPoint))
+        << c.page;
+    EXPECT_EQ(RemoveNonNumeric(QString::fromUtf8(c.page), u','), QLatin1String(c.withComma))
+        << c.page;
   }
 }
 
@@ -66,20 +68,23 @@ TEST(ParseEbayCurrency, TakesTheFirstFragmentOfTheTableAfterTheMarker) {
        "                                                                              "
        "                                                                              "
        "                                                                              "
-       "GBP", "USD"},
+       "GBP",
+       "USD"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ParseEbayCurrency(PageText(QString::fromUtf8(c.head))), QLatin1String(c.currency)) << c.head;
+    EXPECT_EQ(ParseEbayCurrency(PageText(QString::fromUtf8(c.head))), QLatin1String(c.currency))
+        << c.head;
   }
 }
 
 TEST(GetEbayPriceInUSD, ReadsTheApproximateDollarAmount) {
   TestEnvironment env;
-  const PageText head(QStringLiteral(
-      "Currently</td><td><b>GBP 12.50</b> (approx. US $1,023.10)</td>"));
+  const PageText head(
+      QStringLiteral("Currently</td><td><b>GBP 12.50</b> (approx. US $1,023.10)</td>"));
   EXPECT_EQ(GetEbayPriceInUSD(head, u'.'), QStringLiteral("1023.10"));
   EXPECT_EQ(GetEbayPriceInUSD(head, u','), QStringLiteral("1023,10"));
-  EXPECT_EQ(GetEbayPriceInUSD(PageText(QStringLiteral("Currently GBP 12.50</b>")), u'.'), QString());
+  EXPECT_EQ(GetEbayPriceInUSD(PageText(QStringLiteral("Currently GBP 12.50</b>")), u'.'),
+            QString());
 }
 
 TEST(GetEbayPrice, FollowsTheMarkersAndTheStartingBidFallback) {
@@ -101,9 +106,10 @@ TEST(GetEbayPrice, FollowsTheMarkersAndTheStartingBidFallback) {
       // A foreign auction without bids: the starting bid, not the bid
       // increment that follows the approximate dollar price.
       {"<td>Starting bid</td><td><b>GBP 40.00</b> (approx. US $64.80)</td>"
-       "<td>Bid increment:</td><td>GBP 1.00</td>", "GBP", "0", "40.00"},
-      {"<td>Starting bid</td><td><b>US $9.99</b></td><td>Bid increment:</td><td>US $0.50</td>", "USD", "0",
-       "9.99"},
+       "<td>Bid increment:</td><td>GBP 1.00</td>",
+       "GBP", "0", "40.00"},
+      {"<td>Starting bid</td><td><b>US $9.99</b></td><td>Bid increment:</td><td>US $0.50</td>",
+       "USD", "0", "9.99"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(GetEbayPrice(PageText(QString::fromUtf8(c.head)), QLatin1String(c.currency), u'.',
@@ -124,11 +130,13 @@ TEST(GetEbayPrice, LogsWhatItCannotFind) {
   } cases[] = {
       {"<td>nothing to see</td>", "USD", "1", "Unable to find price for eBay auction #42"},
       // The pound sign made the currency GBP, but the code is nowhere after the marker.
-      {"<td>Currently</td><td>\u00a312.50</td>", "GBP", "2", "Unable to find price for eBay auction #42"},
+      {"<td>Currently</td><td>\u00a312.50</td>", "GBP", "2",
+       "Unable to find price for eBay auction #42"},
       {"<title>x</title><td>no starting price</td>", "USD", "0",
        "Unable to find price or starting bid for eBay auction #42"},
       // A page cut off right after the amount: no delimiter, no price.
-      {"<td>Currently</td><td><b>US $1,234.50", "USD", "1", "ERROR: 5 Invalid procedure call or argument"},
+      {"<td>Currently</td><td><b>US $1,234.50", "USD", "1",
+       "ERROR: 5 Invalid procedure call or argument"},
   };
   for (const auto& c : cases) {
     const int before = static_cast<int>(env.logMessages().size());
@@ -151,7 +159,8 @@ TEST(ParseEbaySeller, RunningAuctionsUseTheQuestionLinkThenUserId) {
       {"Seller (rating)<a href=\"x?ShowCoreAskSellerQuestion&requested=brassworks&iid=1\">",
        "brassworks"},
       // An "&" too far away: the link text ends at ">".
-      {"Seller <a href=\"x?AskSellerQuestion&requested=short\">ask the seller</a></td></tr> and &amp;",
+      {"Seller <a href=\"x?AskSellerQuestion&requested=short\">ask the seller</a></td></tr> and "
+       "&amp;",
        "short\""},
       {"Seller (rating)<a href=\"x?ViewUserPage&userid=old%24style\">", "old%24style"},
       {"Seller <a href=\"x?Question&requested=\r\nsplit&iid=1\">", "split"},
@@ -163,7 +172,8 @@ TEST(ParseEbaySeller, RunningAuctionsUseTheQuestionLinkThenUserId) {
               QString::fromUtf8(c.seller))
         << c.head;
   }
-  EXPECT_EQ(env.logMessages().count(QStringLiteral("Unable to find seller for eBay auction #42")), 1);
+  EXPECT_EQ(env.logMessages().count(QStringLiteral("Unable to find seller for eBay auction #42")),
+            1);
 }
 
 TEST(ParseEbaySeller, EndedAuctionsUseTheFeedbackAndListingLinks) {
@@ -193,7 +203,8 @@ TEST(FindHighBidder, SkipsTheBuyItNoteAndClearsTheSeller) {
   TestEnvironment env;
   const PageText bought(QStringLiteral(
       "High bidder used Buy It Now <td>High bid</td><td><a href=\"x\">quick\r\nbuyer</a></td>"));
-  const HighBidderFound found = FindHighBidder(bought, QStringLiteral("seller"), QStringLiteral("1"));
+  const HighBidderFound found =
+      FindHighBidder(bought, QStringLiteral("seller"), QStringLiteral("1"));
   EXPECT_EQ(found.name, QStringLiteral("quick buyer"));
   EXPECT_EQ(bought.text.mid(found.position, 4), QStringLiteral("</a>"));
 
@@ -203,14 +214,17 @@ TEST(FindHighBidder, SkipsTheBuyItNoteAndClearsTheSeller) {
 
   for (const char* name : {"seller", "eBay Payments"}) {
     const PageText head(QStringLiteral("High bid <a href=\"x\">") + QLatin1String(name) + "</a>");
-    const HighBidderFound cleared = FindHighBidder(head, QStringLiteral("seller"), QStringLiteral("1"));
+    const HighBidderFound cleared =
+        FindHighBidder(head, QStringLiteral("seller"), QStringLiteral("1"));
     EXPECT_EQ(cleared.name, QString()) << name;
     EXPECT_GT(cleared.position, 0) << name;
   }
 
-  const HighBidderFound none = FindHighBidder(PageText(QStringLiteral("High bid: --")), QString(), QStringLiteral(" 7 "));
+  const HighBidderFound none =
+      FindHighBidder(PageText(QStringLiteral("High bid: --")), QString(), QStringLiteral(" 7 "));
   EXPECT_EQ(none.position, -1);
-  EXPECT_EQ(env.logMessages().back(), QStringLiteral("Unable to find high bidder for eBay auction #7"));
+  EXPECT_EQ(env.logMessages().back(),
+            QStringLiteral("Unable to find high bidder for eBay auction #7"));
 
   EXPECT_THROW(FindHighBidder(PageText(QStringLiteral("High bid <a href=\"x\">cut off")), QString(),
                               QStringLiteral("1")),
@@ -228,17 +242,19 @@ TEST(ReadWinnersPage, FindsTheUserAmongTheWinnersAndCountsUnits) {
   EXPECT_EQ(read.matchedId, QStringLiteral("MixMaster"));
   EXPECT_EQ(read.unitsSold, 3 + 4 + 2);
 
-  read = ReadWinnersPage(page, QString(), {QStringLiteral("REELMAN")}, false, u'.', QStringLiteral("1"));
+  read = ReadWinnersPage(page, QString(), {QStringLiteral("REELMAN")}, false, u'.',
+                         QStringLiteral("1"));
   EXPECT_EQ(read.matchedId, QStringLiteral("reelman"));
   EXPECT_EQ(read.unitsSold, 0);
 
   // The seller among the winners is never the user.
-  read = ReadWinnersPage(page, QStringLiteral("tapehead"), {QStringLiteral("tapehead")}, false, u'.',
-                         QStringLiteral("1"));
+  read = ReadWinnersPage(page, QStringLiteral("tapehead"), {QStringLiteral("tapehead")}, false,
+                         u'.', QStringLiteral("1"));
   EXPECT_EQ(read.matchedId, QString());
-  EXPECT_EQ(ReadWinnersPage(QString(), QString(), {QStringLiteral("x")}, true, u'.', QStringLiteral("1"))
-                .unitsSold,
-            0);
+  EXPECT_EQ(
+      ReadWinnersPage(QString(), QString(), {QStringLiteral("x")}, true, u'.', QStringLiteral("1"))
+          .unitsSold,
+      0);
 }
 
 TEST(ReadWinnersPage, WithoutTheUserIdHeadingWalksTheFeedbackLinks) {
@@ -248,17 +264,19 @@ TEST(ReadWinnersPage, WithoutTheUserIdHeadingWalksTheFeedbackLinks) {
                             QStringLiteral("1"))
                 .matchedId,
             QStringLiteral("MixMaster"));
-  EXPECT_EQ(ReadWinnersPage(page, QString(), {QStringLiteral("nobody")}, false, u'.', QStringLiteral("1"))
-                .matchedId,
-            QString());
+  EXPECT_EQ(
+      ReadWinnersPage(page, QString(), {QStringLiteral("nobody")}, false, u'.', QStringLiteral("1"))
+          .matchedId,
+      QString());
 }
 
 TEST(ReadWinnersPage, AnIdWithoutItsEndIsLoggedAndEndsTheScan) {
   TestEnvironment env;
   const QString page = QStringLiteral("User ID <a href=\"x?ReturnUserEmail&amp;requested=cut");
-  EXPECT_EQ(ReadWinnersPage(page, QString(), {QStringLiteral("cut")}, false, u'.', QStringLiteral("9"))
-                .matchedId,
-            QString());
+  EXPECT_EQ(
+      ReadWinnersPage(page, QString(), {QStringLiteral("cut")}, false, u'.', QStringLiteral("9"))
+          .matchedId,
+      QString());
   EXPECT_EQ(env.logMessages().back(),
             QStringLiteral("Unable to find high bidder end position for eBay dutch auction #9"));
 }
@@ -285,8 +303,8 @@ TEST(FindMinimumBid, TriesTheBidBoxTheHeadAndTheIncrement) {
   for (const auto& c : cases) {
     const PageText page(QString::fromUtf8(c.page));
     const PageText head(c.headLength < 0 ? page.text : page.text.left(c.headLength));
-    EXPECT_EQ(FindMinimumBid(page, head, QLatin1String(c.currency), QStringLiteral("100.00"), 0, u'.',
-                             QStringLiteral("1")),
+    EXPECT_EQ(FindMinimumBid(page, head, QLatin1String(c.currency), QStringLiteral("100.00"), 0,
+                             u'.', QStringLiteral("1")),
               QLatin1String(c.minimum))
         << c.page;
   }
@@ -294,11 +312,12 @@ TEST(FindMinimumBid, TriesTheBidBoxTheHeadAndTheIncrement) {
 
 TEST(FindMinimumBid, SearchesOnlyAfterTheHighBidder) {
   TestEnvironment env;
-  const PageText page(QStringLiteral(
-      "Minimum bid: US $1.00) High bid <a href=x>bob</a> Bid increment: <font size=\"2\">$0.50</font>"));
+  const PageText page(
+      QStringLiteral("Minimum bid: US $1.00) High bid <a href=x>bob</a> Bid increment: <font "
+                     "size=\"2\">$0.50</font>"));
   const qsizetype afterBidder = page.text.indexOf(QStringLiteral("</a>"));
-  EXPECT_EQ(FindMinimumBid(page, page, QStringLiteral("USD"), QStringLiteral("3.00"), afterBidder, u'.',
-                           QStringLiteral("1")),
+  EXPECT_EQ(FindMinimumBid(page, page, QStringLiteral("USD"), QStringLiteral("3.00"), afterBidder,
+                           u'.', QStringLiteral("1")),
             QStringLiteral("3.5"));
 }
 
@@ -308,7 +327,8 @@ TEST(FindMinimumBid, LogsAMissingIncrementWithTheUntrimmedNumber) {
   EXPECT_EQ(FindMinimumBid(page, page, QStringLiteral("USD"), QStringLiteral("3.00"), 0, u'.',
                            QStringLiteral(" 77 ")),
             QString());
-  EXPECT_EQ(env.logMessages().back(), QStringLiteral("Unable to find bid increment for item number  77 "));
+  EXPECT_EQ(env.logMessages().back(),
+            QStringLiteral("Unable to find bid increment for item number  77 "));
 }
 
 TEST(FindMinimumBid, AddsTheIncrementUnderACommaLocale) {
@@ -324,7 +344,8 @@ TEST(PageText, UpperCaseKeepsEveryPosition) {
   const QString text = QStringLiteral("Stra\u00dfe Quantity <b>3</b>");
   const PageText page(text);
   ASSERT_EQ(page.upper.size(), text.size());
-  EXPECT_EQ(page.upper.indexOf(QStringLiteral("QUANTITY")), text.indexOf(QStringLiteral("Quantity")));
+  EXPECT_EQ(page.upper.indexOf(QStringLiteral("QUANTITY")),
+            text.indexOf(QStringLiteral("Quantity")));
 }
 
 TEST(PageText, WholeNumbersRoundHalfToEvenAndCheckTheirRange) {

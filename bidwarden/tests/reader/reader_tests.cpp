@@ -45,29 +45,33 @@ struct PageCase {
   const char* category;
 };
 
-DateTime at(int y, int m, int d, int h, int mi, int s) { return DateTime::fromParts(y, m, d, h, mi, s); }
+DateTime at(int y, int m, int d, int h, int mi, int s) {
+  return DateTime::fromParts(y, m, d, h, mi, s);
+}
 
 const PageCase kPages[] = {
-    {"auction_running.htm", true, "Vintage brass lamp & shade", "1234.5", "1234.5", "1259.5", 12, "USD",
-     "2 days 3 hours +", 1, "brassworks", "lampfan", "RESERVE MET", at(2003, 12, 9, 18, 16, 5), false, ""},
-    {"auction_no_bids.htm", true, "Box of old postcards", "25", "25", "25", 0, "USD", "6 days 22 hours",
-     1, "cardshop", "", "", at(2003, 12, 10, 9, 0, 0), false, ""},
-    {"auction_reserve_not_met.htm", true, "Vintage brass lamp & shade", "80", "80", "82.5", 3, "USD",
-     "2 days 3 hours +", 1, "brassworks", "wattsup", "RESERVE NOT MET", at(2003, 12, 9, 18, 16, 5), false,
-     ""},
-    {"auction_gbp.htm", true, "Teapot, Victorian", "12.5", "23.1", "13", 4, "GBP", "2 days 3 hours +", 1,
-     "brassworks", "lampfan", "", at(2003, 12, 9, 18, 16, 5), false, ""},
+    {"auction_running.htm", true, "Vintage brass lamp & shade", "1234.5", "1234.5", "1259.5", 12,
+     "USD", "2 days 3 hours +", 1, "brassworks", "lampfan", "RESERVE MET",
+     at(2003, 12, 9, 18, 16, 5), false, ""},
+    {"auction_no_bids.htm", true, "Box of old postcards", "25", "25", "25", 0, "USD",
+     "6 days 22 hours", 1, "cardshop", "", "", at(2003, 12, 10, 9, 0, 0), false, ""},
+    {"auction_reserve_not_met.htm", true, "Vintage brass lamp & shade", "80", "80", "82.5", 3,
+     "USD", "2 days 3 hours +", 1, "brassworks", "wattsup", "RESERVE NOT MET",
+     at(2003, 12, 9, 18, 16, 5), false, ""},
+    {"auction_gbp.htm", true, "Teapot, Victorian", "12.5", "23.1", "13", 4, "GBP",
+     "2 days 3 hours +", 1, "brassworks", "lampfan", "", at(2003, 12, 9, 18, 16, 5), false, ""},
     {"auction_multi_quantity.htm", true, "Ten blank cassettes", "2", "2", "2.25", 7, "USD",
-     "2 days 3 hours +", 10, "brassworks", "See winning bidders list", "", at(2003, 12, 9, 18, 16, 5),
-     false, ""},
+     "2 days 3 hours +", 10, "brassworks", "See winning bidders list", "",
+     at(2003, 12, 9, 18, 16, 5), false, ""},
     {"fixed_price.htm", true, "Guitar strings, 3 sets", "14.95", "14.95", "14.95", -1, "USD",
      "9 days 17 hours", 10, "stringshop", "", "", at(2003, 12, 20, 12, 0, 0), true, ""},
     {"bin_purchased.htm", true, "Pocket watch", "150", "150", "0", 1, "USD", "Item Ended", 1,
      "timekeeper", "quickbuyer", "", at(2003, 12, 9, 10, 0, 0), false, ""},
-    {"motors.htm", true, "1967 Ford Mustang", "8500", "8500", "8600", 21, "USD", "2 days 3 hours +", 1,
-     "brassworks", "carnut", "RESERVE NOT MET", at(2003, 12, 9, 18, 16, 5), false, "M"},
-    {"live.htm", true, "Oil painting, harbour", "400", "400", "425", 5, "USD", "12/12/03 16:30:00 PST", 1,
-     "brassworks", "artlover", "", at(2003, 12, 12, 16, 30, 0), false, ""},
+    {"motors.htm", true, "1967 Ford Mustang", "8500", "8500", "8600", 21, "USD", "2 days 3 hours +",
+     1, "brassworks", "carnut", "RESERVE NOT MET", at(2003, 12, 9, 18, 16, 5), false, "M"},
+    {"live.htm", true, "Oil painting, harbour", "400", "400", "425", 5, "USD",
+     "12/12/03 16:30:00 PST", 1, "brassworks", "artlover", "", at(2003, 12, 12, 16, 30, 0), false,
+     ""},
     {"ended_won.htm", true, "Model railway set", "310", "310", "0", 17, "USD", "Item Ended", 1,
      "brassworks", "myself", "RESERVE MET", at(2003, 12, 8, 20, 0, 0), false, ""},
 };
@@ -89,20 +93,23 @@ TEST_P(SavedPages, EveryFieldHoldsWhatThePageSays) {
     EXPECT_EQ(auction.Bids(), c.bids);
     EXPECT_EQ(auction.AuctionCurrency(), QLatin1String(c.currency));
     QString timeRemaining = QLatin1String(c.timeRemaining);
-    if (GetParam() == "de_DE") timeRemaining.replace(QStringLiteral("12/12/03"), QStringLiteral("12.12.03"));
+    if (GetParam() == "de_DE")
+      timeRemaining.replace(QStringLiteral("12/12/03"), QStringLiteral("12.12.03"));
     EXPECT_EQ(auction.TimeRemaining(), timeRemaining);
     EXPECT_EQ(auction.Quantity(), c.quantity);
     EXPECT_EQ(auction.Seller(), QLatin1String(c.seller));
     EXPECT_EQ(auction.HighBidder(), QLatin1String(c.highBidder));
     EXPECT_EQ(auction.ReserveStatus(), QLatin1String(c.reserve));
-    EXPECT_EQ(readDate(auction.EndTime(), locale), std::optional<DateTime>(c.end)) << auction.EndTime().toStdString();
+    EXPECT_EQ(readDate(auction.EndTime(), locale), std::optional<DateTime>(c.end))
+        << auction.EndTime().toStdString();
     EXPECT_EQ(auction.EBayNonAuctionItem(), c.nonAuction);
     EXPECT_EQ(auction.EBayAuctionCategory(), QLatin1String(c.category));
     EXPECT_FALSE(auction.EBayNonAuctionFinalRefreshDone());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, SavedPages, ::testing::Values("en_US", "de_DE"), test::LocaleName());
+INSTANTIATE_TEST_SUITE_P(Locales, SavedPages, ::testing::Values("en_US", "de_DE"),
+                         test::LocaleName());
 
 // Pages after which the read fails and the record stays as it was.
 TEST(ItemPageReader, PagesWithoutAPriceLeaveTheRecordUnchanged) {
@@ -113,7 +120,8 @@ TEST(ItemPageReader, PagesWithoutAPriceLeaveTheRecordUnchanged) {
     const char* lastLog;
   } cases[] = {
       {"no answer", QString(), "Unable to find price for eBay auction #3052871342"},
-      {"pound sign only", test::savedPage("auction_pound_sign.htm").replace("3052871346", "3052871342"),
+      {"pound sign only",
+       test::savedPage("auction_pound_sign.htm").replace("3052871346", "3052871342"),
        "Unable to find price for eBay auction #3052871342"},
       {"another item's page", test::savedPage("auction_gbp.htm"),
        "Problem getting auction data from http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=1: "
@@ -175,7 +183,8 @@ TEST(ItemPageReader, TitleReferencesAreDecodedWithAmpersandLast) {
       {"  &#160;Padded&#160;  ", "Padded"},
       {"&#8364; not in the list", "&#8364; not in the list"},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeTitle(QString::fromUtf8(c.title)), QString::fromUtf8(c.decoded));
+  for (const auto& c : cases)
+    EXPECT_EQ(DecodeTitle(QString::fromUtf8(c.title)), QString::fromUtf8(c.decoded));
 }
 
 // Saved page with one text replaced, for the rules a whole page shows best.
@@ -206,7 +215,8 @@ TEST(ItemPageReader, AFailedConversionKeepsWhatWasWrittenBeforeIt) {
   EXPECT_EQ(auction.TimeRemaining(), QStringLiteral("old"));
   const QStringList log = env.logMessages();
   EXPECT_TRUE(log.contains(QStringLiteral("Unable to find min bid for eBay auction #3052871342")));
-  EXPECT_EQ(log.back(), QStringLiteral("Problem getting auction data from ") + kAddress + ": Type mismatch");
+  EXPECT_EQ(log.back(),
+            QStringLiteral("Problem getting auction data from ") + kAddress + ": Type mismatch");
 }
 
 TEST(ItemPageReader, BrokenPagesNeverCrashNorHalfConvert) {
@@ -294,7 +304,8 @@ TEST(ItemPageReader, AWinIsFlaggedEvenDuringTheStartupRefresh) {
   auction.setNumber(QStringLiteral("3052871352"));
   ReadItemPage(auction,
                test::savedPage("ended_won.htm")
-                   .replace(QStringLiteral("(reserve met)</font>"), QStringLiteral("(reserve not yet met)</font>")),
+                   .replace(QStringLiteral("(reserve met)</font>"),
+                            QStringLiteral("(reserve not yet met)</font>")),
                kAddress);
   EXPECT_EQ(auction.ReserveStatus(), QStringLiteral("RESERVE NOT MET"));
   EXPECT_FALSE(auction.BidsChangeFlag());
@@ -307,10 +318,12 @@ TEST(ItemPageReader, TheStoredHighBidderStandsInWhenThePageShowsNone) {
     auction.setNumber(QStringLiteral("3052871342"));
     auction.setHighBidder(QLatin1String(stored));
     // The high bidder is the seller: it becomes empty on the page.
-    ReadItemPage(auction, runningPageWith(QStringLiteral("userid=lampfan\">lampfan<"),
-                                          QStringLiteral("userid=brassworks\">brassworks<")),
+    ReadItemPage(auction,
+                 runningPageWith(QStringLiteral("userid=lampfan\">lampfan<"),
+                                 QStringLiteral("userid=brassworks\">brassworks<")),
                  kAddress);
-    EXPECT_EQ(auction.HighBidder(), QLatin1String(stored) == QStringLiteral("earlier") ? "earlier" : "");
+    EXPECT_EQ(auction.HighBidder(),
+              QLatin1String(stored) == QStringLiteral("earlier") ? "earlier" : "");
   }
 }
 
@@ -340,9 +353,10 @@ TEST(ItemPageReader, ALiveAuctionKeepsItsStoredNonAuctionFlag) {
 TEST(ItemPageReader, AnEmptyTimeLeftAfterTheEndReadsItemEnded) {
   TestEnvironment env;
   // West Coast time is 10:16:05 on 9 December; the page ended at 08:00.
-  const QString page = runningPageWith(QStringLiteral("(Ends Dec-09-03 18:16:05 PST)"),
-                                       QStringLiteral("(Ends Dec-09-03 08:00:00 PST)"))
-                           .replace(QStringLiteral("<b>2 days 3 hours +</b>"), QStringLiteral("<b></b>"));
+  const QString page =
+      runningPageWith(QStringLiteral("(Ends Dec-09-03 18:16:05 PST)"),
+                      QStringLiteral("(Ends Dec-09-03 08:00:00 PST)"))
+          .replace(QStringLiteral("<b>2 days 3 hours +</b>"), QStringLiteral("<b></b>"));
   Auction auction;
   auction.setNumber(QStringLiteral("3052871342"));
   ReadItemPage(auction, page, kAddress);
@@ -350,8 +364,10 @@ TEST(ItemPageReader, AnEmptyTimeLeftAfterTheEndReadsItemEnded) {
 
   Auction running;
   running.setNumber(QStringLiteral("3052871342"));
-  ReadItemPage(running, runningPageWith(QStringLiteral("<b>2 days 3 hours +</b>"), QStringLiteral("<b></b>")),
-               kAddress);
+  ReadItemPage(
+      running,
+      runningPageWith(QStringLiteral("<b>2 days 3 hours +</b>"), QStringLiteral("<b></b>")),
+      kAddress);
   EXPECT_EQ(running.TimeRemaining(), QString());
 }
 
@@ -385,7 +401,8 @@ TEST(UpdateAuctionData, FetchesTheUsItemPageAndLogsTheRead) {
   Auction auction;
   auction.setNumber(QStringLiteral(" 3052871342 "));
   EXPECT_TRUE(auction.UpdateAuctionData());
-  const QString address = QStringLiteral("http://127.0.0.1:8080/ws/eBayISAPI.dll?ViewItem&item=3052871342");
+  const QString address =
+      QStringLiteral("http://127.0.0.1:8080/ws/eBayISAPI.dll?ViewItem&item=3052871342");
   ASSERT_EQ(env.http.requests().size(), 1u);
   EXPECT_EQ(QString::fromLatin1(env.http.requests()[0].url), address);
   EXPECT_EQ(env.logMessages(), (QStringList{
@@ -405,8 +422,10 @@ TEST(UpdateAuctionData, AMultiQuantityAuctionReadsItsWinners) {
   auction.setTrackingProfit(true);
   EXPECT_TRUE(auction.UpdateAuctionData());
   ASSERT_EQ(env.http.requests().size(), 2u);
-  EXPECT_EQ(QString::fromLatin1(env.http.requests()[1].url),
-            QStringLiteral("http://cgi3.ebay.com/aw-cgi/eBayISAPI.dll?ViewBidsDutchHighBidder&item=3052871347&ed="));
+  EXPECT_EQ(
+      QString::fromLatin1(env.http.requests()[1].url),
+      QStringLiteral(
+          "http://cgi3.ebay.com/aw-cgi/eBayISAPI.dll?ViewBidsDutchHighBidder&item=3052871347&ed="));
   EXPECT_EQ(auction.HighBidder(), QStringLiteral("MixMaster"));
   EXPECT_EQ(auction.UnitsSold(), 9);
 }

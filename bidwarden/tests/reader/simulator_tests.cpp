@@ -90,13 +90,14 @@ Money simMoney(const QJsonObject& a, const char* key) {
   return *Money::fromDouble(a.value(QLatin1String(key)).toDouble());
 }
 
-class EveryKindOfPage : public AgainstSimulator, public ::testing::WithParamInterface<std::string> {};
+class EveryKindOfPage : public AgainstSimulator,
+                        public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(EveryKindOfPage, TheRecordHoldsWhatTheSimulatorShows) {
   const LocaleInfo locale = test::localeNamed(GetParam());
   startWith(kScenario, locale);
-  for (const char* item : {"5001", "5002", "5003", "5004", "5005", "5006", "5007", "5008", "5009", "5010",
-                           "5011", "5012", "5013", "5014"}) {
+  for (const char* item : {"5001", "5002", "5003", "5004", "5005", "5006", "5007", "5008", "5009",
+                           "5010", "5011", "5012", "5013", "5014"}) {
     SCOPED_TRACE(item);
     const QJsonObject expected = simAuction(QLatin1String(item));
     const QString kind = expected.value(QStringLiteral("kind")).toString();
@@ -126,7 +127,8 @@ TEST_P(EveryKindOfPage, TheRecordHoldsWhatTheSimulatorShows) {
 
     const QString highBidder = expected.value(QStringLiteral("highBidder")).toString();
     if (kind == QStringLiteral("dutch")) {
-      EXPECT_EQ(auction.HighBidder(), QStringLiteral("me_bidder"));  // the user is among the winners
+      EXPECT_EQ(auction.HighBidder(),
+                QStringLiteral("me_bidder"));  // the user is among the winners
     } else if (kind == QStringLiteral("private")) {
       EXPECT_EQ(auction.HighBidder(), QStringLiteral("Private auction"));
     } else if (!fixed) {
@@ -147,7 +149,8 @@ TEST_P(EveryKindOfPage, TheRecordHoldsWhatTheSimulatorShows) {
     if (ended) {
       EXPECT_EQ(auction.TimeRemaining(), QStringLiteral("Item Ended"));
     } else if (kind == QStringLiteral("live")) {
-      EXPECT_TRUE(auction.TimeRemaining().endsWith(QStringLiteral(" PST"))) << auction.TimeRemaining().toStdString();
+      EXPECT_TRUE(auction.TimeRemaining().endsWith(QStringLiteral(" PST")))
+          << auction.TimeRemaining().toStdString();
     } else {
       EXPECT_FALSE(auction.TimeRemaining().isEmpty());
     }
@@ -161,7 +164,8 @@ TEST_P(EveryKindOfPage, TheRecordHoldsWhatTheSimulatorShows) {
   EXPECT_TRUE(won.BidsChangeFlag());
 }
 
-INSTANTIATE_TEST_SUITE_P(Locales, EveryKindOfPage, ::testing::Values("en_US", "de_DE"), test::LocaleName());
+INSTANTIATE_TEST_SUITE_P(Locales, EveryKindOfPage, ::testing::Values("en_US", "de_DE"),
+                         test::LocaleName());
 
 TEST_F(AgainstSimulator, AnInvalidItemAndAFirewallPageFail) {
   startWith(R"({ "auctions": [ { "item": 5099, "kind": "invalid" },
@@ -183,7 +187,8 @@ TEST_F(AgainstSimulator, AnInvalidItemAndAFirewallPageFail) {
 // A refresh whose answer fails on the way changes nothing of the auction
 // and names the failure; the next good answer refreshes it.
 TEST_F(AgainstSimulator, AFailedTransferLeavesTheAuctionAsItWas) {
-  startWith(R"({ "auctions": [ { "item": 5300, "title": "Brass Lamp", "seller": "s", "startPrice": 5.00,
+  startWith(
+      R"({ "auctions": [ { "item": 5300, "title": "Brass Lamp", "seller": "s", "startPrice": 5.00,
                  "currency": "GBP", "endsIn": 3600 } ],
                 "faults": [ { "match": "item=5300", "kind": "half", "count": 1 },
                             { "match": "item=5300", "kind": "drop", "count": 1 },
@@ -199,7 +204,8 @@ TEST_F(AgainstSimulator, AFailedTransferLeavesTheAuctionAsItWas) {
     EXPECT_EQ(auction.Description(), QStringLiteral("kept"));
     EXPECT_EQ(auction.CurrentPrice(), Money::fromWhole(3));
     EXPECT_EQ(auction.PriceInUSD(), Money::fromWhole(4));
-    EXPECT_FALSE(env().logMessages().filter(QStringLiteral("Network failure: ") + failure).isEmpty());
+    EXPECT_FALSE(
+        env().logMessages().filter(QStringLiteral("Network failure: ") + failure).isEmpty());
   }
   EXPECT_TRUE(auction.UpdateAuctionData());
   EXPECT_EQ(auction.Description(), QStringLiteral("Brass Lamp"));
@@ -207,7 +213,8 @@ TEST_F(AgainstSimulator, AFailedTransferLeavesTheAuctionAsItWas) {
 
 // The marketplace answering with another item's page is refused the same way.
 TEST_F(AgainstSimulator, AnotherItemsPageIsRefused) {
-  startWith(R"({ "auctions": [ { "item": 9999, "title": "Wrong Thing", "seller": "s", "endsIn": 3600 } ] })");
+  startWith(
+      R"({ "auctions": [ { "item": 9999, "title": "Wrong Thing", "seller": "s", "endsIn": 3600 } ] })");
   Auction auction;
   auction.setNumber(QStringLiteral("8007"));
   auction.setDescription(QStringLiteral("kept"));
@@ -216,7 +223,8 @@ TEST_F(AgainstSimulator, AnotherItemsPageIsRefused) {
                             QStringLiteral("item page")));
   EXPECT_EQ(auction.Description(), QStringLiteral("kept"));
   EXPECT_EQ(env().logMessages().back(),
-            QStringLiteral("Problem getting auction data from item page: the page is of item 9999, not 8007"));
+            QStringLiteral(
+                "Problem getting auction data from item page: the page is of item 9999, not 8007"));
 }
 
 TEST_F(AgainstSimulator, ABidChangeBetweenTwoReadsRaisesTheFlag) {

@@ -47,22 +47,27 @@ TEST(Sites, ItemPageAddressesComeFromTheIniFileTrimmedOrTheDefault) {
   writeIni(env, "[URLs]\r\neBayDESite=   \r\neBayUKSite=  http://items.example/uk?item=  \r\n");
   ProgramSettingsRecord settings;
   readItemPageAddresses(settings);
-  EXPECT_EQ(settings.eBayDESite, QStringLiteral("http://cgi.ebay.de/ws/eBayISAPI.dll?ViewItem&item="));
+  EXPECT_EQ(settings.eBayDESite,
+            QStringLiteral("http://cgi.ebay.de/ws/eBayISAPI.dll?ViewItem&item="));
   EXPECT_EQ(settings.eBayUKSite, QStringLiteral("http://items.example/uk?item="));
-  EXPECT_EQ(settings.eBayCHSite, QStringLiteral("http://cgi.ebay.ch/ws/eBayISAPI.dll?ViewItem&item="));
+  EXPECT_EQ(settings.eBayCHSite,
+            QStringLiteral("http://cgi.ebay.ch/ws/eBayISAPI.dll?ViewItem&item="));
   state().ProgramSettings = settings;
   state().ProgramSettings.PreferredEbaySite = QStringLiteral("UK");
-  EXPECT_EQ(itemPageAddressForBrowser(QStringLiteral("9")), QStringLiteral("http://items.example/uk?item=9"));
+  EXPECT_EQ(itemPageAddressForBrowser(QStringLiteral("9")),
+            QStringLiteral("http://items.example/uk?item=9"));
 }
 
 TEST(Sites, TheMarketplaceOverrideReplacesEveryServerButKeepsPaths) {
   TestEnvironment env;
   env.settings.setValue(QStringLiteral("Servers"), QStringLiteral("Marketplace"),
                         QStringLiteral("http://127.0.0.1:8080"));
-  for (ServerKind kind : {ServerKind::ItemView, ServerKind::BidHistory, ServerKind::Service, ServerKind::Feedback}) {
+  for (ServerKind kind :
+       {ServerKind::ItemView, ServerKind::BidHistory, ServerKind::Service, ServerKind::Feedback}) {
     EXPECT_EQ(serverBase(kind, QStringLiteral("FR")), QStringLiteral("http://127.0.0.1:8080"));
   }
-  EXPECT_EQ(builtInServerBase(ServerKind::ItemView, QStringLiteral("FR")), QStringLiteral("http://cgi.ebay.fr"));
+  EXPECT_EQ(builtInServerBase(ServerKind::ItemView, QStringLiteral("FR")),
+            QStringLiteral("http://cgi.ebay.fr"));
   EXPECT_EQ(itemPageReadAddress(QStringLiteral(" 42 ")),
             QStringLiteral("http://127.0.0.1:8080/ws/eBayISAPI.dll?ViewItem&item=42"));
 }

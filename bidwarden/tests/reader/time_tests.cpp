@@ -49,7 +49,8 @@ TEST(TimeDifferential, IsTheTrueOffsetBetweenTheWestCoastAndTheLocalZone) {
     env.clock.setZone(QTimeZone(c.zone));
     env.clock.setUtcMs(c.at);
     EXPECT_FLOAT_EQ(TimeDifferential(), c.hours)
-        << c.zone << " " << QDateTime::fromMSecsSinceEpoch(c.at, QTimeZone::utc()).toString().toStdString();
+        << c.zone << " "
+        << QDateTime::fromMSecsSinceEpoch(c.at, QTimeZone::utc()).toString().toStdString();
   }
 }
 
@@ -97,14 +98,16 @@ TEST(InternationalizeDate, PutsTheLocalesMonthFirstAndExpandsTheYear) {
   };
   for (const auto& c : cases) {
     TestEnvironment env(test::localeNamed(c.locale));
-    EXPECT_EQ(InternationalizeDate(QString::fromUtf8(c.text)), QString::fromUtf8(c.result)) << c.text;
+    EXPECT_EQ(InternationalizeDate(QString::fromUtf8(c.text)), QString::fromUtf8(c.result))
+        << c.text;
     EXPECT_TRUE(env.logMessages().isEmpty());
   }
 }
 
 TEST(InternationalizeDate, AnUnknownMonthIsLoggedAndLeftAlone) {
   TestEnvironment env;
-  EXPECT_EQ(InternationalizeDate(QStringLiteral("Foo-09-03 18:16:05")), QStringLiteral("Foo-09-03 18:16:05"));
+  EXPECT_EQ(InternationalizeDate(QStringLiteral("Foo-09-03 18:16:05")),
+            QStringLiteral("Foo-09-03 18:16:05"));
   EXPECT_EQ(env.logMessages(), QStringList{"Unable to match month in \"Foo-09-03 18:16:05\". "});
 }
 
@@ -112,13 +115,15 @@ TEST(InternationalizeDate, ItsResultsReadAsDatesInEitherLocale) {
   const DateTime expected = DateTime::fromParts(2003, 12, 9, 18, 16, 5);
   for (const char* locale : {"en_US", "de_DE"}) {
     TestEnvironment env(test::localeNamed(locale));
-    for (const char* text : {"Dec-09-03 18:16:05", "December 09, 2003 18:16:05", "Dec-09-2003 18:16:05"}) {
+    for (const char* text :
+         {"Dec-09-03 18:16:05", "December 09, 2003 18:16:05", "Dec-09-2003 18:16:05"}) {
       EXPECT_EQ(readDate(InternationalizeDate(QLatin1String(text))), std::optional(expected))
           << locale << " " << text;
     }
   }
   TestEnvironment env;
-  for (const char* bad : {"DEC-32-2003 10:00:00", "DEC-09-2003 25:00:00", "DEC-09-202003 18:16:05", "Foo"}) {
+  for (const char* bad :
+       {"DEC-32-2003 10:00:00", "DEC-09-2003 25:00:00", "DEC-09-202003 18:16:05", "Foo"}) {
     EXPECT_FALSE(readDate(QLatin1String(bad)).has_value()) << bad;
   }
 }
@@ -127,7 +132,9 @@ TEST(InternationalizeDate, ItsResultsReadAsDatesInEitherLocale) {
 class TimedHttp final : public IHttpClient {
  public:
   explicit TimedHttp(test::FakeClock& clock) : clock_(clock) {}
-  void answer(const QByteArray& body, std::int64_t delayMs = 0) { script_.push_back({body, delayMs}); }
+  void answer(const QByteArray& body, std::int64_t delayMs = 0) {
+    script_.push_back({body, delayMs});
+  }
   HttpResponse perform(const HttpRequest& request) override {
     urls.push_back(QString::fromLatin1(request.url));
     HttpResponse response;
@@ -170,7 +177,8 @@ class ClockSync : public ::testing::Test {
   TestEnvironment env;
   TimedHttp http;
   StatusPanel panel;
-  ClockSynchronizer synchronizer{ClockSynchronizerDependencies{.clock = &env.clock, .beep = &env.beep, .statusPanel = &panel}};
+  ClockSynchronizer synchronizer{
+      ClockSynchronizerDependencies{.clock = &env.clock, .beep = &env.beep, .statusPanel = &panel}};
 };
 
 TEST_F(ClockSync, AQuickExactAnswerMovesTheClockByNothing) {
@@ -246,8 +254,12 @@ TEST_F(ClockSync, FailuresBeepSetTheStatusAndLeaveTheClock) {
     QByteArray page;
     const char* logged;
   } cases[] = {
-      {QByteArray(), "Unable to synchronize clock with eBay! Unable to synchronize clock with eBay: eBay returned no answer"},
-      {QByteArray("   "), "Unable to synchronize clock with eBay! Unable to synchronize clock with eBay: eBay returned no answer"},
+      {QByteArray(),
+       "Unable to synchronize clock with eBay! Unable to synchronize clock with eBay: eBay "
+       "returned no answer"},
+      {QByteArray("   "),
+       "Unable to synchronize clock with eBay! Unable to synchronize clock with eBay: eBay "
+       "returned no answer"},
       {QByteArray("<p>The time is 10:16:05 PST</p>"),
        "Unable to synchronize clock with eBay! Unable to find the time on eBay's time page"},
       {timePage("December 09, 2003 10:16:05 GMT</b> and more text to fill fifty"),
@@ -279,7 +291,8 @@ TEST_F(ClockSync, SuccessClearsOnlyTheFailureText) {
     panel.text_ = QLatin1String(before);
     http.answer(timePage("December 09, 2003 10:16:05 PST"));
     SynchronizeTimeToEbay();
-    EXPECT_EQ(panel.text(), QLatin1String(before) == QStringLiteral("Refreshing...") ? "Refreshing..." : "");
+    EXPECT_EQ(panel.text(),
+              QLatin1String(before) == QStringLiteral("Refreshing...") ? "Refreshing..." : "");
   }
 }
 

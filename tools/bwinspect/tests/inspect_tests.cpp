@@ -43,8 +43,8 @@ QByteArray pageBytes(const char* name) {
 
 TEST(Bwinspect, UsageErrorsNameTheCommands) {
   bw::test::TestEnvironment env;
-  for (const QStringList& arguments : {QStringList{}, QStringList{"frobnicate"}, QStringList{"--bogus", "read"},
-                                       QStringList{"read"}}) {
+  for (const QStringList& arguments : {QStringList{}, QStringList{"frobnicate"},
+                                       QStringList{"--bogus", "read"}, QStringList{"read"}}) {
     const Outcome r = run(env, arguments);
     EXPECT_EQ(r.code, kExitUsage) << arguments.join(' ').toStdString();
     EXPECT_FALSE(r.err.isEmpty());
@@ -64,7 +64,8 @@ TEST(Bwinspect, ReadPrintsEveryStoredFieldInFileOrder) {
   const QStringList blocks = r.out.split(QStringLiteral("\n\n"));
   ASSERT_EQ(blocks.size(), 2);
   const QStringList first = blocks[0].split(u'\n');
-  EXPECT_EQ(first.mid(0, 4), (QStringList{"Item=3052871342", "Result=True", "AuctionSite=1", "Number=3052871342"}));
+  EXPECT_EQ(first.mid(0, 4),
+            (QStringList{"Item=3052871342", "Result=True", "AuctionSite=1", "Number=3052871342"}));
   EXPECT_TRUE(first.contains(QStringLiteral("CurrentPrice=1234.5")));
   EXPECT_TRUE(first.contains(QStringLiteral("BidsChangeFlag=False")));
   EXPECT_TRUE(first.contains(QStringLiteral("MyBidWhenToPlace=1899-12-30 00:00:00")));
@@ -94,8 +95,10 @@ TEST(Bwinspect, ReadNamesTheNetworkFailureOnStandardError) {
   } cases[] = {
       {"refused", failed(bw::HttpFailure::Refused, 0, {}), "connection refused"},
       {"timed out", failed(bw::HttpFailure::TimedOut, 0, {}), "timed out"},
-      {"server error", failed(bw::HttpFailure::None, 500, "<html>Server Error</html>"), "HTTP status 500"},
-      {"cut off", failed(bw::HttpFailure::CutOff, 200, "<html>Item #3052871342 (Ends"), "cut off after 28 bytes"},
+      {"server error", failed(bw::HttpFailure::None, 500, "<html>Server Error</html>"),
+       "HTTP status 500"},
+      {"cut off", failed(bw::HttpFailure::CutOff, 200, "<html>Item #3052871342 (Ends"),
+       "cut off after 28 bytes"},
       {"empty", failed(bw::HttpFailure::None, 200, {}), "empty answer"},
   };
   for (const auto& c : cases) {
@@ -115,11 +118,13 @@ TEST(Bwinspect, ReadNamesTheNetworkFailureOnStandardError) {
     r.code = registry.dispatch({"read", "3052871342"}, out, err);
     err.flush();
     EXPECT_EQ(r.code, kExitFailed);
-    EXPECT_TRUE(r.err.contains(QStringLiteral("bwinspect: network failure: ") + c.said +
-                               QStringLiteral(" (http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=3052871342)")))
+    EXPECT_TRUE(r.err.contains(
+        QStringLiteral("bwinspect: network failure: ") + c.said +
+        QStringLiteral(" (http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=3052871342)")))
         << r.err.toStdString();
-    EXPECT_TRUE(env.logMessages().contains(QStringLiteral("Network failure: ") + c.said +
-                                           QStringLiteral(" (http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=3052871342)")));
+    EXPECT_TRUE(env.logMessages().contains(
+        QStringLiteral("Network failure: ") + c.said +
+        QStringLiteral(" (http://cgi.ebay.com/ws/eBayISAPI.dll?ViewItem&item=3052871342)")));
   }
 }
 

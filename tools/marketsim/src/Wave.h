@@ -9,4 +9,4 @@ namespace marketsim {
 std::string alertWave();
 std::string woohooWave();
 
-} // namespace marketsim
+}  // namespace marketsim

@@ -17,19 +17,22 @@ inline const std::int64_t kStartMs = utcMs(2026, 12, 11, 13, 0, 0);
 
 // One simulator on an ephemeral port, on a clock that moves only when told.
 struct Sim {
-    explicit Sim(const std::string &scenarioJson, std::int64_t startMs = kStartMs);
-    ~Sim();
+  explicit Sim(const std::string& scenarioJson, std::int64_t startMs = kStartMs);
+  ~Sim();
 
-    std::string get(const std::string &target, const std::string &cookie = "");
-    std::string post(const std::string &path, const std::string &body, const std::string &cookie = "");
-    httplib::Result request(const std::string &method, const std::string &target, const std::string &body = "",
-                            const std::string &cookie = "");
-    void advance(std::int64_t ms) { clock.advanceMs(ms); }
-    std::string motorsBidAddress() const { return sim->baseUrl() + "/ebaymotors/aw-cgi/eBayISAPI.dll"; }
+  std::string get(const std::string& target, const std::string& cookie = "");
+  std::string post(const std::string& path, const std::string& body,
+                   const std::string& cookie = "");
+  httplib::Result request(const std::string& method, const std::string& target,
+                          const std::string& body = "", const std::string& cookie = "");
+  void advance(std::int64_t ms) { clock.advanceMs(ms); }
+  std::string motorsBidAddress() const {
+    return sim->baseUrl() + "/ebaymotors/aw-cgi/eBayISAPI.dll";
+  }
 
-    marketsim::ManualClock clock;
-    std::unique_ptr<marketsim::Simulator> sim;
-    std::unique_ptr<httplib::Client> client;
+  marketsim::ManualClock clock;
+  std::unique_ptr<marketsim::Simulator> sim;
+  std::unique_ptr<httplib::Client> client;
 };
 
-} // namespace testing_support
+}  // namespace testing_support

@@ -1,6 +1,7 @@
 #include "bidding/SnipeScheduler.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "bidding/BidProtocol.h"
 #include "core/Error.h"
@@ -136,21 +137,37 @@ Outcome outcomeOf(int code, const QString& number) {
 
 }  // namespace
 
+std::optional<std::int64_t> nextPendingSnipeLocalMs(const Auctions& list) {
+  std::optional<DateTime> earliest;
+  for (const Auction& auction : list) {
+    if (!isPending(auction)) continue;
+    if (!earliest || auction.MyBidWhenToPlace() < *earliest) earliest = auction.MyBidWhenToPlace();
+  }
+  if (!earliest) return std::nullopt;
+  // Bid times are marketplace times.
+  return earliest->addSeconds(-60 * differentialMinutes(TimeDifferential())).toLocalMs();
+}
+
 SnipeScheduler::SnipeScheduler(SnipeSchedulerDependencies dependencies)
     : deps_(std::move(dependencies)) {}
 
 SnipeScheduler::~SnipeScheduler() { stop(); }
 
-std::int64_t SnipeScheduler::delayToNextTick(std::int64_t utcNowMs) {
-  std::int64_t intoSecond = utcNowMs % 1000;
-  if (intoSecond < 0) intoSecond += 1000;
-  return 1000 - intoSecond + kTickLagMs;
+std::int64_t SnipeScheduler::delayToNextTick(std::int64_t utcNowMs, std::int64_t extraLagMs) {
+  const std::int64_t lag = kTickLagMs + std::clamp<std::int64_t>(extraLagMs, 0, 500);
+  // The next moment `lag` past a whole second, at least a few ms away.
+  std::int64_t shifted = (utcNowMs - lag) % 1000;
+  if (shifted < 0) shifted += 1000;
+  std::int64_t delay = 1000 - shifted;
+  if (delay < kTickLagMs) delay += 1000;
+  return delay;
 }
 
 void SnipeScheduler::start() {
   running_ = true;
   if (deps_.timer == nullptr || deps_.clock == nullptr) return;
-  deps_.timer->startOnce(delayToNextTick(deps_.clock->utcNowMs()), [this] { onTimer(); });
+  const std::int64_t extra = deps_.clockUncertaintyMs ? deps_.clockUncertaintyMs() : 0;
+  deps_.timer->startOnce(delayToNextTick(deps_.clock->utcNowMs(), extra), [this] { onTimer(); });
 }
 
 void SnipeScheduler::stop() {

@@ -2,6 +2,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include "bidding/BiddingViews.h"
 #include "core/DateTime.h"
 
@@ -34,7 +35,14 @@ struct SnipeSchedulerDependencies {
   std::function<void()> synchronizeClock;  // the clock synchronisation
   // Told of every placed bid, after its new status is written.
   std::function<void(const Auction&, int code)> placed;
+  // How far the clock may be ahead, in ms; ticks wait that much longer so
+  // that a bid never leaves before its second. Empty: 0.
+  std::function<std::int64_t()> clockUncertaintyMs;
 };
+
+// The local time (ms) at which the list's earliest pending bid is due;
+// empty when none is pending.
+std::optional<std::int64_t> nextPendingSnipeLocalMs(const Auctions& list);
 
 // tmrCheckSnipe: every second, places each pending bid whose marketplace
 // time has come, settles pending bids that can no longer succeed, and
@@ -57,8 +65,9 @@ class SnipeScheduler {
   // re-read lets the event loop run) returns at once.
   void tick();
 
-  // Milliseconds from `utcNowMs` to the next tick.
-  static std::int64_t delayToNextTick(std::int64_t utcNowMs);
+  // Milliseconds from `utcNowMs` to the next tick, `extraLagMs` past the
+  // whole second plus the usual lag.
+  static std::int64_t delayToNextTick(std::int64_t utcNowMs, std::int64_t extraLagMs = 0);
   static constexpr std::int64_t kTickLagMs = 5;
 
   // True when the user holds the auction's high bid.

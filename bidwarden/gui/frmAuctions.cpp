@@ -145,7 +145,8 @@ frmAuctions::frmAuctions(Program& program)
   scheduler_ = std::make_unique<SnipeScheduler>(SnipeSchedulerDependencies{
       [this] { return program_.TheAuctions.get(); }, &protocol_, &program_.auctionOperations(),
       this, this, this, &state().ProgramSettings, program_.platform().clock, &tickTimer_,
-      [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr});
+      [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr,
+      [this] { return program_.clockSynchronizer().uncertaintyMs(); }});
   setMinimumSize(twips(kMinWindowWidth), twips(kMinWindowHeight));
 }
 

@@ -59,38 +59,88 @@ std::optional<ClockEstimate> offsetFromSamples(std::vector<TimeSample> samples) 
 ClockOffsetEstimator::ClockOffsetEstimator(IMonotonicClock& clock,
                                            std::function<std::optional<TimeSample>()> sample,
                                            Limits limits)
-    : clock_(clock), sample_(std::move(sample)), limits_(limits) {}
+    : clock_(clock), sample_(std::move(sample)), limits_(std::move(limits)) {}
+
+bool ClockOffsetEstimator::waitUntil(std::int64_t monotonicMs) {
+  // Short steps, so that a request to stop is heard within a few tens of ms.
+  constexpr std::int64_t kStepMs = 20;
+  for (;;) {
+    if (stopped()) return false;
+    const std::int64_t now = clock_.monotonicMs();
+    if (now >= monotonicMs) return true;
+    clock_.sleepUntilMonotonicMs(std::min(monotonicMs, now + kStepMs));
+  }
+}
+
+std::optional<std::int64_t> ClockOffsetEstimator::nextAimedSend(const ClockEstimate& best,
+                                                                std::int64_t typicalTripMs,
+                                                                int remainingSamples,
+                                                                std::int64_t endBy) const {
+  const std::int64_t now = clock_.monotonicMs();
+  const std::int64_t low = best.offsetMs - best.uncertaintyMs;
+  const std::int64_t high = best.offsetMs + best.uncertaintyMs;
+  const std::int64_t width = high - low;
+  // Requests follow one another at least a round trip apart; with samples
+  // to spare, a sweep through a wide bracket ends near the target at once.
+  const std::int64_t step =
+      std::max<std::int64_t>({1, typicalTripMs, width / std::max(1, remainingSamples)});
+  const std::int64_t aim = std::min(step, width / 2);
+  // Second k*1000 of local time begins in (k*1000 - high, k*1000 - low].
+  for (std::int64_t k = floorDiv(now + low, 1000); k <= floorDiv(now + low, 1000) + 3; ++k) {
+    const std::int64_t earliest = k * 1000 - high;
+    const std::int64_t latest = k * 1000 - low;
+    std::int64_t send = earliest + aim - typicalTripMs / 2;
+    if (send < now) {
+      // Too late to aim; a request now still helps when its middle falls
+      // inside the bracket.
+      const std::int64_t middle = now + typicalTripMs / 2;
+      if (middle <= earliest || middle >= latest) continue;
+      send = now;
+    }
+    if (send + typicalTripMs > endBy) return std::nullopt;
+    return send;
+  }
+  return std::nullopt;
+}
 
 std::optional<ClockEstimate> ClockOffsetEstimator::estimate() {
+  const std::int64_t began = clock_.monotonicMs();
+  const std::int64_t endBy = std::min(began + limits_.maxDurationMs, limits_.endByMonotonicMs);
   std::vector<TimeSample> samples;
   std::optional<ClockEstimate> best;
-  while (static_cast<int>(samples.size()) < limits_.maxSamples) {
-    if (best) {
-      std::int64_t fastest = std::numeric_limits<std::int64_t>::max();
-      std::int64_t total = 0;
-      for (const TimeSample& s : samples) {
-        fastest = std::min(fastest, s.roundTripMs());
-        total += s.roundTripMs();
-      }
-      // The next round trip is likelier near the mean than the fastest.
-      const std::int64_t typical = total / static_cast<std::int64_t>(samples.size());
-      if (best->uncertaintyMs <= limits_.targetUncertaintyMs) break;
-      // Until the rollover is bracketed, ask back to back; then aim one
-      // request's midpoint at the bracket's middle, a second later at most.
-      if (best->uncertaintyMs <= fastest || samples.size() >= 12) {
-        const std::int64_t now = clock_.monotonicMs();
-        // Monotonic time at which local time crosses a whole second if the
-        // offset is the bracket's middle; the first one far enough ahead.
-        std::int64_t rollover = floorDiv(now + best->offsetMs, 1000) * 1000 - best->offsetMs;
-        while (rollover - typical / 2 <= now) rollover += 1000;
-        clock_.sleepUntilMonotonicMs(rollover - typical / 2);
-      }
-    }
+  std::int64_t totalTrip = 0;
+  bool rolledOver = false;
+  const auto take = [&]() -> bool {
     const std::optional<TimeSample> sample = sample_();
-    if (!sample) return std::nullopt;
+    if (!sample) return false;
+    if (!samples.empty() && sample->shownSecondMs != samples.front().shownSecondMs)
+      rolledOver = true;
     samples.push_back(*sample);
-    const std::optional<ClockEstimate> next = offsetFromSamples(samples);
-    if (next) best = next;
+    totalTrip += sample->roundTripMs();
+    if (const std::optional<ClockEstimate> next = offsetFromSamples(samples)) best = next;
+    return true;
+  };
+  const auto typicalTrip = [&] {
+    // The next round trip is likelier near the mean than the fastest.
+    return samples.empty() ? 0 : totalTrip / static_cast<std::int64_t>(samples.size());
+  };
+
+  while (static_cast<int>(samples.size()) < limits_.maxSamples) {
+    if (best && best->uncertaintyMs <= limits_.targetUncertaintyMs) break;
+    std::int64_t send = clock_.monotonicMs();
+    if (!rolledOver) {
+      // A handful of requests spread across one second until the shown
+      // second rolls over.
+      if (!samples.empty()) send = std::max(send, samples.back().sentMs + limits_.spreadSpacingMs);
+    } else {
+      const std::optional<std::int64_t> aimed = nextAimedSend(
+          *best, typicalTrip(), limits_.maxSamples - static_cast<int>(samples.size()), endBy);
+      if (!aimed) break;
+      send = *aimed;
+    }
+    if (!samples.empty() && send + typicalTrip() > endBy) break;
+    if (!waitUntil(send)) break;
+    if (!take()) return std::nullopt;
   }
   return best;
 }

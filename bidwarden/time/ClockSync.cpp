@@ -72,7 +72,19 @@ std::optional<ClockEstimate> ClockSynchronizer::sampleRollover(const QString& ad
     }
     return s;
   };
-  return ClockOffsetEstimator(monotonic, sample).estimate();
+  ClockOffsetEstimator::Limits limits;
+  limits.stopRequested = deps_.stopRequested;
+  if (deps_.nextSnipeLocalMs && deps_.clock != nullptr) {
+    if (const std::optional<std::int64_t> due = deps_.nextSnipeLocalMs()) {
+      limits.endByMonotonicMs =
+          monotonic.monotonicMs() + (*due - deps_.clock->localNowMs()) - kSnipeMarginMs;
+    }
+  }
+  return ClockOffsetEstimator(monotonic, sample, limits).estimate();
+}
+
+std::int64_t ClockSynchronizer::uncertaintyMs() const {
+  return lastEstimate_ ? lastEstimate_->uncertaintyMs : 0;
 }
 
 QString ClockSynchronizer::estimateStatusText() const {
@@ -146,6 +158,7 @@ void ClockSynchronizer::SynchronizeTimeToEbay() {
       LogIt(kSource, QStringLiteral("  Clock offset estimated to within \u00b1") +
                          QString::number(estimate->uncertaintyMs) + QStringLiteral(" ms"));
     } else if (deps_.monotonic != nullptr) {
+      lastEstimate_.reset();
       LogIt(kSource, QStringLiteral("  Clock set to the whole second: the time page could not be "
                                     "timed to the millisecond"));
     }

@@ -3,11 +3,10 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
-#include <atomic>
-#include <csignal>
 #include <optional>
 
 #include "CommandRegistry.h"
+#include "StopSignals.h"
 #include "bidding/BidEntryLogic.h"
 #include "bidding/BidProtocol.h"
 #include "bidding/QtTickTimer.h"
@@ -275,32 +274,6 @@ class BidDialogCommand : public Command {
   bool later_;
 };
 
-std::atomic<bool> gStopRequested{false};
-
-extern "C" void requestStop(int) { gStopRequested = true; }
-
-// SIGTERM and SIGINT end the watch at the next check; the previous
-// handlers come back afterwards.
-class StopSignals {
- public:
-  StopSignals() {
-    gStopRequested = false;
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, &savedTerm_);
-    sigaction(SIGINT, &action, &savedInt_);
-  }
-  ~StopSignals() {
-    sigaction(SIGTERM, &savedTerm_, nullptr);
-    sigaction(SIGINT, &savedInt_, nullptr);
-  }
-
- private:
-  struct sigaction savedTerm_ {};
-  struct sigaction savedInt_ {};
-};
-
 class ConsoleAlerts final : public bw::IAlertSink {
  public:
   explicit ConsoleAlerts(QTextStream& out) : out_(out) {}
@@ -354,13 +327,18 @@ class WatchCommand final : public Command {
       err << "bwinspect watch: takes no arguments\n";
       return kExitUsage;
     }
-    // Reading the settings synchronises the clock first when the user
-    // synchronises at intervals, as the program's start-up does.
+    // Signals end the watch in order from here on, also during the clock
+    // synchronisation of the start.
+    StopSignals stopSignals;
+    // The list first, so that the start's synchronisation ends before a
+    // due snipe; then the settings, which synchronise the clock when the
+    // user synchronises at intervals, as the program's start-up does.
+    program_.TheAuctions = openAuctionsForWriting(program_, name(), options, err);
+    if (!program_.TheAuctions) return kExitFailed;
+    bw::Auctions* const list = program_.TheAuctions.get();
     readStartupSettings(program_);
     bw::ProgramSettingsRecord& settings = bw::state().ProgramSettings;
     if (settings.SynchTimeAtIntervals) scheduleNextResynch();
-    auto list = openAuctionsForWriting(program_, name(), options, err);
-    if (!list) return kExitFailed;
     if (!anyPending(*list)) {
       err << "bwinspect watch: no pending bid in " << list->FileName() << '\n';
       return kExitOk;
@@ -371,20 +349,20 @@ class WatchCommand final : public Command {
     bw::BidProtocol protocol;
     bw::QtTickTimer timer;
     bw::SnipeScheduler scheduler(bw::SnipeSchedulerDependencies{
-        [&list] { return list.get(); }, &protocol, &program_.auctionOperations(), &window, &alerts,
+        [list] { return list; }, &protocol, &program_.auctionOperations(), &window, &alerts,
         nullptr, &settings, program_.platform().clock, &timer,
         [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); },
         [&out](const bw::Auction& auction, int code) {
           out << "Item=" << auction.Number() << " Result=" << code
               << " MyBidStatus=" << auction.MyBidStatus() << '\n';
           out.flush();
-        }});
+        },
+        [this] { return program_.clockSynchronizer().uncertaintyMs(); }});
 
-    StopSignals stopSignals;
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
-      if (gStopRequested || !anyPending(*list)) {
+      if (stopRequested() || !anyPending(*list)) {
         loop.quit();
         return;
       }

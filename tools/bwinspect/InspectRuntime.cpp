@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "NetworkFailureReporter.h"
+#include "StopSignals.h"
 #include "app/Program.h"
 #include "platform/linux/DataFolder.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -43,7 +44,8 @@ struct InspectRuntime::Parts {
   bw::LinuxPlatform linuxPlatform;
   TerminalBell bell;
   NetworkFailureReporter reporter;
-  bw::Program program{forTerminal(linuxPlatform, bell, reporter), bw::resolveDataFolder()};
+  bw::Program program{forTerminal(linuxPlatform, bell, reporter), bw::resolveDataFolder(),
+                      [] { return stopRequested(); }};
 };
 
 InspectRuntime::InspectRuntime(QTextStream& err) : parts_(std::make_unique<Parts>(err)) {}

@@ -74,6 +74,7 @@ class SnipeSchedulerTest : public ::testing::Test {
   RecordingStatusPanel panel;
   FakeTimer timer;
   int synchs = 0;
+  std::int64_t uncertaintyMs = 0;
   SnipeScheduler scheduler{SnipeSchedulerDependencies{[this] { return &list; },
                                                       &placer,
                                                       &reader,
@@ -88,7 +89,8 @@ class SnipeSchedulerTest : public ::testing::Test {
                                                         state().gdatLastSynch =
                                                             DateTime::localNow();
                                                       },
-                                                      {}}};
+                                                      {},
+                                                      [this] { return uncertaintyMs; }}};
 };
 
 struct OutcomeCase {
@@ -359,6 +361,7 @@ TEST(SnipeSchedulerListTest, ListReplacedDuringAPlacementIsLeftAlone) {
                                                       &state().ProgramSettings,
                                                       &env.clock,
                                                       nullptr,
+                                                      {},
                                                       {},
                                                       {}}};
   scheduler.tick();

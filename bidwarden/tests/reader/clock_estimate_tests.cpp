@@ -34,30 +34,84 @@ class SimulatedTimePage final : public IMonotonicClock {
   int requests = 0;
 };
 
-TEST(ClockEstimate, FindsTheFractionOfTheSecondAcrossRoundTrips) {
+// Round trips of latency ± jitter, split evenly between the two ways.
+std::function<std::optional<TimeSample>()> trips(SimulatedTimePage& page, int latency, int jitter,
+                                                 std::mt19937& random) {
+  return [&page, latency, jitter, &random] {
+    const std::int64_t trip = latency + std::uniform_int_distribution<int>(-jitter, jitter)(random);
+    return page.sample(trip / 2, trip - trip / 2);
+  };
+}
+
+TEST(ClockEstimate, FindsTheFractionOfTheSecondWithinTwoSeconds) {
   const struct {
     std::int64_t trueOffset;
-    int latency;  // each request's round trip: latency ± jitter, split evenly
+    int latency;
     int jitter;
+    std::int64_t worstUncertainty;  // what the time allows at this latency
   } cases[] = {
-      {7'437, 100, 0}, {7'437, 100, 30}, {-2'001, 100, 30}, {0, 20, 5},
-      {999, 300, 100}, {-999, 2, 0},     {12'500, 600, 0},
+      {7'437, 100, 0, 60},  {7'437, 100, 30, 60}, {-2'001, 100, 30, 60}, {0, 20, 5, 10},
+      {999, 300, 100, 160}, {-999, 2, 0, 6},      {12'500, 600, 0, 320}, {4'135, 1, 0, 6},
   };
   for (const auto& c : cases) {
-    SimulatedTimePage page(c.trueOffset);
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> spread(-c.jitter, c.jitter);
-    ClockOffsetEstimator estimator(page, [&] {
-      const std::int64_t trip = c.latency + spread(random);
-      return page.sample(trip / 2, trip - trip / 2);
-    });
+    for (std::int64_t start : {5'000'123, 5'000'990, 5'000'500}) {
+      SimulatedTimePage page(c.trueOffset);
+      page.now_ = start;
+      std::mt19937 random(7);
+      ClockOffsetEstimator estimator(page, trips(page, c.latency, c.jitter, random));
+      const std::optional<ClockEstimate> estimate = estimator.estimate();
+      ASSERT_TRUE(estimate) << c.trueOffset;
+      EXPECT_LE(std::abs(estimate->offsetMs - c.trueOffset), estimate->uncertaintyMs + 1)
+          << c.trueOffset << " latency " << c.latency << " from " << start;
+      EXPECT_LE(estimate->uncertaintyMs, c.worstUncertainty)
+          << c.trueOffset << " latency " << c.latency << " from " << start;
+      // The time allowed, and the last round trip begun within it.
+      EXPECT_LE(page.now_ - start, 2'000 + c.latency + c.jitter)
+          << c.trueOffset << " latency " << c.latency << " from " << start;
+    }
+  }
+}
+
+TEST(ClockEstimate, EndsBeforeADueSnipeAndWhenToldToStop) {
+  std::mt19937 random(11);
+  {
+    SimulatedTimePage page(3'250);
+    ClockOffsetEstimator::Limits limits;
+    limits.endByMonotonicMs = page.now_ + 700;
+    ClockOffsetEstimator estimator(page, trips(page, 100, 30, random), limits);
     const std::optional<ClockEstimate> estimate = estimator.estimate();
-    ASSERT_TRUE(estimate) << c.trueOffset;
-    EXPECT_LE(std::abs(estimate->offsetMs - c.trueOffset), estimate->uncertaintyMs + 1)
-        << c.trueOffset << " latency " << c.latency;
-    EXPECT_LE(estimate->uncertaintyMs, 8) << c.trueOffset << " latency " << c.latency;
-    // A second back to back, then at most one aimed request a second.
-    EXPECT_LE(page.now_ - 5'000'123, 25'000) << c.trueOffset << " latency " << c.latency;
+    ASSERT_TRUE(estimate);
+    EXPECT_LE(page.now_, limits.endByMonotonicMs);
+    EXPECT_LE(std::abs(estimate->offsetMs - 3'250), estimate->uncertaintyMs + 1);
+  }
+  {
+    // A snipe already due: one request at most, whatever the estimate.
+    SimulatedTimePage page(3'250);
+    ClockOffsetEstimator::Limits limits;
+    limits.endByMonotonicMs = page.now_ - 10;
+    ClockOffsetEstimator estimator(page, trips(page, 100, 0, random), limits);
+    estimator.estimate();
+    EXPECT_LE(page.requests, 1);
+  }
+  {
+    SimulatedTimePage page(-1'420);
+    ClockOffsetEstimator::Limits limits;
+    limits.stopRequested = [&page] { return page.requests >= 3; };
+    ClockOffsetEstimator estimator(page, trips(page, 100, 0, random), limits);
+    const std::int64_t start = page.now_;
+    const std::optional<ClockEstimate> estimate = estimator.estimate();
+    EXPECT_EQ(page.requests, 3);
+    EXPECT_LE(page.now_ - start, 3 * 125 + 100);
+    ASSERT_TRUE(estimate);
+    EXPECT_LE(std::abs(estimate->offsetMs + 1'420), estimate->uncertaintyMs + 1);
+  }
+  {
+    SimulatedTimePage page(0);
+    ClockOffsetEstimator::Limits limits;
+    limits.stopRequested = [] { return true; };
+    ClockOffsetEstimator estimator(page, trips(page, 100, 0, random), limits);
+    EXPECT_FALSE(estimator.estimate());
+    EXPECT_EQ(page.requests, 0);
   }
 }
 

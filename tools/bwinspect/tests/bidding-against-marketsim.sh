@@ -84,7 +84,7 @@ PY
   fail "snipe 7003"
 "$bwinspect" --file "$file" watch >"$scratch/out" 2>"$scratch/err" &
 watch_pid=$!
-sleep 8  # past its clock synchronisation, a few seconds of sampling
+sleep 4  # past its clock synchronisation and its sampling
 kill -TERM "$watch_pid"
 wait "$watch_pid" || fail "watch ends with 0 on SIGTERM"
 watch_pid=""

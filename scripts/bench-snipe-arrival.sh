@@ -49,8 +49,9 @@ echo "simulator clock ahead by $offset s; latency 100 ms ± 30 ms per request"
 # read the settings without it, so arranging snipes takes no time.
 export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/plain" BIDWARDEN_MARKETPLACE="$address"
 mkdir -p "$scratch/plain/Quorvin" "$scratch/synch/Quorvin"
-printf '[SynchTimeAtIntervals]\nValue=False\n' >"$scratch/plain/Quorvin/BidWarden.conf"
-printf '[SynchTimeAtIntervals]\nValue=True\n' >"$scratch/synch/Quorvin/BidWarden.conf"
+# Rehearsals would add make-bids to the request log: off.
+printf '[SynchTimeAtIntervals]\nValue=False\n[RehearseSnipes]\nValue=False\n' >"$scratch/plain/Quorvin/BidWarden.conf"
+printf '[SynchTimeAtIntervals]\nValue=True\n[RehearseSnipes]\nValue=False\n' >"$scratch/synch/Quorvin/BidWarden.conf"
 
 # round NAME FIRST_ITEM ENDS_IN [ENV...]: arranges and places $count snipes.
 round() {

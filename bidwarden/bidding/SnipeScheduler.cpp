@@ -137,6 +137,45 @@ Outcome outcomeOf(int code, const QString& number) {
 
 }  // namespace
 
+namespace {
+
+std::int64_t localMsOfMarketplaceTime(const DateTime& marketplaceTime) {
+  return marketplaceTime.addSeconds(-60 * differentialMinutes(TimeDifferential())).toLocalMs();
+}
+
+QString rehearsalFinding(int code) {
+  switch (code) {
+    case BidResult::BadAmount:
+      return QStringLiteral("the marketplace reports a problem with the bid amount");
+    case BidResult::AuctionEnded: return QStringLiteral("the auction has ended");
+    case BidResult::BidderBlocked:
+      return QStringLiteral("the seller does not permit you to bid on their listings");
+    default: return QStringLiteral("the marketplace did not answer");
+  }
+}
+
+}  // namespace
+
+QString snipeRecordText(const SnipeRecord& record) {
+  const BidTimings& t = record.timings;
+  QString text = QStringLiteral("Snipe of auction ") + record.number +
+                 QStringLiteral(" planned for ") +
+                 formatDateTime(record.plannedSecond, QStringLiteral("yyyy/mm/dd hh:mm:ss"));
+  if (t.makeBidSentMs == 0)
+    return text + QStringLiteral(": no make-bid left; result ") + QString::number(record.code);
+  text += QStringLiteral(": make-bid left ") + QString::number(record.latenessMs()) +
+          QStringLiteral(" ms after its second, answered ") +
+          QString::number(t.makeBidAnsweredMs - t.makeBidSentMs) +
+          QStringLiteral(" ms after it left");
+  if (t.acceptBidSentMs != 0)
+    text += QStringLiteral("; accept-bid left ") +
+            QString::number(t.acceptBidSentMs - t.makeBidSentMs) +
+            QStringLiteral(" ms after the make-bid, answered ") +
+            QString::number(t.acceptBidAnsweredMs - t.acceptBidSentMs) +
+            QStringLiteral(" ms after it left");
+  return text + QStringLiteral("; result ") + QString::number(record.code);
+}
+
 std::optional<std::int64_t> nextPendingSnipeLocalMs(const Auctions& list) {
   std::optional<DateTime> earliest;
   for (const Auction& auction : list) {
@@ -144,8 +183,7 @@ std::optional<std::int64_t> nextPendingSnipeLocalMs(const Auctions& list) {
     if (!earliest || auction.MyBidWhenToPlace() < *earliest) earliest = auction.MyBidWhenToPlace();
   }
   if (!earliest) return std::nullopt;
-  // Bid times are marketplace times.
-  return earliest->addSeconds(-60 * differentialMinutes(TimeDifferential())).toLocalMs();
+  return localMsOfMarketplaceTime(*earliest);
 }
 
 SnipeScheduler::SnipeScheduler(SnipeSchedulerDependencies dependencies)
@@ -199,6 +237,7 @@ void SnipeScheduler::tick() {
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
     if (list != nullptr) {
       walk(*list);
+      if (deps_.auctions() == list) prepare(*list);
       if (deps_.settings != nullptr && deps_.settings->SynchBeforeSnipe &&
           deps_.auctions() == list) {
         preSnipeSynchronisation(*list);
@@ -257,6 +296,13 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
     return;
   }
   log(QStringLiteral("Returned from placing bid on auction ") + number);
+  SnipeRecord record;
+  record.number = number;
+  record.plannedSecond = auction.MyBidWhenToPlace();
+  record.plannedLocalMs = localMsOfMarketplaceTime(record.plannedSecond);
+  record.timings = deps_.placer != nullptr ? deps_.placer->lastTimings() : BidTimings{};
+  record.code = code;
+  records_[number] = record;
   const Outcome outcome = outcomeOf(code, number);
   log(outcome.log);
   // The status first: the notice and the re-read let the event loop run.
@@ -264,11 +310,72 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
   if (deps_.placed) deps_.placed(auction, code);
   notify(auction, outcome.message, outcome.notesMessage);
   log(QStringLiteral("Done placing pending bid. Status was ") + QLatin1String(outcome.status));
+  log(snipeRecordText(record));
   reReadUnlessAnotherIsClose(list, auction);
   marketNow = MarketplaceNow();
   if (switchedOffHere && deps_.window != nullptr) {
     deps_.window->setRefreshTimerActive(true);
     refreshTimerSwitchedOff_ = false;
+  }
+}
+
+const SnipeRecord* SnipeScheduler::record(const QString& number) const {
+  const auto found = records_.find(number);
+  return found == records_.end() ? nullptr : &found->second;
+}
+
+int SnipeScheduler::rehearse(Auction& auction) {
+  if (deps_.placer == nullptr) return 0;
+  const int code = deps_.placer->rehearse(auction);
+  if (code == 0) return 0;
+  const QString number = auction.Number();
+  const QString message = QStringLiteral("Rehearsal of your pending bid on auction ") + number +
+                          QStringLiteral(": ") + rehearsalFinding(code) +
+                          QStringLiteral(". The bid is still pending.");
+  log(QStringLiteral("Rehearsal of the pending bid on auction ") + number +
+      QStringLiteral(" was refused (code ") + QString::number(code) + QStringLiteral("): ") +
+      rehearsalFinding(code));
+  notify(auction, message);
+  return code;
+}
+
+void SnipeScheduler::prepare(Auctions& list) {
+  const DateTime marketNow = MarketplaceNow();
+  std::optional<std::int64_t> nearest;
+  for (const Auction& auction : list) {
+    if (!isPending(auction) || isEndedText(auction.TimeRemaining())) continue;
+    const std::int64_t in =
+        auction.MyBidWhenToPlace().secondsSinceOrigin() - marketNow.secondsSinceOrigin();
+    if (!nearest || in < *nearest) nearest = in;
+  }
+  if (!nearest) return;
+  QStringList numbers;
+  for (const Auction& auction : list) numbers << auction.Number();
+  bool rehearsedThisTick = false;
+  for (const QString& number : numbers) {
+    if (deps_.auctions() != &list) return;
+    Auction* auction = list.Item(number);
+    if (auction == nullptr || !isPending(*auction) || isEndedText(auction->TimeRemaining()))
+      continue;
+    const std::int64_t in =
+        auction->MyBidWhenToPlace().secondsSinceOrigin() - MarketplaceNow().secondsSinceOrigin();
+    const Step step{number, auction->MyBidWhenToPlace().secondsSinceOrigin()};
+    if (in > 0 && in <= kOpenConnectionSeconds && !connectionOpened_.count(step)) {
+      connectionOpened_.insert(step);
+      if (deps_.placer != nullptr) deps_.placer->openConnection(*auction);
+      continue;
+    }
+    // A rehearsal takes a round trip: one a tick, and none near a due bid.
+    if (rehearsedThisTick || *nearest <= kNoRehearsalSeconds || deps_.settings == nullptr ||
+        !deps_.settings->RehearseSnipes)
+      continue;
+    const bool onSight = !rehearsedOnSight_.count(step);
+    const bool before = in <= kRehearsalSeconds && !rehearsedBefore_.count(step);
+    if (!onSight && !before) continue;
+    rehearsedOnSight_.insert(step);
+    if (in <= kRehearsalSeconds) rehearsedBefore_.insert(step);
+    rehearsedThisTick = true;
+    rehearse(*auction);
   }
 }
 

@@ -2,8 +2,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <optional>
 #include "bidding/BiddingViews.h"
+#include "core/DateTime.h"
 #include "core/DateTime.h"
 
 namespace bw {
@@ -40,6 +43,23 @@ struct SnipeSchedulerDependencies {
   std::function<std::int64_t()> clockUncertaintyMs;
 };
 
+// What happened to one placed snipe, for the log and the bid-status
+// message. Times are local ms of the corrected clock.
+struct SnipeRecord {
+  QString number;
+  DateTime plannedSecond;  // marketplace time
+  std::int64_t plannedLocalMs = 0;
+  BidTimings timings;
+  int code = 0;
+  // How long after its second the make-bid left.
+  std::int64_t latenessMs() const { return timings.makeBidSentMs - plannedLocalMs; }
+};
+
+// "Snipe of auction N planned for 2026/12/11 05:59:52: make-bid left 12 ms
+// after its second, answered 118 ms after it left; accept-bid answered ...;
+// result 1".
+QString snipeRecordText(const SnipeRecord& record);
+
 // The local time (ms) at which the list's earliest pending bid is due;
 // empty when none is pending.
 std::optional<std::int64_t> nextPendingSnipeLocalMs(const Auctions& list);
@@ -73,6 +93,20 @@ class SnipeScheduler {
   // True when the user holds the auction's high bid.
   bool userIsHighBidder(const Auction& auction) const;
 
+  // Posts the make-bid step of the auction's pending bid alone; a refusal
+  // is logged and raised (written to the notes under AlertNone) while the
+  // bid stays pending. Returns the refusal's code, 0 when none.
+  int rehearse(Auction& auction);
+  // The record of the auction's last placed snipe; null when none.
+  const SnipeRecord* record(const QString& number) const;
+
+  // A connection to the bid server is opened this long before a snipe.
+  static constexpr std::int64_t kOpenConnectionSeconds = 3;
+  // Rehearsals: when a snipe is first seen, and this long before it; none
+  // closer to a due bid than kNoRehearsalSeconds.
+  static constexpr std::int64_t kRehearsalSeconds = 5 * 60;
+  static constexpr std::int64_t kNoRehearsalSeconds = 10;
+
  private:
   void onTimer();
   void walk(Auctions& list);
@@ -83,6 +117,14 @@ class SnipeScheduler {
   void notify(Auction& auction, const QString& message, const QString& notesMessage = QString());
   void reReadUnlessAnotherIsClose(Auctions& list, Auction& auction);
   void log(const QString& message);
+  void prepare(Auctions& list);
+
+  // Keys of done steps: item number and bid time.
+  using Step = std::pair<QString, std::int64_t>;
+  std::set<Step> rehearsedOnSight_;
+  std::set<Step> rehearsedBefore_;
+  std::set<Step> connectionOpened_;
+  std::map<QString, SnipeRecord> records_;
 
   SnipeSchedulerDependencies deps_;
   bool inTick_ = false;

@@ -124,7 +124,7 @@ frmAuctions::frmAuctions(Program& program)
             lockFileToOpen(path);
             return path;
           }}),
-      protocol_(BidProtocolDependencies{this}) {
+      protocol_(BidProtocolDependencies{this, program_.platform().clock}) {
   setObjectName(QStringLiteral("frmAuctions"));
   setWindowTitle(QStringLiteral("Bid Warden"));
   setWindowIcon(programIcon());

@@ -19,6 +19,7 @@
 #include "settings/LogIt.h"
 #include "app/Program.h"
 #include "time/ClockSync.h"
+#include "time/MarketTime.h"
 
 namespace bwinspect {
 
@@ -66,6 +67,19 @@ class HeadlessView final : public bw::IBidEntryView {
   void setBusy(bool) override {}
   void hideDialog() override {}
   void closeDialog() override {}
+};
+
+class ConsoleAlerts final : public bw::IAlertSink {
+ public:
+  explicit ConsoleAlerts(QTextStream& out) : out_(out) {}
+  void RaiseAlert(const QString& message) override {
+    out_ << bw::formatDateTime(bw::DateTime::localNow(), QStringLiteral("m/d h:mm:ss AM/PM"))
+         << ": " << message << '\n';
+    out_.flush();
+  }
+
+ private:
+  QTextStream& out_;
 };
 
 struct BidArguments {
@@ -196,6 +210,7 @@ class BidDialogCommand : public Command {
       return kExitFailed;
     }
     dialog.ok();
+    if (later_) rehearseArranged(*list, *auction, out);
     return later_ ? reportLater(*list, *auction, out, err)
                   : reportNow(dialog, *list, *auction, out, err);
   }
@@ -230,6 +245,32 @@ class BidDialogCommand : public Command {
     dialog.setText(BidEntryBox::UserId, bid.user);
     dialog.setText(BidEntryBox::Password1, bid.password);
     dialog.setText(BidEntryBox::Password2, bid.password);
+  }
+
+  // A snipe is rehearsed when it is arranged, unless it is due too soon.
+  void rehearseArranged(bw::Auctions& list, bw::Auction& auction, QTextStream& out) {
+    const bw::ProgramSettingsRecord& settings = bw::state().ProgramSettings;
+    if (!settings.RehearseSnipes || auction.MyBidStatus() != QLatin1String(bw::BidStatus::Pending))
+      return;
+    const std::int64_t in =
+        auction.MyBidWhenToPlace().secondsSinceOrigin() - bw::MarketplaceNow().secondsSinceOrigin();
+    if (in <= bw::SnipeScheduler::kNoRehearsalSeconds) return;
+    ConsoleWindow window(list);
+    ConsoleAlerts alerts(out);
+    bw::BidProtocol protocol;
+    bw::SnipeScheduler scheduler(bw::SnipeSchedulerDependencies{[&list] { return &list; },
+                                                                &protocol,
+                                                                nullptr,
+                                                                &window,
+                                                                &alerts,
+                                                                nullptr,
+                                                                &settings,
+                                                                nullptr,
+                                                                nullptr,
+                                                                {},
+                                                                {},
+                                                                {}});
+    scheduler.rehearse(auction);
   }
 
   QString refusal(const bw::BidEntryLogic& dialog, const bw::Auction& auction,
@@ -272,19 +313,6 @@ class BidDialogCommand : public Command {
   }
 
   bool later_;
-};
-
-class ConsoleAlerts final : public bw::IAlertSink {
- public:
-  explicit ConsoleAlerts(QTextStream& out) : out_(out) {}
-  void RaiseAlert(const QString& message) override {
-    out_ << bw::formatDateTime(bw::DateTime::localNow(), QStringLiteral("m/d h:mm:ss AM/PM"))
-         << ": " << message << '\n';
-    out_.flush();
-  }
-
- private:
-  QTextStream& out_;
 };
 
 bool anyPending(const bw::Auctions& list) {
@@ -346,15 +374,17 @@ class WatchCommand final : public Command {
 
     ConsoleWindow window(*list);
     ConsoleAlerts alerts(out);
-    bw::BidProtocol protocol;
+    bw::BidProtocol protocol(bw::BidProtocolDependencies{nullptr, program_.platform().clock});
     bw::QtTickTimer timer;
     bw::SnipeScheduler scheduler(bw::SnipeSchedulerDependencies{
         [list] { return list; }, &protocol, &program_.auctionOperations(), &window, &alerts,
         nullptr, &settings, program_.platform().clock, &timer,
         [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); },
-        [&out](const bw::Auction& auction, int code) {
+        [&out, &scheduler](const bw::Auction& auction, int code) {
           out << "Item=" << auction.Number() << " Result=" << code
               << " MyBidStatus=" << auction.MyBidStatus() << '\n';
+          if (const bw::SnipeRecord* record = scheduler.record(auction.Number()))
+            out << bw::snipeRecordText(*record) << '\n';
           out.flush();
         },
         [this] { return program_.clockSynchronizer().uncertaintyMs(); }});

@@ -19,7 +19,17 @@ class FakePlacer final : public IBidPlacer {
     if (during) during(auction);
     return codes.value(auction.Number(), BidResult::HighBidder);
   }
+  BidTimings lastTimings() const override { return timings; }
+  void openConnection(const Auction& auction) override { opened << auction.Number(); }
+  int rehearse(Auction& auction) override {
+    rehearsed << auction.Number();
+    return rehearsalCodes.value(auction.Number(), 0);
+  }
   QStringList placed;
+  QStringList opened;
+  QStringList rehearsed;
+  QMap<QString, int> rehearsalCodes;
+  BidTimings timings;
   QMap<QString, int> codes;
   std::function<void(Auction&)> during;  // what the event loop runs meanwhile
 };
@@ -317,6 +327,96 @@ TEST_F(SnipeSchedulerTest, TicksLandJustAfterEachWholeSecondOfTheCorrectedClock)
   EXPECT_EQ(timer.delays.back(), 1000);
   scheduler.stop();
   EXPECT_FALSE(timer.pending);
+}
+
+TEST_F(SnipeSchedulerTest, TicksWaitOutTheClockEstimatesUncertainty) {
+  const struct {
+    std::int64_t corrected;  // ms into the second
+    std::int64_t uncertainty;
+    std::int64_t delay;
+  } cases[] = {
+      {750, 0, 255},  {750, 30, 285},   {0, 30, 35}, {20, 30, 15},
+      {33, 30, 1002}, {900, 2000, 605},  // a wild estimate waits half a second at most
+  };
+  for (const auto& c : cases) {
+    env.clock.setUtcMs(1'000'000'000 + c.corrected);
+    env.clock.setCorrectionMs(0);
+    uncertaintyMs = c.uncertainty;
+    scheduler.start();
+    EXPECT_EQ(timer.delays.back(), c.delay) << c.corrected << " ± " << c.uncertainty;
+    scheduler.stop();
+  }
+}
+
+TEST_F(SnipeSchedulerTest,
+       ConnectionOpenedAFewSecondsAheadAndRehearsalsWhenSeenAndFiveMinutesAhead) {
+  settings().RehearseSnipes = true;
+  add("1", 4);
+  add("2", 400);
+  add("3", 20);
+  scheduler.tick();
+  // Nothing is rehearsed while a bid is due within ten seconds.
+  EXPECT_TRUE(placer.rehearsed.isEmpty());
+  EXPECT_TRUE(placer.opened.isEmpty());
+  env.clock.advanceMs(1000);
+  scheduler.tick();
+  EXPECT_EQ(placer.opened, QStringList{"1"});
+  env.clock.advanceMs(3000);
+  scheduler.tick();
+  EXPECT_EQ(placer.placed, QStringList{"1"});
+  EXPECT_EQ(placer.opened, QStringList{"1"});
+  // One rehearsal a tick, each auction once on sight; "3", seen inside five
+  // minutes, has had its five-minute rehearsal with it.
+  for (int i = 0; i < 3; ++i) {
+    env.clock.advanceMs(1000);
+    scheduler.tick();
+  }
+  EXPECT_EQ(placer.rehearsed, (QStringList{"2", "3"}));
+  env.clock.advanceMs(110'000);  // "2" is now 5 minutes or less away
+  scheduler.tick();
+  EXPECT_EQ(placer.rehearsed, (QStringList{"2", "3", "2"}));
+  scheduler.tick();
+  EXPECT_EQ(placer.rehearsed.size(), 3);
+
+  settings().RehearseSnipes = false;
+  add("4", 200);
+  scheduler.tick();
+  EXPECT_EQ(placer.rehearsed.size(), 3);
+  settings().RehearseSnipes = true;
+}
+
+TEST_F(SnipeSchedulerTest, ARefusedRehearsalAlertsAndKeepsTheBidPending) {
+  settings().RehearseSnipes = true;
+  add("5", 120);
+  placer.rehearsalCodes[QStringLiteral("5")] = BidResult::BadAmount;
+  scheduler.tick();
+  EXPECT_EQ(list.Item(QStringLiteral("5"))->MyBidStatus(), QStringLiteral("PENDING"));
+  ASSERT_EQ(alerts.raised.size(), 1);
+  EXPECT_EQ(alerts.raised[0],
+            QStringLiteral("Rehearsal of your pending bid on auction 5: the marketplace reports a "
+                           "problem with the bid amount. The bid is still pending."));
+  EXPECT_TRUE(log().contains(QStringLiteral(
+      "Rehearsal of the pending bid on auction 5 was refused (code 5): the marketplace reports a "
+      "problem with the bid amount")));
+}
+
+TEST_F(SnipeSchedulerTest, EachPlacedSnipeLeavesARecord) {
+  add("6", 0);
+  const std::int64_t planned = env.clock.localNowMs() / 1000 * 1000;
+  placer.timings = BidTimings{planned + 12, planned + 130, planned + 131, planned + 250};
+  scheduler.tick();
+  const SnipeRecord* record = scheduler.record(QStringLiteral("6"));
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->code, BidResult::HighBidder);
+  EXPECT_EQ(record->latenessMs(), 12);
+  const QString text = snipeRecordText(*record);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Snipe of auction 6 planned for ")));
+  EXPECT_TRUE(text.endsWith(QStringLiteral(
+      ": make-bid left 12 ms after its second, answered 118 ms after it left; accept-bid left "
+      "119 ms after the make-bid, answered 119 ms after it left; result 1")))
+      << text.toStdString();
+  EXPECT_TRUE(log().contains(text));
+  EXPECT_EQ(scheduler.record(QStringLiteral("7")), nullptr);
 }
 
 // Due-ness is read on the corrected clock at each tick: a step of the clock

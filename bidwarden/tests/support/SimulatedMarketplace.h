@@ -38,6 +38,7 @@ class SimulatedMarketplace {
   }
   ~SimulatedMarketplace() {
     env.http.forwardTo(nullptr);
+    http_.closeConnections();
     sim->stop();
   }
   SimulatedMarketplace(const SimulatedMarketplace&) = delete;

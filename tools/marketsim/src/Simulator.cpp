@@ -4,6 +4,9 @@
 #include "Pages.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -164,6 +167,15 @@ bool Simulator::start(int port) {
     serve(market, req, res);
   };
   server->http.set_payload_max_length(1 << 20);
+  // Headers and body go out in separate writes: without this a kept-alive
+  // connection waits for the client's delayed acknowledgement each answer.
+  server->http.set_keep_alive_max_count(100);
+  // Accepted sockets take it from the listening one.
+  server->http.set_socket_options([](int sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  });
   server->http.Get(".*", handler);
   server->http.Post(".*", handler);
   server->port = port == 0 ? server->http.bind_to_any_port("127.0.0.1")

@@ -9,6 +9,7 @@
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
 #include "platform/IClock.h"
+#include "platform/ISleepInhibitor.h"
 #include "settings/LogIt.h"
 #include "core/ProgramSettings.h"
 #include "time/MarketTime.h"
@@ -189,7 +190,11 @@ std::optional<std::int64_t> nextPendingSnipeLocalMs(const Auctions& list) {
 SnipeScheduler::SnipeScheduler(SnipeSchedulerDependencies dependencies)
     : deps_(std::move(dependencies)) {}
 
-SnipeScheduler::~SnipeScheduler() { stop(); }
+SnipeScheduler::~SnipeScheduler() {
+  stop();
+  if (deps_.sleepInhibitor != nullptr && resumeHandlerSet_)
+    deps_.sleepInhibitor->setResumeHandler({});
+}
 
 std::int64_t SnipeScheduler::delayToNextTick(std::int64_t utcNowMs, std::int64_t extraLagMs) {
   const std::int64_t lag = kTickLagMs + std::clamp<std::int64_t>(extraLagMs, 0, 500);
@@ -211,6 +216,11 @@ void SnipeScheduler::start() {
 void SnipeScheduler::stop() {
   running_ = false;
   if (deps_.timer != nullptr) deps_.timer->stop();
+  // Nothing fires without the ticks: sleep is allowed again.
+  if (deps_.sleepInhibitor != nullptr && deps_.sleepInhibitor->held()) {
+    deps_.sleepInhibitor->release();
+    log(QStringLiteral("Sleep allowed again: no snipe is watched"));
+  }
 }
 
 void SnipeScheduler::onTimer() {
@@ -237,6 +247,7 @@ void SnipeScheduler::tick() {
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
     if (list != nullptr) {
       walk(*list);
+      if (deps_.auctions() == list) guardSleep(*list);
       if (deps_.auctions() == list) prepare(*list);
       if (deps_.settings != nullptr && deps_.settings->SynchBeforeSnipe &&
           deps_.auctions() == list) {
@@ -337,6 +348,38 @@ int SnipeScheduler::rehearse(Auction& auction) {
       rehearsalFinding(code));
   notify(auction, message);
   return code;
+}
+
+void SnipeScheduler::guardSleep(Auctions& list) {
+  ISleepInhibitor* inhibitor = deps_.sleepInhibitor;
+  if (inhibitor == nullptr) return;
+  if (!resumeHandlerSet_) {
+    resumeHandlerSet_ = true;
+    inhibitor->setResumeHandler([this] { resumed_ = true; });
+  }
+  bool pending = false;
+  for (const Auction& auction : list)
+    pending = pending || (isPending(auction) && !isEndedText(auction.TimeRemaining()));
+  if (resumed_) {
+    resumed_ = false;
+    if (pending) {
+      // The clock may have drifted while the machine slept.
+      log(QStringLiteral("Resumed from sleep: synchronising the clock before the next snipe"));
+      if (deps_.synchronizeClock) deps_.synchronizeClock();
+    }
+  }
+  if (pending && !inhibitor->held() && !noLoginManager_) {
+    if (inhibitor->inhibit(QStringLiteral("A snipe is pending"))) {
+      log(QStringLiteral("Holding off sleep while a snipe is pending"));
+    } else {
+      noLoginManager_ = true;
+      log(QStringLiteral(
+          "No login manager answers: sleep is not held off while snipes are pending"));
+    }
+  } else if (!pending && inhibitor->held()) {
+    inhibitor->release();
+    log(QStringLiteral("Sleep allowed again: no snipe is pending"));
+  }
 }
 
 void SnipeScheduler::prepare(Auctions& list) {

@@ -14,6 +14,7 @@ namespace bw {
 class Auctions;
 class AuctionOperations;
 class IClock;
+class ISleepInhibitor;
 struct ProgramSettingsRecord;
 
 // A one-shot timer whose wait runs on a monotonic clock; the window owns a
@@ -41,6 +42,8 @@ struct SnipeSchedulerDependencies {
   // How far the clock may be ahead, in ms; ticks wait that much longer so
   // that a bid never leaves before its second. Empty: 0.
   std::function<std::int64_t()> clockUncertaintyMs;
+  // Held while a snipe is pending; null: sleep is not held off.
+  ISleepInhibitor* sleepInhibitor = nullptr;
 };
 
 // What happened to one placed snipe, for the log and the bid-status
@@ -118,6 +121,7 @@ class SnipeScheduler {
   void reReadUnlessAnotherIsClose(Auctions& list, Auction& auction);
   void log(const QString& message);
   void prepare(Auctions& list);
+  void guardSleep(Auctions& list);
 
   // Keys of done steps: item number and bid time.
   using Step = std::pair<QString, std::int64_t>;
@@ -125,6 +129,9 @@ class SnipeScheduler {
   std::set<Step> rehearsedBefore_;
   std::set<Step> connectionOpened_;
   std::map<QString, SnipeRecord> records_;
+  bool resumeHandlerSet_ = false;
+  bool resumed_ = false;
+  bool noLoginManager_ = false;
 
   SnipeSchedulerDependencies deps_;
   bool inTick_ = false;

@@ -146,7 +146,8 @@ frmAuctions::frmAuctions(Program& program)
       [this] { return program_.TheAuctions.get(); }, &protocol_, &program_.auctionOperations(),
       this, this, this, &state().ProgramSettings, program_.platform().clock, &tickTimer_,
       [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr,
-      [this] { return program_.clockSynchronizer().uncertaintyMs(); }});
+      [this] { return program_.clockSynchronizer().uncertaintyMs(); },
+      program_.platform().sleepInhibitor});
   setMinimumSize(twips(kMinWindowWidth), twips(kMinWindowHeight));
 }
 

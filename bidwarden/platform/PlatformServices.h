@@ -6,6 +6,7 @@
 #include "platform/ILocale.h"
 #include "platform/ISecretStore.h"
 #include "platform/ISettingsStore.h"
+#include "platform/ISleepInhibitor.h"
 
 namespace bw {
 
@@ -24,6 +25,7 @@ struct PlatformServices {
   IShell* shell = nullptr;
   IMessageBox* messageBox = nullptr;
   ISecretStore* secrets = nullptr;
+  ISleepInhibitor* sleepInhibitor = nullptr;
 };
 
 }  // namespace bw

@@ -269,7 +269,8 @@ class BidDialogCommand : public Command {
                                                                 nullptr,
                                                                 {},
                                                                 {},
-                                                                {}});
+                                                                {},
+                                                                nullptr});
     scheduler.rehearse(auction);
   }
 
@@ -387,7 +388,8 @@ class WatchCommand final : public Command {
             out << bw::snipeRecordText(*record) << '\n';
           out.flush();
         },
-        [this] { return program_.clockSynchronizer().uncertaintyMs(); }});
+        [this] { return program_.clockSynchronizer().uncertaintyMs(); },
+        program_.platform().sleepInhibitor});
 
     QEventLoop loop;
     QTimer check;

@@ -10,6 +10,7 @@ PlatformServices LinuxPlatform::services() {
   services.settings = &settings;
   services.locale = &locale;
   services.secrets = &secrets;
+  services.sleepInhibitor = &sleepInhibitor;
   return services;
 }
 

@@ -335,7 +335,8 @@ TEST(SnipeRehearsalTest, EachRefusalIsRaisedAndTheBidStaysPending) {
                                                           nullptr,
                                                           {},
                                                           {},
-                                                          {}}};
+                                                          {},
+                                                          nullptr}};
 
       EXPECT_EQ(scheduler.rehearse(auction), c.code) << c.item << ' ' << c.amount;
       EXPECT_EQ(auction.MyBidStatus(), QStringLiteral("PENDING")) << c.item;

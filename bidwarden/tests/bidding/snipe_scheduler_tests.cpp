@@ -6,6 +6,7 @@
 #include "bidding/BidProtocol.h"
 #include "bidding/SnipeScheduler.h"
 #include "core/ProcessState.h"
+#include "platform/ISleepInhibitor.h"
 #include "support/TestDoubles.h"
 #include "time/MarketTime.h"
 
@@ -32,6 +33,25 @@ class FakePlacer final : public IBidPlacer {
   BidTimings timings;
   QMap<QString, int> codes;
   std::function<void(Auction&)> during;  // what the event loop runs meanwhile
+};
+
+class FakeSleepInhibitor final : public ISleepInhibitor {
+ public:
+  bool inhibit(const QString& why) override {
+    calls << QStringLiteral("inhibit: ") + why;
+    held_ = available;
+    return available;
+  }
+  void release() override {
+    calls << QStringLiteral("release");
+    held_ = false;
+  }
+  bool held() const override { return held_; }
+  void setResumeHandler(std::function<void()> handler) override { resume = std::move(handler); }
+  bool available = true;
+  bool held_ = false;
+  QStringList calls;
+  std::function<void()> resume;
 };
 
 class FakeTimer final : public ITickTimer {
@@ -85,6 +105,7 @@ class SnipeSchedulerTest : public ::testing::Test {
   FakeTimer timer;
   int synchs = 0;
   std::int64_t uncertaintyMs = 0;
+  FakeSleepInhibitor inhibitor;
   SnipeScheduler scheduler{SnipeSchedulerDependencies{[this] { return &list; },
                                                       &placer,
                                                       &reader,
@@ -100,7 +121,8 @@ class SnipeSchedulerTest : public ::testing::Test {
                                                             DateTime::localNow();
                                                       },
                                                       {},
-                                                      [this] { return uncertaintyMs; }}};
+                                                      [this] { return uncertaintyMs; },
+                                                      &inhibitor}};
 };
 
 struct OutcomeCase {
@@ -419,6 +441,48 @@ TEST_F(SnipeSchedulerTest, EachPlacedSnipeLeavesARecord) {
   EXPECT_EQ(scheduler.record(QStringLiteral("7")), nullptr);
 }
 
+TEST_F(SnipeSchedulerTest, SleepIsHeldOffWhileASnipeIsPendingAndTheClockResynchedAfterAResume) {
+  scheduler.tick();
+  EXPECT_TRUE(inhibitor.calls.isEmpty());
+  add("1", 2);
+  scheduler.tick();
+  scheduler.tick();
+  EXPECT_EQ(inhibitor.calls, QStringList{"inhibit: A snipe is pending"});
+  EXPECT_TRUE(log().contains(QStringLiteral("Holding off sleep while a snipe is pending")));
+
+  ASSERT_TRUE(inhibitor.resume);
+  inhibitor.resume();
+  const int synchsBefore = synchs;
+  scheduler.tick();
+  EXPECT_EQ(synchs, synchsBefore + 1);
+  EXPECT_TRUE(log().contains(
+      QStringLiteral("Resumed from sleep: synchronising the clock before the next snipe")));
+
+  env.clock.advanceMs(3000);
+  scheduler.tick();  // placed: none left
+  EXPECT_EQ(placer.placed, QStringList{"1"});
+  EXPECT_EQ(inhibitor.calls, (QStringList{"inhibit: A snipe is pending", "release"}));
+  EXPECT_TRUE(log().contains(QStringLiteral("Sleep allowed again: no snipe is pending")));
+  inhibitor.resume();
+  scheduler.tick();
+  EXPECT_EQ(synchs, synchsBefore + 1);  // nothing pending after this resume
+}
+
+TEST_F(SnipeSchedulerTest, WithoutALoginManagerItIsLoggedOnceAndSnipesGoOn) {
+  inhibitor.available = false;
+  add("1", 1);
+  add("2", 30);
+  scheduler.tick();
+  scheduler.tick();
+  env.clock.advanceMs(1000);
+  scheduler.tick();
+  EXPECT_EQ(placer.placed, QStringList{"1"});
+  EXPECT_EQ(inhibitor.calls.size(), 1);
+  EXPECT_EQ(log().count(QStringLiteral(
+                "No login manager answers: sleep is not held off while snipes are pending")),
+            1);
+}
+
 // Due-ness is read on the corrected clock at each tick: a step of the clock
 // between two ticks neither skips a bid whose second it jumps over nor
 // places one again when it goes back.
@@ -463,7 +527,8 @@ TEST(SnipeSchedulerListTest, ListReplacedDuringAPlacementIsLeftAlone) {
                                                       nullptr,
                                                       {},
                                                       {},
-                                                      {}}};
+                                                      {},
+                                                      nullptr}};
   scheduler.tick();
   EXPECT_EQ(placer.placed, QStringList{"1"});
   EXPECT_EQ(first.Item("1")->MyBidStatus(), QStringLiteral("PENDING"));

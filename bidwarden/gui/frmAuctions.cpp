@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Artwork.h"
 #include "app/Program.h"
@@ -455,16 +457,22 @@ void frmAuctions::addTrayIcon() {
     return;  // no tray here: the window stays in the task bar
   tray_ = new QSystemTrayIcon(programIcon(), this);
   tray_->setToolTip(QStringLiteral("Bid Warden"));
-  auto* menu = new QMenu(this);
-  menu->addAction(QStringLiteral("&Restore"), this, [this] { restoreMainWindowFromTray(); });
-  menu->addAction(QStringLiteral("Refresh &All Items"), this,
-                  [this] { refresh_.cmdRefresh_Click(); });
-  menu->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
-  tray_->setContextMenu(menu);
+  trayMenu_ = new QMenu(this);
+  trayMenu_->setObjectName(QStringLiteral("mnuSysTrayPop"));
+  trayMenu_->addAction(QStringLiteral("&Restore"), this, [this] { restoreFromTray(); });
+  trayMenu_->addAction(QStringLiteral("Refresh &All Items"), this,
+                       [this] { refresh_.cmdRefresh_Click(); });
+  trayMenu_->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+  // Not the icon's own context menu: that would open over a visible window
+  // too, and the tray menu belongs to the window while it is in the tray.
   connect(tray_, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-              restoreMainWindowFromTray();
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+              ForceForegroundWindow();
+            } else if (reason == QSystemTrayIcon::Context && isMinimised()) {
+              trayMenu_->popup(QCursor::pos());
+              trayMenu_->activateWindow();
+            }
           });
   tray_->show();
 }
@@ -737,6 +745,11 @@ void frmAuctions::RaiseAlert(const QString& message) { alerts_.RaiseAlert(messag
 bool frmAuctions::isMainWindowMinimised() const { return isMinimised(); }
 
 void frmAuctions::restoreMainWindowFromTray() {
+  if (tray_ && isHidden()) alertFromTray_ = true;
+  restoreFromTray();
+}
+
+void frmAuctions::restoreFromTray() {
   ForceForegroundWindow();
   showNormal();
   QCoreApplication::processEvents();
@@ -751,8 +764,8 @@ void frmAuctions::showAlertWindow(const QString& text, const AlertWindowLayout& 
   }
   alertWindow_->showAlerts(text, layout.windowWidth, layout.windowHeight, layout.okLeft,
                            layout.okTop);
-  // Hidden in the tray, the desktop tells the user as well.
-  if (tray_ && tray_->isVisible() && isHidden()) {
+  // Raised while the window was in the tray: the desktop tells the user too.
+  if (std::exchange(alertFromTray_, false) && tray_ && tray_->isVisible()) {
     const QStringList lines = alerts_.alerts().lines();
     tray_->showMessage(QStringLiteral("Auction Alert!"), lines.isEmpty() ? text : lines.last(),
                        programIcon());

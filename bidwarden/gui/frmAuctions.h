@@ -139,6 +139,10 @@ class frmAuctions final : public QMainWindow,
 
   SnipeScheduler& snipeScheduler() { return *scheduler_; }
   bool ForceForegroundWindow();
+  // The tray icon and its menu; none where the desktop has no tray.
+  QSystemTrayIcon* trayIcon() const { return tray_; }
+  QMenu* trayMenu() const { return trayMenu_; }
+  HelpWindow* helpWindow() const { return help_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -149,6 +153,8 @@ class frmAuctions final : public QMainWindow,
 
  private:
   void buildMenusAndToolbar();
+  // "&Restore": forward, normal and shown.
+  void restoreFromTray();
   void buildCentralArea();
   void applyCommandStates();
   void resizeColumns();
@@ -202,6 +208,9 @@ class frmAuctions final : public QMainWindow,
   QList<QAction*> recentActions_;
   QAction* recentSeparator_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
+  QMenu* trayMenu_ = nullptr;
+  // An alert restored the window from the tray: the desktop shows it too.
+  bool alertFromTray_ = false;
   std::unique_ptr<frmSplash> splash_;
   QPointer<frmAlert> alertWindow_;
   QPointer<HelpWindow> help_;

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "Artwork.h"
-#include "settings/LogIt.h"
 
 namespace bw::gui {
 
@@ -90,7 +89,6 @@ QString frmAlert::text() const { return label_->text(); }
 
 frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmSplash"));
-  LogIt(QStringLiteral("frmSplash.Form_Load"), QStringLiteral("Displaying splash screen"));
   setFixedSize(twips(6795), twips(2625));
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral(
@@ -116,10 +114,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-frmSplash::~frmSplash() {
-  LogIt(QStringLiteral("frmSplash.Form_Unload"), QStringLiteral("Closing splash screen"));
-  QApplication::restoreOverrideCursor();
-}
+frmSplash::~frmSplash() { QApplication::restoreOverrideCursor(); }
 
 void frmSplash::setLoadingCaption(const QString& caption) {
   loading_->setText(caption);
@@ -251,5 +246,7 @@ void HelpWindow::showPage(const QString& page) {
   raise();
   activateWindow();
 }
+
+QString HelpWindow::pageShown() const { return browser_->source().fileName(); }
 
 }  // namespace bw::gui

@@ -71,6 +71,8 @@ class HelpWindow final : public QWidget {
   explicit HelpWindow(QWidget* parent = nullptr);
   // "index.html" for the contents, "keywords.html" for the index.
   void showPage(const QString& page);
+  // The page shown (a file in the help folder).
+  QString pageShown() const;
 
  private:
   QTextBrowser* browser_;

@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "Artwork.h"
+#include "NumberKeys.h"
 #include "app/Program.h"
 #include "app/StartupSettings.h"
 #include "gui/frmBidEntry.h"
@@ -108,6 +109,22 @@ QString qtFilter(const QString& filter) {
 
 int pixelsToTwipsOf(int pixels) { return pixels * 15; }
 
+// Every message box of the window is a dialog: the refresh timer is off
+// while it is up.
+class TimerOffMessageBox final : public IMessageBox {
+ public:
+  TimerOffMessageBox(IMessageBox* box, ITimerSwitch* timers) : box_(box), timers_(timers) {}
+  Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
+    if (!box_) return Answer::Cancel;
+    RefreshTimerOff off(timers_);
+    return box_->show(text, buttons, icon, title);
+  }
+
+ private:
+  IMessageBox* box_;
+  ITimerSwitch* timers_;
+};
+
 }  // namespace
 
 frmAuctions::frmAuctions(Program& program)
@@ -149,6 +166,20 @@ frmAuctions::frmAuctions(Program& program)
       this, this, this, &state().ProgramSettings, program_.platform().clock, &tickTimer_,
       [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr});
   setMinimumSize(twips(kMinWindowWidth), twips(kMinWindowHeight));
+  timerOffMessageBox_ = std::make_unique<TimerOffMessageBox>(program_.platform().messageBox, this);
+  MainWindowCommandsDependencies commands;
+  commands.view = this;
+  commands.statusPanel = this;
+  commands.messageBox = timerOffMessageBox_.get();
+  commands.shell = program_.platform().shell;
+  commands.beep = program_.platform().beep;
+  commands.timers = this;
+  commands.grid = &gridModel_;
+  commands.refresh = &refresh_;
+  commands.clockSynchronizer = &program_.clockSynchronizer();
+  commands.auctions = [this] { return program_.TheAuctions.get(); };
+  commands.dataFolder = state().gstrPath;
+  commands_ = std::make_unique<MainWindowCommands>(std::move(commands));
 }
 
 frmAuctions::~frmAuctions() {
@@ -190,16 +221,12 @@ void frmAuctions::buildCentralArea() {
   connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
     applyCommandStates();
-    if (index.column() == 0 && selectedRows().size() == 1) flagClicked(index.row());
+    if (index.column() == 0 && selectedRows().size() == 1) commands_->toggleFlag(index.row());
   });
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (index.column() == 0) return;
-    if (Auction* a = auctionOfRow(index.row())) {
-      const QString address = auctionPageAddress(a->Number());
-      LogIt(QStringLiteral("frmAuctions.OpenAuction"),
-            QStringLiteral("Opening auction page ") + address);
-      openWebPage(address, state().ProgramSettings.UseOneBrowserInstance);
-    }
+    const QString number = gridModel_.itemNumberAt(index.row());
+    if (!number.isEmpty()) commands_->OpenAuction(number);
   });
   connect(grid_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
     const QModelIndex index = grid_->indexAt(at);
@@ -224,9 +251,10 @@ void frmAuctions::buildCentralArea() {
   cmdAddAuction_->setEnabled(false);
   connect(txtItemNumber_, &QLineEdit::textChanged, this, &frmAuctions::txtItemNumber_Change);
   connect(txtItemNumber_, &QLineEdit::returnPressed, this, [this] {
-    if (cmdAddAuction_->isEnabled()) cmdAddAuction_Click();
+    if (cmdAddAuction_->isEnabled()) commands_->cmdAddAuction_Click(txtItemNumber_->text());
   });
-  connect(cmdAddAuction_, &QPushButton::clicked, this, &frmAuctions::cmdAddAuction_Click);
+  connect(cmdAddAuction_, &QPushButton::clicked, this,
+          [this] { commands_->cmdAddAuction_Click(txtItemNumber_->text()); });
   bottom->addWidget(txtItemNumber_);
   bottom->addWidget(cmdAddAuction_);
   bottom->addSpacing(16);
@@ -291,13 +319,13 @@ void frmAuctions::buildMenusAndToolbar() {
       make(QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { close(); }));
 
   actionMenu_ = menuBar()->addMenu(QStringLiteral("&Action"));
-  connect(actionMenu_, &QMenu::aboutToShow, this, &frmAuctions::applyCommandStates);
+  connect(actionMenu_, &QMenu::aboutToShow, this, [this] { applyCommandStates(); });
   actionMenu_->addAction(make(QStringLiteral("mnuActionOpenAuction"),
                               QStringLiteral("&Open Auction Page(s)"),
-                              [this] { openAuctionPages(); }));
+                              [this] { commands_->mnuActionOpenAuction_Click(); }));
   actionMenu_->addAction(make(
       QStringLiteral("mnuActionRowDelete"), QStringLiteral("&Delete Row(s)"),
-      [this] { deleteRows(); }, QKeySequence(Qt::Key_Delete)));
+      [this] { commands_->mnuActionRowDelete_Click(); }, QKeySequence(Qt::Key_Delete)));
   actionMenu_->addAction(make(
       QStringLiteral("mnuActionUpdateRow"), QStringLiteral("&Update Selected Row(s) Only"),
       [this] { updateSelectedRow(); }, QKeySequence(QStringLiteral("Shift+F5"))));
@@ -306,12 +334,13 @@ void frmAuctions::buildMenusAndToolbar() {
                               QStringLiteral("&Bid on This Auction!"), [this] { bidOnAuction(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionBidCancel"),
                               QStringLiteral("&Cancel Pending Bid"),
-                              [this] { cancelPendingBid(); }));
+                              [this] { commands_->mnuActionBidCancel_Click(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionBidStatus"),
-                              QStringLiteral("&View Bid Status"), [this] { viewBidStatus(); }));
+                              QStringLiteral("&View Bid Status"),
+                              [this] { commands_->mnuActionBidStatus_Click(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionBidHistory"),
                               QStringLiteral("View Auction's Bid &History Page"),
-                              [this] { openBidHistory(); }));
+                              [this] { commands_->mnuActionBidHistory_Click(); }));
   actionMenu_->addSeparator();
   actionMenu_->addAction(make(QStringLiteral("mnuActionProfitTracking"),
                               QStringLiteral("Update &Profit Tracking on Selected Row..."),
@@ -332,29 +361,18 @@ void frmAuctions::buildMenusAndToolbar() {
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
   QMenu* urls = tools->addMenu(QStringLiteral("&Open URL"));
   urls->setObjectName(QStringLiteral("mnuToolsURL"));
+  // The entries follow the stored links each time; no link, no menu.
+  connect(tools, &QMenu::aboutToShow, this,
+          [urls] { urls->menuAction()->setEnabled(state().gdicURLs.Count() > 0); });
   connect(urls, &QMenu::aboutToShow, this, [this, urls] {
     urls->clear();
-    const MyDictionary& links = state().gdicURLs;
-    const QStringList captions = urlMenuCaptions(links);
-    if (captions.isEmpty()) urls->addAction(QStringLiteral("(none)"))->setEnabled(false);
-    const QList<QVariant> addresses = links.Items();
-    for (int i = 0; i < captions.size(); ++i) {
-      const QString address = addresses.value(i).toString();
-      urls->addAction(captions[i], this, [this, address] {
-        openWebPage(address, state().ProgramSettings.UseOneBrowserInstance);
-      });
-    }
+    const QStringList captions = urlMenuCaptions(state().gdicURLs);
+    for (int i = 0; i < captions.size(); ++i)
+      urls->addAction(captions[i], this, [this, i] { commands_->mnuToolsURL_Click(i); });
   });
-  tools->addAction(
-      make(QStringLiteral("mnuToolsSynch"), QStringLiteral("&Synchronize Clock with eBay"), [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        LogIt(QStringLiteral("frmAuctions.mnuToolsSynch_Click"),
-              QStringLiteral("Synchronizing PC clock with eBay..."));
-        program_.clockSynchronizer().SynchronizeTimeToEbay();
-        LogIt(QStringLiteral("frmAuctions.mnuToolsSynch_Click"),
-              QStringLiteral(" Finished synchronizing PC clock with eBay"));
-        QApplication::restoreOverrideCursor();
-      }));
+  tools->addAction(make(QStringLiteral("mnuToolsSynch"),
+                        QStringLiteral("&Synchronize Clock with eBay"),
+                        [this] { commands_->mnuToolsSynch_Click(); }));
   tools->addAction(make(QStringLiteral("mnuToolsUpdate"),
                         QStringLiteral("Check For Program &Updates"),
                         later(QStringLiteral("Check For Program Updates"))));
@@ -366,9 +384,9 @@ void frmAuctions::buildMenusAndToolbar() {
                            [this] { showHelp(QStringLiteral("index.html")); }));
   helpMenu->addAction(make(QStringLiteral("mnuHelpIndex"), QStringLiteral("&Index..."),
                            [this] { showHelp(QStringLiteral("keywords.html")); }));
-  helpMenu->addAction(make(
-      QStringLiteral("mnuHelpWeb"), QStringLiteral("Bid Warden Help on the &Web..."),
-      [this] { openWebPage(state().gstrHelpURL, state().ProgramSettings.UseOneBrowserInstance); }));
+  helpMenu->addAction(make(QStringLiteral("mnuHelpWeb"),
+                           QStringLiteral("Bid Warden Help on the &Web..."),
+                           [this] { commands_->mnuHelpWeb_Click(); }));
   helpMenu->addSeparator();
   helpMenu->addAction(
       make(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Bid Warden..."), [this] {
@@ -813,20 +831,11 @@ QList<int> frmAuctions::selectedRows() const {
   return rows;
 }
 
-Auction* frmAuctions::selectedAuction() const {
-  const QList<int> rows = selectedRows();
-  return rows.isEmpty() ? nullptr : auctionOfRow(rows.last());
-}
+Auction* frmAuctions::selectedAuction() const { return auctionOfRow(selectionEnd()); }
 
-void frmAuctions::applyCommandStates() {
-  const QList<int> rows = selectedRows();
-  const int rowSel = rows.isEmpty() ? -1 : rows.last();
-  const QString number = gridModel_.itemNumberAt(rowSel);
-  const QString remaining =
-      rowSel < 0 ? QString()
-                 : gridModel_.data(gridModel_.index(rowSel, 8), Qt::DisplayRole).toString();
-  const CommandStates states =
-      EnableDisableRowOptions(number, remaining, program_.TheAuctions.get(), MarketplaceNow());
+void frmAuctions::applyCommandStates() { commands_->EnableDisableRowOptions(); }
+
+void frmAuctions::applyCommandStates(const CommandStates& states) {
   const std::pair<const std::optional<bool>&, const char*> map[] = {
       {states.cancelPendingBid, "mnuActionBidCancel"},
       {states.viewBidStatus, "mnuActionBidStatus"},
@@ -841,139 +850,61 @@ void frmAuctions::applyCommandStates() {
     if (state) action(QString::fromLatin1(name))->setEnabled(*state);
 }
 
-void frmAuctions::txtItemNumber_Change() {
-  const QString replaced = itemNumberBoxText(txtItemNumber_->text());
-  if (replaced != txtItemNumber_->text()) {
-    QSignalBlocker block(txtItemNumber_);
-    txtItemNumber_->setText(replaced);
-  }
-  const bool any = !txtItemNumber_->text().isEmpty();
-  cmdAddAuction_->setEnabled(any && cmdRefresh_->isEnabled());
-  cmdAddAuction_->setDefault(any);
-  cmdRefresh_->setDefault(!any);
-}
-
-void frmAuctions::cmdAddAuction_Click() {
-  const QString source = QStringLiteral("cmdAddAuction.Click");
-  LogIt(source, QStringLiteral("Adding auction..."));
-  const QString number = txtItemNumber_->text().trimmed();
-  Auctions* list = program_.TheAuctions.get();
-  if (!list) return;
-  if (list->Exists(number)) {
-    showMessage(alreadyLoadedMessage(number));
-    txtItemNumber_->clear();
-    txtItemNumber_->setFocus();
-    return;
-  }
-  list->Add(number, 1);
-  if (!list->Exists(number)) {
-    showMessage(unableToAddMessage());
-    txtItemNumber_->setFocus();
-    txtItemNumber_->selectAll();
-    return;
-  }
-  state().SuppressChangeFlags = true;
-  setBusyPointer(true);
-  refresh_.PopulateGrid();
-  setBusyPointer(false);
-  state().SuppressChangeFlags = false;
-  txtItemNumber_->clear();
-  setDeleteAndUpdateEnabled(true);
-  LogIt(source, QStringLiteral("Finished adding auction"));
-}
-
-void frmAuctions::deleteRows() {
-  const QString source = QStringLiteral("mnuActionRowDelete.Click");
-  const QList<int> rows = selectedRows();
-  Auctions* list = program_.TheAuctions.get();
-  if (rows.isEmpty() || !list) return;
-  QStringList numbers;
-  for (int r : rows) numbers.push_back(gridModel_.itemNumberAt(r));
-  if (state().ProgramSettings.ConfirmDelete) {
-    const Auction* first = list->Item(numbers.first());
-    if (showMessage(deleteConfirmation(numbers, first ? first->Description() : QString())) !=
-        IMessageBox::Answer::Yes)
-      return;
-  }
-  const int firstRow = rows.first();
-  for (const QString& number : numbers) {
-    LogIt(source, QStringLiteral("Removing auction #") + number + QStringLiteral("..."));
-    gridModel_.removeDataRow(firstRow);
-    list->Remove(number);
-    if (gridModel_.rowCount() == 0) setDeleteAndUpdateEnabled(false);
-    LogIt(source, QStringLiteral("Successfully removed auction#") + number);
-  }
-  list->Save();
-  grid_->clearSelection();
-  applyCommandStates();
-}
-
-void frmAuctions::updateSelectedRow() {
-  Auction* a = selectedAuction();
-  if (!a) return;
-  setBusyPointer(true);
-  if (program_.TheAuctions->UpdateAuctions(a->Number())) {
-    panel1_->clear();
-  } else {
-    if (state().ProgramSettings.PlaySounds && program_.platform().beep)
-      program_.platform().beep->beep();
-    panel1_->setText(QStringLiteral("There was an error getting auction data!"));
-  }
-  refresh_.PopulateGrid();
-  setBusyPointer(false);
-}
-
-void frmAuctions::openAuctionPages() {
-  const QList<int> rows = selectedRows();
-  const bool oneInstance = rows.size() == 1 && state().ProgramSettings.UseOneBrowserInstance;
-  for (int row : rows) {
-    if (Auction* a = auctionOfRow(row)) {
-      const QString address = auctionPageAddress(a->Number());
-      LogIt(QStringLiteral("frmAuctions.OpenAuction"),
-            QStringLiteral("Opening auction page ") + address);
-      openWebPage(address, oneInstance);
-    }
-  }
-}
-
-void frmAuctions::openBidHistory() {
+int frmAuctions::currentRow() const {
   const QModelIndex current = grid_->currentIndex();
-  const QString number = gridModel_.itemNumberAt(current.isValid() ? current.row() : -1);
-  if (!number.isEmpty())
-    openWebPage(bidHistoryPageAddress(number), state().ProgramSettings.UseOneBrowserInstance);
+  return current.isValid() ? current.row() : -1;
 }
+
+int frmAuctions::selectionEnd() const {
+  // The end of the selected block that is not the current row.
+  const QList<int> rows = selectedRows();
+  if (rows.isEmpty()) return currentRow();
+  return currentRow() == rows.last() ? rows.first() : rows.last();
+}
+
+void frmAuctions::setCurrentRow(int row) {
+  if (row < 0) {
+    grid_->clearSelection();
+    grid_->setCurrentIndex(QModelIndex());
+  } else {
+    grid_->selectRow(row);
+  }
+}
+
+void frmAuctions::setItemNumberText(const QString& text) {
+  QSignalBlocker block(txtItemNumber_);
+  txtItemNumber_->setText(text);
+}
+
+void frmAuctions::focusItemNumber(bool selectAll) {
+  txtItemNumber_->setFocus();
+  if (selectAll) txtItemNumber_->selectAll();
+}
+
+void frmAuctions::setAddIsDefault(bool addIsDefault) {
+  cmdAddAuction_->setDefault(addIsDefault);
+  cmdRefresh_->setDefault(!addIsDefault);
+}
+
+void frmAuctions::txtItemNumber_Change() {
+  commands_->txtItemNumber_Change(txtItemNumber_->text());
+  // A refresh under way keeps "&Add eBay Auction" off until it ends.
+  if (!cmdRefresh_->isEnabled()) cmdAddAuction_->setEnabled(false);
+}
+
+void frmAuctions::updateSelectedRow() { commands_->mnuActionUpdate_Click(); }
 
 void frmAuctions::bidOnAuction() {
-  Auction* a = selectedAuction();
-  if (!a) return;
-  if (const auto refusal = bidRefusal(*a)) {
-    showMessage(*refusal);
-    return;
-  }
-  withRefreshTimerOff([&] {
+  commands_->mnuActionBid_Click([this] {
+    Auction* a = selectedAuction();
+    if (!a) return;
     frmBidEntry dialog(
         BidEntryDependencies{nullptr, program_.platform().messageBox, &protocol_,
                              &program_.auctionOperations(), this, &state().ProgramSettings},
         this);
     if (dialog.load(*a)) dialog.exec();
+    refresh_.PopulateGrid();
   });
-  refresh_.PopulateGrid();
-}
-
-void frmAuctions::cancelPendingBid() {
-  Auction* a = selectedAuction();
-  if (!a) return;
-  const QString source = QStringLiteral("mnuActionBidCancel.Click");
-  const QString number = a->Number();
-  LogIt(source, QStringLiteral("Removing pending bid on item ") + number + QStringLiteral("..."));
-  clearPendingBid(*a);
-  a->UpdateAuctionData();
-  refresh_.PopulateGrid();
-  LogIt(source, QStringLiteral("Successfully removed pending bid on item ") + number);
-}
-
-void frmAuctions::viewBidStatus() {
-  if (Auction* a = selectedAuction()) showMessage(bidStatusMessage(*a, TimeDifferential()));
 }
 
 void frmAuctions::headingClicked(int column) {
@@ -982,15 +913,6 @@ void frmAuctions::headingClicked(int column) {
   if (!sort) return;
   program_.TheAuctions->Sort(sort->first, sort->second);
   refresh_.PopulateGrid();
-}
-
-void frmAuctions::flagClicked(int row) {
-  Auction* a = auctionOfRow(row);
-  if (!a) return;
-  a->setFlagged(!a->Flagged());
-  if (a->MyBidStatus().trimmed() != QLatin1String("ERROR"))
-    gridModel_.setRowBold(row, a->Flagged());
-  program_.TheAuctions->Save();
 }
 
 // --- window events ------------------------------------------------------------
@@ -1027,7 +949,17 @@ void frmAuctions::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmAuctions::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtItemNumber_ && event->type() == QEvent::FocusOut) cmdRefresh_->setDefault(true);
+  if (watched == txtItemNumber_) {
+    if (event->type() == QEvent::FocusOut) commands_->txtItemNumber_LostFocus();
+    // Ctrl+V always passes, so that a copied item address can be pasted;
+    // every other key goes through the number boxes' filter.
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (!key->matches(QKeySequence::Paste) &&
+          dropNumberKey(*txtItemNumber_, *key, /*wholeNumber=*/false))
+        return true;
+    }
+  }
   if (watched == grid_ && event->type() == QEvent::Resize) resizeColumns();
   return QMainWindow::eventFilter(watched, event);
 }
@@ -1054,17 +986,11 @@ IMessageBox::Answer frmAuctions::showMessage(const MessageSpec& spec) {
   return answer;
 }
 
-void frmAuctions::notAvailableYet(const QString& caption) {
-  showMessage(notAvailableYetMessage(caption));
-}
+void frmAuctions::notAvailableYet(const QString& caption) { commands_->notAvailableYet(caption); }
 
 void frmAuctions::showHelp(const QString& page) {
   if (!help_) help_ = new HelpWindow(this);
   help_->showPage(page);
-}
-
-void frmAuctions::openWebPage(const QString& address, bool oneInstance) {
-  OpenWebPage(program_.platform().shell, state().gstrPath, address, oneInstance);
 }
 
 // --- views of the list -------------------------------------------------------

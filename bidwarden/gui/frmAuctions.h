@@ -16,6 +16,7 @@
 #include "mainwindow/Alerts.h"
 #include "mainwindow/AuctionsGridModel.h"
 #include "mainwindow/FileCommands.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/MainWindowViews.h"
 #include "mainwindow/RefreshCycle.h"
 #include "mainwindow/StartupShutdown.h"
@@ -53,7 +54,8 @@ class frmAuctions final : public QMainWindow,
                           public IAuctionsHolder,
                           public IFileDialogs,
                           public IAuctionsWindow,
-                          public IAlertSink {
+                          public IAlertSink,
+                          public ICommandView {
   Q_OBJECT
  public:
   explicit frmAuctions(Program& program);
@@ -136,6 +138,14 @@ class frmAuctions final : public QMainWindow,
   void openTimeSynchronizationOptions() override;
   // IAlertSink
   void RaiseAlert(const QString& message) override;
+  // ICommandView
+  int currentRow() const override;
+  int selectionEnd() const override;
+  void setCurrentRow(int row) override;
+  void applyCommandStates(const CommandStates& states) override;
+  void setItemNumberText(const QString& text) override;
+  void focusItemNumber(bool selectAll) override;
+  void setAddIsDefault(bool addIsDefault) override;
 
   SnipeScheduler& snipeScheduler() { return *scheduler_; }
   bool ForceForegroundWindow();
@@ -156,24 +166,17 @@ class frmAuctions final : public QMainWindow,
   // "&Restore": forward, normal and shown.
   void restoreFromTray();
   void buildCentralArea();
+  // EnableDisableRowOptions for the present selection.
   void applyCommandStates();
   void resizeColumns();
   QList<int> selectedRows() const;
   Auction* auctionOfRow(int row) const;
   Auction* selectedAuction() const;
   void txtItemNumber_Change();
-  void cmdAddAuction_Click();
-  void deleteRows();
-  void openAuctionPages();
-  void openBidHistory();
   void bidOnAuction();
-  void cancelPendingBid();
-  void viewBidStatus();
   void headingClicked(int column);
-  void flagClicked(int row);
   void notAvailableYet(const QString& caption);
   void showHelp(const QString& page);
-  void openWebPage(const QString& address, bool oneInstance);
   void withRefreshTimerOff(const std::function<void()>& dialog);
   IMessageBox::Answer showMessage(const MessageSpec& spec);
   QString fileDialog(bool open, const QString& filter);
@@ -191,6 +194,8 @@ class frmAuctions final : public QMainWindow,
   BidProtocol protocol_;
   QtTickTimer tickTimer_;
   std::unique_ptr<SnipeScheduler> scheduler_;
+  std::unique_ptr<IMessageBox> timerOffMessageBox_;
+  std::unique_ptr<MainWindowCommands> commands_;
   std::unique_ptr<AuctionsFileLock> pendingLock_;
   bool closingForSignal_ = false;
   bool closed_ = false;

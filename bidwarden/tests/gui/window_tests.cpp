@@ -7,10 +7,19 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
+#include <QTest>
 
 #include "gui/frmAuctions.h"
 #include "list/AuctionsFileLock.h"
+#include "core/MyDictionary.h"
+#include "core/ProcessState.h"
 #include "time/MarketTime.h"
 #include "support/SimulatedMarketplace.h"
 
@@ -114,6 +123,10 @@ TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
 
   EXPECT_EQ(w->alertWindow(), nullptr);
   EXPECT_TRUE(QFile::exists(file()));
+  // The splash's lines, once each.
+  const QStringList log = env.logMessages();
+  EXPECT_EQ(log.count(QStringLiteral("Displaying splash screen")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("Closing splash screen")), 1);
 }
 
 TEST_F(WindowTest, ARefreshAfterChangesAlertsABidChangeAndCongratulatesTheWinner) {
@@ -255,6 +268,142 @@ TEST_F(WindowTest, FileCommandsSwitchFilesAndKeepTheRecentList) {
   EXPECT_EQ(again->size(), QSize(1000, 600));
   EXPECT_EQ(again->action(QStringLiteral("mnuRecentFiles1"))->text(),
             QStringLiteral("&1 ") + env.dataFolder() + QStringLiteral("Auctions1.dat"));
+}
+
+// A left click on a heading, as the mouse gives it.
+void clickHeading(frmAuctions& w, int column) {
+  QHeaderView* header = w.grid()->horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                  header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TEST_F(WindowTest, HeadingClicksSortByTheColumnAndFlipOnlyOnTheRememberedOne) {
+  auto w = start();
+  const auto column0 = [&] {
+    QStringList numbers;
+    for (int r = 0; r < rows(*w); ++r) numbers << cell(*w, r, 0);
+    return numbers.join(QLatin1Char(' '));
+  };
+  // "Item #" is the remembered column at start with ascending set: the
+  // first click on it sorts descending, the next ascending.
+  clickHeading(*w, 0);
+  EXPECT_EQ(column0(), QStringLiteral("4004 4003 4002 4001"));
+  clickHeading(*w, 0);
+  EXPECT_EQ(column0(), QStringLiteral("4001 4002 4003 4004"));
+  // Another column starts ascending; its second click flips it.
+  clickHeading(*w, 3);  // High Bid: 4004 was never read and has no price
+  EXPECT_EQ(column0(), QStringLiteral("4004 4001 4002 4003"));
+  clickHeading(*w, 3);
+  EXPECT_EQ(column0(), QStringLiteral("4003 4002 4001 4004"));
+  // The list itself is in that order, and so is its file.
+  Auctions saved;
+  saved.Load(file());
+  QStringList order;
+  for (const Auction& a : saved) order << a.Number().trimmed();
+  EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("4003 4002 4001 4004"));
+  saved.Save(QString());
+}
+
+TEST_F(WindowTest, PagesOpenThroughTheDesktopShell) {
+  env.shell.programs.insert(QStringLiteral("text/html"), QStringLiteral("/usr/bin/browser"));
+  auto w = start();
+  state().ProgramSettings.UseOneBrowserInstance = true;
+  const QString itemPage = QStringLiteral("/ws/eBayISAPI.dll?ViewItem&item=");
+
+  // A double click on a row's description opens its page in the browser.
+  const QModelIndex journal = w->grid()->model()->index(rowOf(*w, QStringLiteral("4002")), 2);
+  const QPoint at = w->grid()->visualRect(journal).center();
+  QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(env.shell.opened.size(), 1)
+      << env.shell.started.size() << " " << qPrintable(env.logMessages().join("\n"));
+  EXPECT_TRUE(env.shell.opened[0].endsWith(itemPage + QStringLiteral("4002")))
+      << qPrintable(env.shell.opened[0]);
+  EXPECT_TRUE(
+      env.logMessages().contains(QStringLiteral("Opening auction page ") + env.shell.opened[0]));
+
+  // Several rows: each page in a browser window of its own.
+  w->grid()->selectionModel()->select(
+      QItemSelection(w->grid()->model()->index(0, 0), w->grid()->model()->index(1, 8)),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  w->action(QStringLiteral("mnuActionOpenAuction"))->trigger();
+  ASSERT_EQ(env.shell.started.size(), 2);
+  EXPECT_TRUE(env.shell.started[0].last().endsWith(itemPage + cell(*w, 0, 0)));
+  EXPECT_TRUE(env.shell.started[1].last().endsWith(itemPage + cell(*w, 1, 0)));
+
+  // The bid history of the current row, and the web help with its log line.
+  w->grid()->setCurrentIndex(journal);
+  w->action(QStringLiteral("mnuActionBidHistory"))->trigger();
+  EXPECT_TRUE(
+      env.shell.opened.back().endsWith(QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewBids&item=4002")))
+      << qPrintable(env.shell.opened.back());
+  state().gstrHelpURL = QStringLiteral("http://help.example/bidwarden");
+  w->action(QStringLiteral("mnuHelpWeb"))->trigger();
+  EXPECT_EQ(env.shell.opened.back(), QStringLiteral("http://help.example/bidwarden"));
+  EXPECT_TRUE(env.logMessages().contains(
+      QStringLiteral("Opening Bid Warden Help page http://help.example/bidwarden")));
+}
+
+TEST_F(WindowTest, TheOpenUrlMenuListsTheStoredLinksAndIsOffWithoutAny) {
+  auto w = start();
+  QMenu* urls = w->findChild<QMenu*>(QStringLiteral("mnuToolsURL"));
+  ASSERT_NE(urls, nullptr);
+  QMenu* tools = nullptr;
+  for (QAction* entry : w->menuBar()->actions())
+    if (entry->text() == QStringLiteral("&Tools")) tools = entry->menu();
+  ASSERT_NE(tools, nullptr);
+  ASSERT_GT(state().gdicURLs.Count(), 0);
+  emit tools->aboutToShow();
+  emit urls->aboutToShow();
+  EXPECT_TRUE(urls->menuAction()->isEnabled());
+  ASSERT_EQ(urls->actions().size(), state().gdicURLs.Count());
+  urls->actions().last()->trigger();
+  const QString lastAddress = state().gdicURLs.Items().last().toString();
+  EXPECT_TRUE(env.shell.opened.contains(lastAddress) ||
+              std::any_of(env.shell.started.begin(), env.shell.started.end(),
+                          [&](const QStringList& s) { return s.contains(lastAddress); }) ||
+              env.logMessages().contains(QStringLiteral("Could not find associated Browser")));
+
+  state().gdicURLs = MyDictionary();
+  emit tools->aboutToShow();
+  EXPECT_FALSE(urls->menuAction()->isEnabled());
+}
+
+TEST_F(WindowTest, HelpContentsAndIndexShowTheShippedPagesInTheHelpWindow) {
+  auto w = start();
+  EXPECT_EQ(w->helpWindow(), nullptr);
+  w->action(QStringLiteral("mnuHelpIndex"))->trigger();
+  ASSERT_NE(w->helpWindow(), nullptr);
+  EXPECT_TRUE(w->helpWindow()->isVisible());
+  EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("keywords.html"));
+  // The toolbar's help button is the contents, in the same window.
+  QAction* button = w->findChild<QAction*>(QStringLiteral("tbHelp"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->toolTip(), QStringLiteral("View help file"));
+  button->trigger();
+  EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("index.html"));
+  EXPECT_EQ(w->findChildren<gui::HelpWindow*>().size(), 1);
+}
+
+TEST_F(WindowTest, TheItemNumberBoxDropsLettersAndKeepsThePastedAddressNumber) {
+  auto w = start();
+  auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtItemNumber"));
+  auto* add = w->findChild<QPushButton*>(QStringLiteral("cmdAddAuction"));
+  ASSERT_TRUE(box && add);
+  box->setFocus();
+  QTest::keyClicks(box, QStringLiteral("40x05"));
+  EXPECT_EQ(box->text(), QStringLiteral("4005"));
+  EXPECT_TRUE(add->isEnabled());
+  EXPECT_TRUE(add->isDefault());
+
+  box->clear();
+  EXPECT_FALSE(add->isEnabled());
+  QApplication::clipboard()->setText(
+      QStringLiteral("http://host/ws/eBayISAPI.dll?ViewItem&item=4005&rd=1"));
+  QTest::keySequence(box, QKeySequence::Paste);
+  EXPECT_EQ(box->text(), QStringLiteral("4005"));
+  EXPECT_TRUE(add->isEnabled());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -210,6 +211,7 @@ void frmAuctions::buildCentralArea() {
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->setMouseTracking(true);
   grid_->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);  // which button went down (MouseDown)
   auto* header = grid_->horizontalHeader();
   header->setSectionsClickable(true);
   header->setHighlightSections(false);
@@ -221,10 +223,12 @@ void frmAuctions::buildCentralArea() {
   connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
     applyCommandStates();
-    if (index.column() == 0 && selectedRows().size() == 1) commands_->toggleFlag(index.row());
+    // The view reports clicks of every button; only the left one flags.
+    if (lastGridButton_ == Qt::LeftButton && index.column() == 0 && selectedRows().size() == 1)
+      commands_->toggleFlag(index.row());
   });
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-    if (index.column() == 0) return;
+    if (lastGridButton_ != Qt::LeftButton || index.column() == 0) return;
     const QString number = gridModel_.itemNumberAt(index.row());
     if (!number.isEmpty()) commands_->OpenAuction(number);
   });
@@ -961,6 +965,9 @@ bool frmAuctions::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   if (watched == grid_ && event->type() == QEvent::Resize) resizeColumns();
+  if (watched == grid_->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+    lastGridButton_ = static_cast<QMouseEvent*>(event)->button();
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -197,6 +197,7 @@ class frmAuctions final : public QMainWindow,
   std::unique_ptr<IMessageBox> timerOffMessageBox_;
   std::unique_ptr<MainWindowCommands> commands_;
   std::unique_ptr<AuctionsFileLock> pendingLock_;
+  Qt::MouseButton lastGridButton_ = Qt::NoButton;  // mblnLeftButton / mblnRightButton
   bool closingForSignal_ = false;
   bool closed_ = false;
   QString scriptedFileAnswer_;

@@ -406,6 +406,60 @@ TEST_F(WindowTest, TheItemNumberBoxDropsLettersAndKeepsThePastedAddressNumber) {
   EXPECT_TRUE(add->isEnabled());
 }
 
+TEST_F(WindowTest, OnlyALeftClickOnTheItemNumberFlagsAndOnlyALeftDoubleClickOpensThePage) {
+  auto w = start();
+  const int row = rowOf(*w, QStringLiteral("4002"));
+  QWidget* grid = w->grid()->viewport();
+  const QPoint number = w->grid()->visualRect(w->grid()->model()->index(row, 0)).center();
+  const QPoint title = w->grid()->visualRect(w->grid()->model()->index(row, 2)).center();
+  const auto flaggedInFile = [this] {
+    Auctions saved;
+    saved.Load(file());
+    const bool flagged = saved.Item(QStringLiteral("4002"))->Flagged();
+    saved.Save(QString());
+    return flagged;
+  };
+
+  QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, number);
+  EXPECT_FALSE(env.program().TheAuctions->Item(QStringLiteral("4002"))->Flagged());
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, number);
+  EXPECT_TRUE(env.program().TheAuctions->Item(QStringLiteral("4002"))->Flagged());
+  EXPECT_TRUE(bold(*w, row));
+  EXPECT_TRUE(flaggedInFile());
+
+  QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, title);
+  QTest::mouseDClick(grid, Qt::RightButton, Qt::NoModifier, title);
+  EXPECT_TRUE(env.shell.opened.isEmpty() && env.shell.started.isEmpty());
+}
+
+TEST_F(WindowTest, F5RefreshesWhereverTheFocusIsAndShiftF5UpdatesTheSelectedRowOnly) {
+  auto w = start();
+  const auto refreshes = [this] {
+    return env.logMessages().count(QStringLiteral("Finished Refreshing Auctions Grid"));
+  };
+  const auto pageReads = [this] {
+    return env.logMessages().filter(QStringLiteral("Getting auction data from")).size();
+  };
+  const qsizetype before = refreshes();
+  for (QWidget* focus : {static_cast<QWidget*>(w->grid()),
+                         static_cast<QWidget*>(w->findChild<QLineEdit*>("txtItemNumber"))}) {
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_F5);
+  }
+  EXPECT_EQ(refreshes(), before + 2);
+
+  w->grid()->selectRow(rowOf(*w, QStringLiteral("4002")));
+  w->grid()->setFocus();
+  const qsizetype reads = pageReads();
+  QTest::keyClick(w->grid(), Qt::Key_F5, Qt::ShiftModifier);
+  EXPECT_EQ(refreshes(), before + 2);
+  EXPECT_EQ(pageReads(), reads + 1);
+  EXPECT_TRUE(env.logMessages()
+                  .filter(QStringLiteral("Getting auction data from"))
+                  .last()
+                  .endsWith(QStringLiteral("item=4002...")));
+}
+
 }  // namespace
 }  // namespace bw::test
 

@@ -541,6 +541,11 @@ bool frmAuctions::Form_Load() {
   return !fileHeld;
 }
 
+void frmAuctions::showLoaded() {
+  show();
+  if (isMinimized() && tray_) hide();
+}
+
 void frmAuctions::closeWithoutQuestions() {
   closingForSignal_ = true;
   close();

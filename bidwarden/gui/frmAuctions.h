@@ -64,6 +64,8 @@ class frmAuctions final : public QMainWindow,
   // The load step; the window is shown afterwards. False when the program
   // cannot go on (its auctions file is held by another program).
   bool Form_Load();
+  // Shows the loaded window; one stored as minimised goes into the tray.
+  void showLoaded();
   // SIGTERM/SIGINT: closes in order without the interactive warning.
   void closeWithoutQuestions();
 

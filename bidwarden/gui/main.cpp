@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
 
   // A file another program holds is not opened; the user was told who.
   if (!window.Form_Load()) return 1;
-  if (!closing) window.show();
+  if (!closing) window.showLoaded();
   if (closing) {
     window.closeWithoutQuestions();
     return 0;

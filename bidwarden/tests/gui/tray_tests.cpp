@@ -46,6 +46,8 @@ void xdotool(const QStringList& arguments) {
 }
 
 void clickAt(const QPoint& global, int button) {
+  // Apart from the click before, so that the two are no double click.
+  settle(QApplication::doubleClickInterval() + 100);
   xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
            QStringLiteral("click"), QString::number(button)});
 }
@@ -55,9 +57,12 @@ class TrayTest : public ::testing::Test {
   TrayTest() {
     env.settings.setValue(QStringLiteral("Files"), QStringLiteral("LastFile"),
                           env.dataFolder() + QStringLiteral("Auctions.dat"));
+  }
+
+  void start() {
     window = std::make_unique<frmAuctions>(env.program());
     window->Form_Load();
-    window->show();
+    window->showLoaded();
     for (const char* n : {"5001", "5002"})
       env.program().TheAuctions->Add(QString::fromLatin1(n), 1);
     window->PopulateGrid();
@@ -102,6 +107,7 @@ class TrayTest : public ::testing::Test {
 };
 
 TEST_F(TrayTest, TheIconsClicksAndMenuBringTheWindowBackAndItsMenuOnlyOpensFromTheTray) {
+  start();
   const QPoint icon = iconCentre();
   ASSERT_FALSE(icon.isNull());
   EXPECT_EQ(window->trayIcon()->toolTip(), QStringLiteral("Bid Warden"));
@@ -138,6 +144,7 @@ TEST_F(TrayTest, TheIconsClicksAndMenuBringTheWindowBackAndItsMenuOnlyOpensFromT
 }
 
 TEST_F(TrayTest, AnAlertWhileInTheTrayRestoresTheWindowAndShowsADesktopNotification) {
+  start();
   ASSERT_FALSE(iconCentre().isNull());
   const auto notificationShowing = [](const QString& text) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
@@ -161,6 +168,16 @@ TEST_F(TrayTest, AnAlertWhileInTheTrayRestoresTheWindowAndShowsADesktopNotificat
   settle(300);
   EXPECT_FALSE(notificationShowing(QStringLiteral("5002 - Fountain Pen")));
   EXPECT_TRUE(window->alertWindow()->text().contains(QStringLiteral("5002 - Fountain Pen")));
+}
+
+TEST_F(TrayTest, AWindowClosedInTheTrayStartsThereAndComesBackOnAClick) {
+  env.settings.setValue(QStringLiteral("Window"), QStringLiteral("State"), QStringLiteral("1"));
+  start();
+  const QPoint icon = iconCentre();
+  ASSERT_FALSE(icon.isNull());
+  EXPECT_TRUE(window->isHidden());
+  clickAt(icon, 1);
+  EXPECT_TRUE(waitFor([this] { return window->isVisible() && !window->isMinimized(); }));
 }
 
 }  // namespace

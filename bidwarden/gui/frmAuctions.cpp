@@ -964,7 +964,11 @@ bool frmAuctions::eventFilter(QObject* watched, QEvent* event) {
     // every other key goes through the number boxes' filter.
     if (event->type() == QEvent::KeyPress) {
       const auto* key = static_cast<QKeyEvent*>(event);
-      if (!key->matches(QKeySequence::Paste) &&
+      const QChar typed = key->text().isEmpty() ? QChar() : key->text().at(0);
+      // Enter, Tab and Escape are no typing: Enter adds the auction.
+      const bool control =
+          typed.unicode() < 32 && !QStringLiteral("\x03\b\x16\x18\x1a").contains(typed);
+      if (!control && !key->matches(QKeySequence::Paste) &&
           dropNumberKey(*txtItemNumber_, *key, /*wholeNumber=*/false))
         return true;
     }

@@ -404,6 +404,13 @@ TEST_F(WindowTest, TheItemNumberBoxDropsLettersAndKeepsThePastedAddressNumber) {
   QTest::keySequence(box, QKeySequence::Paste);
   EXPECT_EQ(box->text(), QStringLiteral("4005"));
   EXPECT_TRUE(add->isEnabled());
+
+  // Enter adds what the box holds.
+  box->setText(QStringLiteral("4001"));
+  QTest::keyClick(box, Qt::Key_Return);
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].text, QStringLiteral("Auction 4001 is already loaded"));
+  EXPECT_TRUE(box->text().isEmpty());
 }
 
 TEST_F(WindowTest, OnlyALeftClickOnTheItemNumberFlagsAndOnlyALeftDoubleClickOpensThePage) {

@@ -881,7 +881,8 @@ void frmAuctions::setCurrentRow(int row) {
 }
 
 void frmAuctions::setItemNumberText(const QString& text) {
-  QSignalBlocker block(txtItemNumber_);
+  // Runs the box's change rule as typing does, so an emptied box turns
+  // "&Add eBay Auction" off; the rule keeps a kept text as it is.
   txtItemNumber_->setText(text);
 }
 

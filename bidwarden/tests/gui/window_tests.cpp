@@ -411,6 +411,8 @@ TEST_F(WindowTest, TheItemNumberBoxDropsLettersAndKeepsThePastedAddressNumber) {
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(env.messageBox.shown[0].text, QStringLiteral("Auction 4001 is already loaded"));
   EXPECT_TRUE(box->text().isEmpty());
+  EXPECT_FALSE(add->isEnabled());
+  EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("cmdRefresh"))->isDefault());
 }
 
 TEST_F(WindowTest, OnlyALeftClickOnTheItemNumberFlagsAndOnlyALeftDoubleClickOpensThePage) {

@@ -221,6 +221,9 @@ void frmAuctions::buildCentralArea() {
   // Column 1 is kept at width 0: hidden, so no drag can widen it.
   grid_->setColumnHidden(1, true);
   connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
+  // EnterCell: the keyboard moves the current cell too.
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { applyCommandStates(); });
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
     applyCommandStates();
     // The view reports clicks of every button; only the left one flags.

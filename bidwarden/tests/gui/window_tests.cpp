@@ -469,6 +469,25 @@ TEST_F(WindowTest, F5RefreshesWhereverTheFocusIsAndShiftF5UpdatesTheSelectedRowO
                   .endsWith(QStringLiteral("item=4002...")));
 }
 
+TEST_F(WindowTest, MovingTheCurrentRowWithTheKeyboardReEvaluatesTheCommands) {
+  auto w = start();
+  env.program()
+      .TheAuctions->Item(QStringLiteral("4002"))
+      ->setMyBidStatus(QStringLiteral("PENDING"));
+  w->PopulateGrid();
+  const int pending = rowOf(*w, QStringLiteral("4002"));
+  ASSERT_GT(pending, 0);
+  QAction* cancel = w->action(QStringLiteral("mnuActionBidCancel"));
+  w->grid()->setFocus();
+  w->grid()->selectRow(pending - 1);
+  EXPECT_FALSE(cancel->isEnabled());
+  QTest::keyClick(w->grid(), Qt::Key_Down);
+  EXPECT_TRUE(cancel->isEnabled());
+  EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("tbCancelBid"))->isEnabled());
+  QTest::keyClick(w->grid(), Qt::Key_Down);
+  EXPECT_FALSE(cancel->isEnabled());
+}
+
 }  // namespace
 }  // namespace bw::test
 

@@ -205,7 +205,8 @@ frmAbout::frmAbout(std::function<void()> showSystemInfo, QWidget* parent) : QDia
 
 // ---------------------------------------------------------------------------
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(std::function<void(const QString&)> openWebPage, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("HelpWindow"));
   setWindowTitle(QStringLiteral("Bid Warden Help"));
   setWindowIcon(programIcon());
@@ -222,8 +223,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addStretch();
   layout->addLayout(bar);
   browser_ = new QTextBrowser(this);
-  browser_->setOpenExternalLinks(true);
   browser_->setSearchPaths({helpFolder()});
+  // Pages of the help folder open here; anything else goes to the browser.
+  browser_->setOpenLinks(false);
+  connect(browser_, &QTextBrowser::anchorClicked, this,
+          [this, openWebPage = std::move(openWebPage)](const QUrl& link) {
+            const QUrl target = browser_->source().resolved(link);
+            if (target.isLocalFile()) browser_->setSource(target);
+            else if (openWebPage) openWebPage(target.toString());
+          });
   layout->addWidget(browser_);
   connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
   connect(contents, &QPushButton::clicked, this,

@@ -1009,7 +1009,13 @@ IMessageBox::Answer frmAuctions::showMessage(const MessageSpec& spec) {
 void frmAuctions::notAvailableYet(const QString& caption) { commands_->notAvailableYet(caption); }
 
 void frmAuctions::showHelp(const QString& page) {
-  if (!help_) help_ = new HelpWindow(this);
+  if (!help_)
+    help_ = new HelpWindow(
+        [this](const QString& address) {
+          OpenWebPage(program_.platform().shell, state().gstrPath, address,
+                      state().ProgramSettings.UseOneBrowserInstance);
+        },
+        this);
   help_->showPage(page);
 }
 

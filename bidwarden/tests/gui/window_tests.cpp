@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTest>
 
 #include "gui/frmAuctions.h"
@@ -384,6 +385,17 @@ TEST_F(WindowTest, HelpContentsAndIndexShowTheShippedPagesInTheHelpWindow) {
   button->trigger();
   EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("index.html"));
   EXPECT_EQ(w->findChildren<gui::HelpWindow*>().size(), 1);
+
+  // A link to another help page stays in the window; one to the web goes
+  // to the browser through the desktop shell.
+  auto* browser = w->helpWindow()->findChild<QTextBrowser*>();
+  ASSERT_NE(browser, nullptr);
+  emit browser->anchorClicked(QUrl(QStringLiteral("grid.html")));
+  EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("grid.html"));
+  state().ProgramSettings.UseOneBrowserInstance = true;
+  emit browser->anchorClicked(QUrl(QStringLiteral("https://bidwarden.example/faq")));
+  EXPECT_EQ(env.shell.opened, QStringList{QStringLiteral("https://bidwarden.example/faq")});
+  EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("grid.html"));
 }
 
 TEST_F(WindowTest, TheItemNumberBoxDropsLettersAndKeepsThePastedAddressNumber) {

@@ -862,16 +862,19 @@ void frmAuctions::applyCommandStates(const CommandStates& states) {
     if (state) action(QString::fromLatin1(name))->setEnabled(*state);
 }
 
+// The grid's Row is where a block selection started and RowSel where the
+// user extended it to; the view's current index follows the extending
+// click, so RowSel is the current row and Row the block's other end.
 int frmAuctions::currentRow() const {
-  const QModelIndex current = grid_->currentIndex();
-  return current.isValid() ? current.row() : -1;
+  const int current = selectionEnd();
+  const QList<int> rows = selectedRows();
+  if (rows.isEmpty() || current < 0) return current;
+  return current == rows.first() ? rows.last() : rows.first();
 }
 
 int frmAuctions::selectionEnd() const {
-  // The end of the selected block that is not the current row.
-  const QList<int> rows = selectedRows();
-  if (rows.isEmpty()) return currentRow();
-  return currentRow() == rows.last() ? rows.first() : rows.last();
+  const QModelIndex current = grid_->currentIndex();
+  return current.isValid() ? current.row() : -1;
 }
 
 void frmAuctions::setCurrentRow(int row) {

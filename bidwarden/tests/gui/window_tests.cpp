@@ -500,6 +500,41 @@ TEST_F(WindowTest, MovingTheCurrentRowWithTheKeyboardReEvaluatesTheCommands) {
   EXPECT_FALSE(cancel->isEnabled());
 }
 
+TEST_F(WindowTest, ABlockSelectedWithShiftClickActsOnTheRowTheUserExtendedTo) {
+  auto w = start();
+  Auction& cabinet = *env.program().TheAuctions->Item(QStringLiteral("4003"));
+  cabinet.setMyBidStatus(QStringLiteral("PENDING"));
+  cabinet.setMyBidUserID(QStringLiteral("demo_bidder"));
+  cabinet.setMyBidWhenToPlace(MarketplaceNow().addSeconds(20));
+  w->PopulateGrid();
+  const auto at = [&](const char* number) {
+    return w->grid()
+        ->visualRect(w->grid()->model()->index(rowOf(*w, QLatin1String(number)), 2))
+        .center();
+  };
+  QWidget* grid = w->grid()->viewport();
+  QAction* status = w->action(QStringLiteral("mnuActionBidStatus"));
+
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at("4001"));
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier, at("4003"));
+  EXPECT_TRUE(status->isEnabled());  // RowSel is 4003's row, whose bid is pending
+  status->trigger();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].title,
+            QStringLiteral("Pending Bid Status: \"Walnut Record Cabinet\""));
+  env.messageBox.answer = IMessageBox::Answer::No;
+  w->action(QStringLiteral("mnuActionRowDelete"))->trigger();
+  ASSERT_EQ(env.messageBox.shown.size(), 2u);
+  EXPECT_EQ(env.messageBox.shown[1].text,
+            QStringLiteral("Are you sure you wish to delete the following items: 4001, 4002, "
+                           "4003?"));
+
+  // Extended upwards, the block is the same but RowSel is 4001's row.
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at("4003"));
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier, at("4001"));
+  EXPECT_FALSE(status->isEnabled());
+}
+
 }  // namespace
 }  // namespace bw::test
 

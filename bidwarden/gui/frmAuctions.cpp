@@ -111,19 +111,17 @@ QString qtFilter(const QString& filter) {
 int pixelsToTwipsOf(int pixels) { return pixels * 15; }
 
 // Every message box of the window is a dialog: the refresh timer is off
-// while it is up.
-class TimerOffMessageBox final : public IMessageBox {
+// while it is up (frmAuctions::showMessage).
+class WindowMessageBox final : public IMessageBox {
  public:
-  TimerOffMessageBox(IMessageBox* box, ITimerSwitch* timers) : box_(box), timers_(timers) {}
+  using Show = std::function<Answer(const MessageSpec&)>;
+  explicit WindowMessageBox(Show show) : show_(std::move(show)) {}
   Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
-    if (!box_) return Answer::Cancel;
-    RefreshTimerOff off(timers_);
-    return box_->show(text, buttons, icon, title);
+    return show_(MessageSpec{text, icon, title, buttons});
   }
 
  private:
-  IMessageBox* box_;
-  ITimerSwitch* timers_;
+  Show show_;
 };
 
 }  // namespace
@@ -167,7 +165,8 @@ frmAuctions::frmAuctions(Program& program)
       this, this, this, &state().ProgramSettings, program_.platform().clock, &tickTimer_,
       [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr});
   setMinimumSize(twips(kMinWindowWidth), twips(kMinWindowHeight));
-  timerOffMessageBox_ = std::make_unique<TimerOffMessageBox>(program_.platform().messageBox, this);
+  timerOffMessageBox_ = std::make_unique<WindowMessageBox>(
+      [this](const MessageSpec& message) { return showMessage(message); });
   MainWindowCommandsDependencies commands;
   commands.view = this;
   commands.statusPanel = this;

@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
+#include <QTimer>
+#include <QDialog>
 #include <QTextBrowser>
 #include <QTest>
 
@@ -533,6 +535,32 @@ TEST_F(WindowTest, ABlockSelectedWithShiftClickActsOnTheRowTheUserExtendedTo) {
   QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at("4003"));
   QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier, at("4001"));
   EXPECT_FALSE(status->isEnabled());
+}
+
+TEST_F(WindowTest, TheAboutBoxStartsTheSystemInformationToolOrSaysItIsUnavailable) {
+  auto w = start();
+  const auto aboutThenSystemInfo = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* about = w->findChild<QDialog*>(QStringLiteral("frmAbout"));
+      ASSERT_NE(about, nullptr);
+      EXPECT_EQ(about->windowTitle(), QStringLiteral("About Bid Warden"));
+      for (auto* button : about->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("&System Info...")) button->click();
+      about->accept();
+    });
+    w->action(QStringLiteral("mnuHelpAbout"))->trigger();
+  };
+  aboutThenSystemInfo();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].text,
+            QStringLiteral("System Information Is Unavailable At This Time"));
+
+  env.shell.programs.insert(QStringLiteral("application/x-system-info"),
+                            QStringLiteral("/usr/bin/sysinfo"));
+  aboutThenSystemInfo();
+  EXPECT_EQ(env.messageBox.shown.size(), 1u);
+  ASSERT_EQ(env.shell.started.size(), 1);
+  EXPECT_EQ(env.shell.started[0], QStringList{QStringLiteral("/usr/bin/sysinfo")});
 }
 
 }  // namespace

@@ -304,8 +304,15 @@ void frmAuctions::buildMenusAndToolbar() {
   fileMenu_->addAction(make(
       QStringLiteral("mnuFileOpen"), QStringLiteral("&Open..."),
       [this] { files_.mnuFileOpen_Click(); }, QKeySequence(QStringLiteral("Ctrl+O"))));
-  fileMenu_->addAction(make(QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."),
-                            [this] { files_.mnuFileSaveAs_Click(); }));
+  fileMenu_->addAction(make(QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), [this] {
+    files_.mnuFileSaveAs_Click();
+    // Saved under the new name, the list holds that file's lock and lets
+    // go of the old one's; a save that failed takes no lock.
+    if (program_.TheAuctions && pendingLock_ &&
+        program_.TheAuctions->FileName() == files_.currentFile())
+      program_.TheAuctions->holdLock(std::move(pendingLock_));
+    pendingLock_.reset();
+  }));
   fileMenu_->addAction(make(QStringLiteral("mnuFileExport"), QStringLiteral("&Export for Excel..."),
                             [this] { files_.mnuFileExport_Click(); }));
   fileMenu_->addSeparator();

@@ -237,6 +237,9 @@ TEST_F(WindowTest, FileCommandsSwitchFilesAndKeepTheRecentList) {
     w->action(QStringLiteral("mnuFileSaveAs"))->trigger();
     EXPECT_EQ(w->fileCommands().currentFile(), other);
     EXPECT_EQ(w->recentFiles(), QStringList{file()});
+    // The window holds the new file and no longer the old one.
+    EXPECT_FALSE(AuctionsFileLock(other).tryLock());
+    EXPECT_TRUE(AuctionsFileLock(file()).tryLock());
 
     w->action(QStringLiteral("mnuFileNew"))->trigger();
     EXPECT_EQ(w->fileCommands().currentFile(), env.dataFolder() + QStringLiteral("Auctions1.dat"));

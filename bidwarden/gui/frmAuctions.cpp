@@ -678,9 +678,11 @@ QString frmAuctions::fileDialog(bool open, const QString& filter) {
   }
   return open ? QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
                                              qtFilter(filter), nullptr, QFileDialog::ReadOnly)
-              : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QString(),
-                                             qtFilter(filter), nullptr,
-                                             QFileDialog::DontConfirmOverwrite);
+              : QFileDialog::getSaveFileName(
+                    this,
+                    filter == QLatin1String(kExportFileFilter) ? QStringLiteral("Export for Excel")
+                                                               : QStringLiteral("Save As"),
+                    QString(), qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString frmAuctions::chooseFileToOpen(const QString& filter) {

@@ -33,4 +33,6 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 sleep 0.3
+# Under the sanitizers: D-Bus keeps a buffer to the end of the process.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-desktop.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 "$tests" "$@"

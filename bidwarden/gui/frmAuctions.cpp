@@ -197,7 +197,13 @@ void frmAuctions::buildCentralArea() {
   layout->setContentsMargins(4, 4, 4, 2);
   grid_ = new QTableView(central);
   grid_->setObjectName(QStringLiteral("mfgAuctions"));
-  grid_->setModel(new GridPresentation(grid_->font(), this));
+  // The column widths are the grid's twips; its text is a point smaller than
+  // the desktop's so the bold headings fit them.
+  QFont gridFont = grid_->font();
+  gridFont.setPointSizeF(std::max(7.0, gridFont.pointSizeF() - 1.0));
+  grid_->setFont(gridFont);
+  grid_->horizontalHeader()->setFont(gridFont);
+  grid_->setModel(new GridPresentation(gridFont, this));
   static_cast<GridPresentation*>(grid_->model())->setSourceModel(&gridModel_);
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(20);

@@ -104,6 +104,12 @@ BIDWARDEN_HOME=$scratch/bw BIDWARDEN_MARKETPLACE=$address "$prefix/bin/bwinspect
   fail "bwinspect could not read the demo marketplace"
 
 if [[ -x $prefix/bin/BidWarden ]]; then
+  step "the Updater lies out of the PATH and tells where the new version is"
+  [[ ! -e $prefix/bin/Updater ]] || fail "Updater is installed in bin/"
+  BIDWARDEN_HOME=$scratch/bw-updater BIDWARDEN_UPDATE_SERVER=$address \
+    "$prefix/libexec/bidwarden/Updater" --print | grep "$address/download" >/dev/null ||
+    fail "the installed Updater did not name the download page"
+
   step "BidWarden from the prefix seeds its data folder and shows its artwork"
   opened_files "$scratch/bidwarden.files" env BIDWARDEN_HOME="$scratch/bw-home" \
     BIDWARDEN_MARKETPLACE="$address" BIDWARDEN_UPDATE_SERVER="$address" "$prefix/bin/BidWarden"

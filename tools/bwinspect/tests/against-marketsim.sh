@@ -25,6 +25,12 @@ address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
 export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address"
 fail() { echo "FAILED: $*"; echo "--- output"; cat "$scratch/out"; exit 1; }
 
+# Help and a usage error leave the data folder alone.
+"$bwinspect" --help >"$scratch/out" || fail "--help"
+grep "^usage: bwinspect" "$scratch/out" >/dev/null || fail "--help printed no usage"
+"$bwinspect" nosuchcommand >"$scratch/out" 2>&1 && fail "an unknown command must fail"
+[[ ! -e $BIDWARDEN_HOME ]] || fail "help or a usage error created the data folder"
+
 "$bwinspect" read 3001 3099 >"$scratch/out" && fail "an invalid item must fail the run"
 grep -q '^Item=3001$' "$scratch/out" || fail "no record of 3001"
 grep -q '^Result=True$' "$scratch/out" || fail "3001 not read"

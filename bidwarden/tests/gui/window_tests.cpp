@@ -566,6 +566,28 @@ TEST_F(WindowTest, TheAboutBoxStartsTheSystemInformationToolOrSaysItIsUnavailabl
   EXPECT_EQ(env.shell.started[0], QStringList{QStringLiteral("/usr/bin/sysinfo")});
 }
 
+TEST_F(WindowTest, ATerminationSignalWhileTheBidDialogIsUpClosesInOrder) {
+  auto w = start();
+  w->grid()->selectRow(rowOf(*w, QStringLiteral("4002")));
+  bool dialogWasUp = false;
+  // As in the program: the bid dialog waits inside the application's loop.
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [&] {
+      dialogWasUp = QApplication::activeModalWidget() != nullptr;
+      w->closeWithoutQuestions();
+    });
+    w->action(QStringLiteral("mnuActionBid"))->trigger();
+  });
+  QApplication::exec();
+  EXPECT_TRUE(dialogWasUp);
+  EXPECT_EQ(env.program().TheAuctions, nullptr);
+  EXPECT_TRUE(env.logMessages().contains(QStringLiteral("* BID WARDEN CLOSING *")));
+  Auctions saved;
+  saved.Load(file());
+  EXPECT_EQ(saved.Count(), 4);
+  saved.Save(QString());
+}
+
 }  // namespace
 }  // namespace bw::test
 

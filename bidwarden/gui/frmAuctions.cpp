@@ -226,6 +226,23 @@ void frmAuctions::buildCentralArea() {
   // Column 1 is kept at width 0: hidden, so no drag can widen it.
   grid_->setColumnHidden(1, true);
   connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
+  // A repaint fills the grid anew; like the grid's Row and RowSel, the
+  // selected rows stay where they were as long as the grid has them.
+  connect(&gridModel_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    keptSelection_ = {currentRow(), selectionEnd()};
+  });
+  connect(&gridModel_, &QAbstractItemModel::modelReset, this, [this] {
+    const auto [row, rowSel] = keptSelection_;
+    const int last = gridModel_.rowCount() - 1;
+    if (rowSel < 0 || row < 0 || std::max(row, rowSel) > last) return;
+    QAbstractItemModel* shown = grid_->model();
+    grid_->selectionModel()->setCurrentIndex(shown->index(rowSel, 0),
+                                             QItemSelectionModel::NoUpdate);
+    grid_->selectionModel()->select(
+        QItemSelection(shown->index(std::min(row, rowSel), 0),
+                       shown->index(std::max(row, rowSel), kGridColumnCount - 1)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  });
   // EnterCell: the keyboard moves the current cell too.
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { applyCommandStates(); });

@@ -200,6 +200,7 @@ class frmAuctions final : public QMainWindow,
   std::unique_ptr<MainWindowCommands> commands_;
   std::unique_ptr<AuctionsFileLock> pendingLock_;
   Qt::MouseButton lastGridButton_ = Qt::NoButton;  // mblnLeftButton / mblnRightButton
+  std::pair<int, int> keptSelection_{-1, -1};      // Row and RowSel across a repaint
   bool closingForSignal_ = false;
   bool closed_ = false;
   QString scriptedFileAnswer_;

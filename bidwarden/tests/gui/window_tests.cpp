@@ -566,6 +566,29 @@ TEST_F(WindowTest, TheAboutBoxStartsTheSystemInformationToolOrSaysItIsUnavailabl
   EXPECT_EQ(env.shell.started[0], QStringList{QStringLiteral("/usr/bin/sysinfo")});
 }
 
+TEST_F(WindowTest, TheSelectionOutlivesARefresh) {
+  auto w = start();
+  const auto at = [&](int row) {
+    return w->grid()->visualRect(w->grid()->model()->index(row, 2)).center();
+  };
+  QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at(2));
+  QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(1));
+  w->refreshCycle().cmdRefresh_Click();
+  QList<int> selected;
+  for (const QModelIndex& index : w->grid()->selectionModel()->selectedRows())
+    selected << index.row();
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected, (QList<int>{1, 2}));
+  EXPECT_EQ(w->grid()->currentIndex().row(), 1);
+  // So the next command still acts on it.
+  env.messageBox.answer = IMessageBox::Answer::No;
+  w->action(QStringLiteral("mnuActionRowDelete"))->trigger();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].text,
+            QStringLiteral("Are you sure you wish to delete the following items: ") +
+                cell(*w, 1, 0) + QStringLiteral(", ") + cell(*w, 2, 0) + QStringLiteral("?"));
+}
+
 TEST_F(WindowTest, ATerminationSignalWhileTheBidDialogIsUpClosesInOrder) {
   auto w = start();
   w->grid()->selectRow(rowOf(*w, QStringLiteral("4002")));

@@ -36,7 +36,7 @@ chmod 700 "$scratch"
 pids+=($!)
 for _ in $(seq 100); do grep -q "listening on" "$scratch/sim.out" && break; sleep 0.1; done
 address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
-export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address"
+export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address" BIDWARDEN_UPDATE_SERVER="$address"
 "$bin/bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" add 3001 3002 3003 3004 3005 3006 3007 3008 >/dev/null
 "$bin/BidWarden" >/dev/null 2>&1 &
 pids+=($!)

@@ -24,7 +24,7 @@ done
 address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
 [[ -n "$address" ]] || { echo "the simulator did not start:"; cat "$scratch/sim.out"; exit 1; }
 
-export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address"
+export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address" BIDWARDEN_UPDATE_SERVER="$address"
 export QT_QPA_PLATFORM=offscreen
 log="$BIDWARDEN_HOME/BidWarden.log"
 fail() { echo "FAILED: $*"; echo "--- log"; tail -40 "$log" 2>/dev/null; exit 1; }

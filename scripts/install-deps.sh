@@ -14,7 +14,7 @@ packages=(
   xvfb xauth x11-utils imagemagick xdotool
   python3 curl
   clang-14 libclang-rt-14-dev clang-format-14
-  qt6-svg-dev dpkg-dev desktop-file-utils appstream lintian strace procps man-db
+  qt6-svg-dev dpkg-dev desktop-file-utils libglib2.0-bin appstream lintian strace procps man-db
 )
 
 missing=()

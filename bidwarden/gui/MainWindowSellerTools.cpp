@@ -1,7 +1,6 @@
 #include "gui/MainWindowSellerTools.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 
 #include "app/Program.h"
 #include "core/ProcessState.h"
@@ -12,6 +11,7 @@
 #include "gui/frmNotes.h"
 #include "gui/frmOptions.h"
 #include "mainwindow/OpenWebPage.h"
+#include "platform/linux/DataFolder.h"
 
 namespace bw::gui {
 
@@ -53,7 +53,7 @@ MainWindowSellerTools::MainWindowSellerTools(frmAuctions& window, Program& progr
                      .messageBox = program.platform().messageBox,
                      .shell = program.platform().shell,
                      .ownVersion = programVersion()},
-          .updaterPath = QCoreApplication::applicationDirPath() + QStringLiteral("/Updater")}) {}
+          .updaterPath = helperProgram(QStringLiteral("Updater"))}) {}
 
 MainWindowSellerTools::~MainWindowSellerTools() { delete synchOptions_.data(); }
 

@@ -147,7 +147,8 @@ std::optional<BidArguments> parseBidArguments(const QStringList& arguments, bool
 // in: "bid" and "snipe".
 class BidDialogCommand : public Command {
  public:
-  BidDialogCommand(bw::Program& program, bool later) : Command(program), later_(later) {}
+  BidDialogCommand(ProgramSource program, bool later)
+      : Command(std::move(program)), later_(later) {}
   QString name() const override { return later_ ? QStringLiteral("snipe") : QStringLiteral("bid"); }
   QString usage() const override {
     return later_ ? QStringLiteral(
@@ -167,8 +168,8 @@ class BidDialogCommand : public Command {
       err << "bwinspect " << name() << ": " << problem << '\n';
       return kExitUsage;
     }
-    readStartupSettings(program_);
-    auto list = openAuctionsForWriting(program_, name(), options, err);
+    readStartupSettings(program());
+    auto list = openAuctionsForWriting(program(), name(), options, err);
     if (!list) return kExitFailed;
     bw::Auction* auction = list->Item(bid->item);
     if (auction == nullptr) {
@@ -182,7 +183,7 @@ class BidDialogCommand : public Command {
     HeadlessView view;
     bw::BidProtocol protocol;
     bw::BidEntryLogic dialog(bw::BidEntryDependencies{&view, &messages, &protocol,
-                                                      &program_.auctionOperations(), &window,
+                                                      &program().auctionOperations(), &window,
                                                       &bw::state().ProgramSettings});
     if (!dialog.open(*auction)) return kExitFailed;
     if (dialog.loading()) {
@@ -356,10 +357,10 @@ class WatchCommand final : public Command {
     }
     // Reading the settings synchronises the clock first when the user
     // synchronises at intervals, as the program's start-up does.
-    readStartupSettings(program_);
+    readStartupSettings(program());
     bw::ProgramSettingsRecord& settings = bw::state().ProgramSettings;
     if (settings.SynchTimeAtIntervals) scheduleNextResynch();
-    auto list = openAuctionsForWriting(program_, name(), options, err);
+    auto list = openAuctionsForWriting(program(), name(), options, err);
     if (!list) return kExitFailed;
     if (!anyPending(*list)) {
       err << "bwinspect watch: no pending bid in " << list->FileName() << '\n';
@@ -371,9 +372,9 @@ class WatchCommand final : public Command {
     bw::BidProtocol protocol;
     bw::QtTickTimer timer;
     bw::SnipeScheduler scheduler(bw::SnipeSchedulerDependencies{
-        [&list] { return list.get(); }, &protocol, &program_.auctionOperations(), &window, &alerts,
-        nullptr, &settings, program_.platform().clock, &timer,
-        [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); },
+        [&list] { return list.get(); }, &protocol, &program().auctionOperations(), &window, &alerts,
+        nullptr, &settings, program().platform().clock, &timer,
+        [this] { program().clockSynchronizer().SynchronizeTimeToEbay(); },
         [&out](const bw::Auction& auction, int code) {
           out << "Item=" << auction.Number() << " Result=" << code
               << " MyBidStatus=" << auction.MyBidStatus() << '\n';
@@ -388,7 +389,7 @@ class WatchCommand final : public Command {
         loop.quit();
         return;
       }
-      resynchWhenDue(program_.clockSynchronizer());
+      resynchWhenDue(program().clockSynchronizer());
     });
     check.start(100);
     scheduler.start();

@@ -6,6 +6,7 @@
 # saved.
 # Usage: real-pointer.sh BIDWARDEN BWINSPECT MARKETSIM SCENARIO
 set -euo pipefail
+source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 bidwarden="$1" bwinspect="$2" marketsim="$3" scenario="$4"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 
@@ -25,11 +26,9 @@ for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$scratch/display")" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-"$marketsim" --port 0 --scenario "$scenario" >"$scratch/sim.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do grep -q "listening on" "$scratch/sim.out" && break; sleep 0.1; done
-address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
-export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address" BIDWARDEN_UPDATE_SERVER="$address"
+start_marketsim "$marketsim" "$scenario" "$scratch" || exit 1
+pids+=("$sim_pid")
+use_scratch_profile "$scratch"
 log="$BIDWARDEN_HOME/BidWarden.log"
 fail() { echo "FAILED: $*"; echo "--- log"; tail -30 "$log" 2>/dev/null; exit 1; }
 "$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" add 3001 3002 3003 >/dev/null

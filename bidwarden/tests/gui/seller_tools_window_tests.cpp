@@ -475,6 +475,7 @@ QString updateScenario(const char* current, const char* earliest) {
 }
 
 struct UpdateCase {
+  const char* name;
   const char* current;
   const char* earliest;
   IMessageBox::Answer answer;
@@ -482,6 +483,8 @@ struct UpdateCase {
   bool updaterStarted;
   bool instructionsShown;
 };
+
+void PrintTo(const UpdateCase& c, std::ostream* os) { *os << c.name; }
 
 class UpdateWindowTest : public ::testing::TestWithParam<UpdateCase> {};
 
@@ -523,15 +526,17 @@ TEST_P(UpdateWindowTest, TheMenuCommandActsOnTheCheck) {
   EXPECT_EQ(shown, c.instructionsShown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, UpdateWindowTest,
-                         ::testing::Values(UpdateCase{"1.0.1", "1.0.0", IMessageBox::Answer::Yes,
-                                                      "New Version Available", true, false},
-                                           UpdateCase{"1.0.1", "1.0.0", IMessageBox::Answer::No,
-                                                      "New Version Available", false, false},
-                                           UpdateCase{"1.0.0", "1.0.0", IMessageBox::Answer::Ok,
-                                                      "Bid Warden", false, false},
-                                           UpdateCase{"2.1.0", "2.0.0", IMessageBox::Answer::Ok,
-                                                      nullptr, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Versions, UpdateWindowTest,
+    ::testing::Values(UpdateCase{"NewerAccepted", "1.0.1", "1.0.0", IMessageBox::Answer::Yes,
+                                 "New Version Available", true, false},
+                      UpdateCase{"NewerDeclined", "1.0.1", "1.0.0", IMessageBox::Answer::No,
+                                 "New Version Available", false, false},
+                      UpdateCase{"Same", "1.0.0", "1.0.0", IMessageBox::Answer::Ok, "Bid Warden",
+                                 false, false},
+                      UpdateCase{"TooOldToUpdate", "2.1.0", "2.0.0", IMessageBox::Answer::Ok,
+                                 nullptr, false, true}),
+    [](const ::testing::TestParamInfo<UpdateCase>& info) { return std::string(info.param.name); });
 
 TEST(UpdateAtStartup, AnAcceptedUpdateHandsOverBeforeTheFileIsOpened) {
   for (const bool updaterStarts : {true, false}) {

@@ -28,6 +28,8 @@
 #include "Artwork.h"
 #include "app/Program.h"
 #include "app/StartupSettings.h"
+#include "gui/MainWindowSellerTools.h"
+#include "gui/frmOptions.h"
 #include "gui/frmBidEntry.h"
 #include "core/Error.h"
 #include "mainwindow/Commands.h"
@@ -124,7 +126,8 @@ frmAuctions::frmAuctions(Program& program)
             lockFileToOpen(path);
             return path;
           }}),
-      protocol_(BidProtocolDependencies{this}) {
+      protocol_(BidProtocolDependencies{this}),
+      sellerTools_(std::make_unique<MainWindowSellerTools>(*this, program)) {
   setObjectName(QStringLiteral("frmAuctions"));
   setWindowTitle(QStringLiteral("Bid Warden"));
   setWindowIcon(programIcon());
@@ -259,7 +262,6 @@ void frmAuctions::buildMenusAndToolbar() {
     connect(act, &QAction::triggered, this, slot);
     return act;
   };
-  auto later = [this](const QString& what) { return [this, what] { notAvailableYet(what); }; };
 
   QMenu* fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
   fileMenu_->addAction(make(
@@ -313,36 +315,17 @@ void frmAuctions::buildMenusAndToolbar() {
   actionMenu_->addSeparator();
   actionMenu_->addAction(make(QStringLiteral("mnuActionProfitTracking"),
                               QStringLiteral("Update &Profit Tracking on Selected Row..."),
-                              later(QStringLiteral("Update Profit Tracking on Selected Row"))));
-  actionMenu_->addAction(
-      make(QStringLiteral("mnuActionNotes"), QStringLiteral("&Item Notes..."), [this] {
-        LogIt(QStringLiteral("frmAuctions.mnuActionNotes_Click"),
-              QStringLiteral("Opening Auction Notes Screen"));
-        notAvailableYet(QStringLiteral("Item Notes"));
-      }));
+                              [this] { sellerTools_->openProfitTracking(); }));
+  actionMenu_->addAction(make(QStringLiteral("mnuActionNotes"), QStringLiteral("&Item Notes..."),
+                              [this] { sellerTools_->openNotes(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionMassAddEbay"),
-                              QStringLiteral("Mass Add &eBay Auctions..."), [this] {
-                                LogIt(QStringLiteral("frmAuctions.mnuActionMassAddEbay_Click"),
-                                      QStringLiteral("Opening Mass Add eBay form"));
-                                notAvailableYet(QStringLiteral("Mass Add eBay Auctions"));
-                              }));
+                              QStringLiteral("Mass Add &eBay Auctions..."),
+                              [this] { sellerTools_->openMassAdd(); }));
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-  QMenu* urls = tools->addMenu(QStringLiteral("&Open URL"));
-  urls->setObjectName(QStringLiteral("mnuToolsURL"));
-  connect(urls, &QMenu::aboutToShow, this, [this, urls] {
-    urls->clear();
-    const MyDictionary& links = state().gdicURLs;
-    const QStringList captions = urlMenuCaptions(links);
-    if (captions.isEmpty()) urls->addAction(QStringLiteral("(none)"))->setEnabled(false);
-    const QList<QVariant> addresses = links.Items();
-    for (int i = 0; i < captions.size(); ++i) {
-      const QString address = addresses.value(i).toString();
-      urls->addAction(captions[i], this, [this, address] {
-        openWebPage(address, state().ProgramSettings.UseOneBrowserInstance);
-      });
-    }
-  });
+  urlMenu_ = tools->addMenu(QStringLiteral("&Open URL"));
+  urlMenu_->setObjectName(QStringLiteral("mnuToolsURL"));
+  urlMenu_->addAction(QStringLiteral("(none)"));
   tools->addAction(
       make(QStringLiteral("mnuToolsSynch"), QStringLiteral("&Synchronize Clock with eBay"), [this] {
         QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -355,9 +338,9 @@ void frmAuctions::buildMenusAndToolbar() {
       }));
   tools->addAction(make(QStringLiteral("mnuToolsUpdate"),
                         QStringLiteral("Check For Program &Updates"),
-                        later(QStringLiteral("Check For Program Updates"))));
+                        [this] { sellerTools_->checkForUpdates(); }));
   tools->addAction(make(QStringLiteral("mnuToolsOptions"), QStringLiteral("&Options..."),
-                        later(QStringLiteral("Options"))));
+                        [this] { sellerTools_->openOptions(); }));
 
   QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   helpMenu->addAction(make(QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents..."),
@@ -473,6 +456,29 @@ QAction* frmAuctions::action(const QString& objectName) const {
   return findChild<QAction*>(objectName);
 }
 
+void frmAuctions::LoadURLMenuItems() {
+  try {
+    const MyDictionary& links = state().gdicURLs;
+    const QStringList captions = urlMenuCaptions(links);
+    urlMenu_->clear();
+    urlMenu_->setEnabled(!captions.isEmpty());
+    if (captions.isEmpty()) {
+      urlMenu_->addAction(QStringLiteral("(none)"));
+      return;
+    }
+    const QList<QVariant> addresses = links.Items();
+    for (int i = 0; i < captions.size(); ++i) {
+      const QString address = addresses.value(i).toString();
+      QAction* entry = urlMenu_->addAction(captions[i], this, [this, address] {
+        openWebPage(address, state().ProgramSettings.UseOneBrowserInstance);
+      });
+      entry->setObjectName(QStringLiteral("mnuToolsURLItem%1").arg(i));
+    }
+  } catch (...) {
+    logCurrentException(QStringLiteral("modMain.LoadURLMenuItems"));
+  }
+}
+
 // --- start-up and shut-down --------------------------------------------------
 
 bool frmAuctions::Form_Load() {
@@ -491,7 +497,14 @@ bool frmAuctions::Form_Load() {
     colours.highBidder = settings.highBidderColour;
     recent_.setPaths(settings.recentFiles);
     files_.setCurrentFile(settings.auctionsFile);
+    LoadURLMenuItems();
   };
+  deps.steps.checkForNewVersion = [this] { return sellerTools_->commands().checkForNewVersion(); };
+  deps.steps.startUpdaterAndClose = [this] {
+    handedOffToUpdater_ = sellerTools_->startUpdaterAndClose();
+    return handedOffToUpdater_;
+  };
+  deps.steps.checkReadme = [this] { sellerTools_->commands().CheckReadme(); };
   deps.steps.loadAuctions = [this, &fileHeld] {
     if (!lockFileToOpen(files_.currentFile())) {
       fileHeld = true;
@@ -508,7 +521,7 @@ bool frmAuctions::Form_Load() {
   deps.steps.sizeLastColumn = [] {};  // the header stretches the last column
   deps.steps.resetSortDirection = [this] { sort_.resetAscending(); };
   runStartup(deps);
-  return !fileHeld;
+  return !fileHeld && !handedOffToUpdater_;
 }
 
 void frmAuctions::closeWithoutQuestions() {
@@ -608,6 +621,7 @@ void frmAuctions::removeTrayIcon() {
 void frmAuctions::closeOtherWindows() {
   if (alertWindow_) alertWindow_->close();
   if (help_) help_->close();
+  if (QWidget* options = sellerTools_->synchronizationOptions()) options->close();
 }
 
 // --- the list -------------------------------------------------------------
@@ -728,7 +742,9 @@ void frmAuctions::saveAuctions() {
   if (program_.TheAuctions) program_.TheAuctions->Save();
 }
 
-void frmAuctions::openTimeSynchronizationOptions() { notAvailableYet(QStringLiteral("Options")); }
+void frmAuctions::openTimeSynchronizationOptions() {
+  sellerTools_->openTimeSynchronizationOptions();
+}
 
 void frmAuctions::RaiseAlert(const QString& message) { alerts_.RaiseAlert(message); }
 
@@ -800,6 +816,11 @@ QList<int> frmAuctions::selectedRows() const {
   return rows;
 }
 
+QString frmAuctions::selectedItemNumber() const {
+  const QList<int> rows = selectedRows();
+  return rows.isEmpty() ? QString() : gridModel_.itemNumberAt(rows.last());
+}
+
 Auction* frmAuctions::selectedAuction() const {
   const QList<int> rows = selectedRows();
   return rows.isEmpty() ? nullptr : auctionOfRow(rows.last());
@@ -852,6 +873,8 @@ void frmAuctions::cmdAddAuction_Click() {
     txtItemNumber_->setFocus();
     return;
   }
+  // ProfitInfo carries the seller's answers into the new auction.
+  sellerTools_->askBeforeAdd();
   list->Add(number, 1);
   if (!list->Exists(number)) {
     showMessage(unableToAddMessage());
@@ -1039,10 +1062,6 @@ IMessageBox::Answer frmAuctions::showMessage(const MessageSpec& spec) {
   if (!box) return answer;
   withRefreshTimerOff([&] { answer = box->show(spec.text, spec.buttons, spec.icon, spec.title); });
   return answer;
-}
-
-void frmAuctions::notAvailableYet(const QString& caption) {
-  showMessage(notAvailableYetMessage(caption));
 }
 
 void frmAuctions::showHelp(const QString& page) {

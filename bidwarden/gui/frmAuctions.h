@@ -37,6 +37,8 @@ class Auction;
 
 namespace bw::gui {
 
+class MainWindowSellerTools;
+
 // The main window frmAuctions. The rules live in the main window's logic
 // library (RefreshCycle, AlertCentre, FileCommands, the command rules, the
 // start-up and shut-down sequences); this class shows their state and
@@ -60,8 +62,10 @@ class frmAuctions final : public QMainWindow,
   ~frmAuctions() override;
 
   // The load step; the window is shown afterwards. False when the program
-  // cannot go on (its auctions file is held by another program).
+  // cannot go on (its auctions file is held by another program) or has
+  // handed over to the updater.
   bool Form_Load();
+  bool handedOffToUpdater() const { return handedOffToUpdater_; }
   // SIGTERM/SIGINT: closes in order without the interactive warning.
   void closeWithoutQuestions();
 
@@ -73,6 +77,12 @@ class frmAuctions final : public QMainWindow,
   QString statusText(int panel) const;
   frmAlert* alertWindow() const { return alertWindow_; }
   QAction* action(const QString& objectName) const;
+  QMenu* urlMenu() const { return urlMenu_; }
+  MainWindowSellerTools& sellerTools() { return *sellerTools_; }
+  // Column 0 of the selection's last row; empty without a selected auction.
+  QString selectedItemNumber() const;
+  // Rebuilds "&Open URL" from gdicURLs; disabled while the list is empty.
+  void LoadURLMenuItems();
   const QStringList& recentFiles() const { return recent_.paths(); }
   // The next file dialog answers this path instead of asking (scripts, tests).
   void answerNextFileDialog(const QString& path) { scriptedFileAnswer_ = path; }
@@ -165,7 +175,6 @@ class frmAuctions final : public QMainWindow,
   void viewBidStatus();
   void headingClicked(int column);
   void flagClicked(int row);
-  void notAvailableYet(const QString& caption);
   void showHelp(const QString& page);
   void openWebPage(const QString& address, bool oneInstance);
   void withRefreshTimerOff(const std::function<void()>& dialog);
@@ -186,6 +195,8 @@ class frmAuctions final : public QMainWindow,
   QtTickTimer tickTimer_;
   std::unique_ptr<SnipeScheduler> scheduler_;
   std::unique_ptr<AuctionsFileLock> pendingLock_;
+  std::unique_ptr<MainWindowSellerTools> sellerTools_;
+  bool handedOffToUpdater_ = false;
   bool closingForSignal_ = false;
   bool closed_ = false;
   QString scriptedFileAnswer_;
@@ -199,6 +210,7 @@ class frmAuctions final : public QMainWindow,
   QLabel* panel2_ = nullptr;
   QTimer* tmrRefresh_ = nullptr;
   QMenu* actionMenu_ = nullptr;
+  QMenu* urlMenu_ = nullptr;
   QList<QAction*> recentActions_;
   QAction* recentSeparator_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Screenshots of every BidWarden window under a virtual screen (Xvfb):
 # the main window with rows in every colour, the alert window, the splash,
-# the close warning, the about box and the help window, painted with the
-# demo scenario's auctions by bw_window_gallery, plus the whole screen with
-# the real program running against the simulator.
+# the close warning, the about box, the help window, every Options tab,
+# "Add URL", mass add, the seller's question, the sale options and the
+# notes, painted with the demo scenario's auctions by bw_window_gallery, plus
+# the whole screen with the real program running against the simulator.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUTPUT_DIR]
 set -euo pipefail
 source "$(dirname "$0")/lib/marketsim.sh"

@@ -32,6 +32,8 @@
 #include "NumberKeys.h"
 #include "app/Program.h"
 #include "app/StartupSettings.h"
+#include "gui/MainWindowSellerTools.h"
+#include "gui/frmOptions.h"
 #include "gui/frmBidEntry.h"
 #include "core/Error.h"
 #include "mainwindow/Commands.h"
@@ -142,7 +144,8 @@ frmAuctions::frmAuctions(Program& program)
             lockFileToOpen(path);
             return path;
           }}),
-      protocol_(BidProtocolDependencies{this}) {
+      protocol_(BidProtocolDependencies{this}),
+      sellerTools_(std::make_unique<MainWindowSellerTools>(*this, program)) {
   setObjectName(QStringLiteral("frmAuctions"));
   setWindowTitle(QStringLiteral("Bid Warden"));
   setWindowIcon(programIcon());
@@ -179,6 +182,8 @@ frmAuctions::frmAuctions(Program& program)
   commands.clockSynchronizer = &program_.clockSynchronizer();
   commands.auctions = [this] { return program_.TheAuctions.get(); };
   commands.dataFolder = state().gstrPath;
+  // ProfitInfo carries the seller's answers into the new auction.
+  commands.askToTrackProfit = [this] { sellerTools_->askBeforeAdd(); };
   commands_ = std::make_unique<MainWindowCommands>(std::move(commands));
 }
 
@@ -318,7 +323,6 @@ void frmAuctions::buildMenusAndToolbar() {
     connect(act, &QAction::triggered, this, slot);
     return act;
   };
-  auto later = [this](const QString& what) { return [this, what] { notAvailableYet(what); }; };
 
   QMenu* fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
   fileMenu_->addAction(make(
@@ -380,40 +384,25 @@ void frmAuctions::buildMenusAndToolbar() {
   actionMenu_->addSeparator();
   actionMenu_->addAction(make(QStringLiteral("mnuActionProfitTracking"),
                               QStringLiteral("Update &Profit Tracking on Selected Row..."),
-                              later(QStringLiteral("Update Profit Tracking on Selected Row"))));
-  actionMenu_->addAction(
-      make(QStringLiteral("mnuActionNotes"), QStringLiteral("&Item Notes..."), [this] {
-        LogIt(QStringLiteral("frmAuctions.mnuActionNotes_Click"),
-              QStringLiteral("Opening Auction Notes Screen"));
-        notAvailableYet(QStringLiteral("Item Notes"));
-      }));
+                              [this] { sellerTools_->openProfitTracking(); }));
+  actionMenu_->addAction(make(QStringLiteral("mnuActionNotes"), QStringLiteral("&Item Notes..."),
+                              [this] { sellerTools_->openNotes(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionMassAddEbay"),
-                              QStringLiteral("Mass Add &eBay Auctions..."), [this] {
-                                LogIt(QStringLiteral("frmAuctions.mnuActionMassAddEbay_Click"),
-                                      QStringLiteral("Opening Mass Add eBay form"));
-                                notAvailableYet(QStringLiteral("Mass Add eBay Auctions"));
-                              }));
+                              QStringLiteral("Mass Add &eBay Auctions..."),
+                              [this] { sellerTools_->openMassAdd(); }));
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-  QMenu* urls = tools->addMenu(QStringLiteral("&Open URL"));
-  urls->setObjectName(QStringLiteral("mnuToolsURL"));
-  // The entries follow the stored links each time; no link, no menu.
-  connect(tools, &QMenu::aboutToShow, this,
-          [urls] { urls->menuAction()->setEnabled(state().gdicURLs.Count() > 0); });
-  connect(urls, &QMenu::aboutToShow, this, [this, urls] {
-    urls->clear();
-    const QStringList captions = urlMenuCaptions(state().gdicURLs);
-    for (int i = 0; i < captions.size(); ++i)
-      urls->addAction(captions[i], this, [this, i] { commands_->mnuToolsURL_Click(i); });
-  });
+  urlMenu_ = tools->addMenu(QStringLiteral("&Open URL"));
+  urlMenu_->setObjectName(QStringLiteral("mnuToolsURL"));
+  urlMenu_->addAction(QStringLiteral("(none)"));
   tools->addAction(make(QStringLiteral("mnuToolsSynch"),
                         QStringLiteral("&Synchronize Clock with eBay"),
                         [this] { commands_->mnuToolsSynch_Click(); }));
   tools->addAction(make(QStringLiteral("mnuToolsUpdate"),
                         QStringLiteral("Check For Program &Updates"),
-                        later(QStringLiteral("Check For Program Updates"))));
+                        [this] { sellerTools_->checkForUpdates(); }));
   tools->addAction(make(QStringLiteral("mnuToolsOptions"), QStringLiteral("&Options..."),
-                        later(QStringLiteral("Options"))));
+                        [this] { sellerTools_->openOptions(); }));
 
   QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   helpMenu->addAction(make(QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents..."),
@@ -535,6 +524,26 @@ QAction* frmAuctions::action(const QString& objectName) const {
   return findChild<QAction*>(objectName);
 }
 
+void frmAuctions::LoadURLMenuItems() {
+  try {
+    const MyDictionary& links = state().gdicURLs;
+    const QStringList captions = urlMenuCaptions(links);
+    urlMenu_->clear();
+    urlMenu_->setEnabled(!captions.isEmpty());
+    if (captions.isEmpty()) {
+      urlMenu_->addAction(QStringLiteral("(none)"));
+      return;
+    }
+    for (int i = 0; i < captions.size(); ++i) {
+      QAction* entry =
+          urlMenu_->addAction(captions[i], this, [this, i] { commands_->mnuToolsURL_Click(i); });
+      entry->setObjectName(QStringLiteral("mnuToolsURLItem%1").arg(i));
+    }
+  } catch (...) {
+    logCurrentException(QStringLiteral("modMain.LoadURLMenuItems"));
+  }
+}
+
 // --- start-up and shut-down --------------------------------------------------
 
 bool frmAuctions::Form_Load() {
@@ -553,7 +562,14 @@ bool frmAuctions::Form_Load() {
     colours.highBidder = settings.highBidderColour;
     recent_.setPaths(settings.recentFiles);
     files_.setCurrentFile(settings.auctionsFile);
+    LoadURLMenuItems();
   };
+  deps.steps.checkForNewVersion = [this] { return sellerTools_->commands().checkForNewVersion(); };
+  deps.steps.startUpdaterAndClose = [this] {
+    handedOffToUpdater_ = sellerTools_->startUpdaterAndClose();
+    return handedOffToUpdater_;
+  };
+  deps.steps.checkReadme = [this] { sellerTools_->commands().CheckReadme(); };
   deps.steps.loadAuctions = [this, &fileHeld] {
     if (!lockFileToOpen(files_.currentFile())) {
       fileHeld = true;
@@ -570,7 +586,7 @@ bool frmAuctions::Form_Load() {
   deps.steps.sizeLastColumn = [] {};  // the header stretches the last column
   deps.steps.resetSortDirection = [this] { sort_.resetAscending(); };
   runStartup(deps);
-  return !fileHeld;
+  return !fileHeld && !handedOffToUpdater_;
 }
 
 void frmAuctions::showLoaded() {
@@ -675,6 +691,7 @@ void frmAuctions::removeTrayIcon() {
 void frmAuctions::closeOtherWindows() {
   if (alertWindow_) alertWindow_->close();
   if (help_) help_->close();
+  if (QWidget* options = sellerTools_->synchronizationOptions()) options->close();
 }
 
 // --- the list -------------------------------------------------------------
@@ -797,7 +814,9 @@ void frmAuctions::saveAuctions() {
   if (program_.TheAuctions) program_.TheAuctions->Save();
 }
 
-void frmAuctions::openTimeSynchronizationOptions() { notAvailableYet(QStringLiteral("Options")); }
+void frmAuctions::openTimeSynchronizationOptions() {
+  sellerTools_->openTimeSynchronizationOptions();
+}
 
 void frmAuctions::RaiseAlert(const QString& message) { alerts_.RaiseAlert(message); }
 
@@ -873,6 +892,8 @@ QList<int> frmAuctions::selectedRows() const {
     rows.push_back(grid_->currentIndex().row());
   return rows;
 }
+
+QString frmAuctions::selectedItemNumber() const { return gridModel_.itemNumberAt(selectionEnd()); }
 
 Auction* frmAuctions::selectedAuction() const { return auctionOfRow(selectionEnd()); }
 
@@ -1039,8 +1060,6 @@ IMessageBox::Answer frmAuctions::showMessage(const MessageSpec& spec) {
   withRefreshTimerOff([&] { answer = box->show(spec.text, spec.buttons, spec.icon, spec.title); });
   return answer;
 }
-
-void frmAuctions::notAvailableYet(const QString& caption) { commands_->notAvailableYet(caption); }
 
 void frmAuctions::showHelp(const QString& page) {
   if (!help_)

@@ -38,6 +38,8 @@ class Auction;
 
 namespace bw::gui {
 
+class MainWindowSellerTools;
+
 // The main window frmAuctions. The rules live in the main window's logic
 // library (RefreshCycle, AlertCentre, FileCommands, the command rules, the
 // start-up and shut-down sequences); this class shows their state and
@@ -62,10 +64,12 @@ class frmAuctions final : public QMainWindow,
   ~frmAuctions() override;
 
   // The load step; the window is shown afterwards. False when the program
-  // cannot go on (its auctions file is held by another program).
+  // cannot go on (its auctions file is held by another program) or has
+  // handed over to the updater.
   bool Form_Load();
   // Shows the loaded window; one stored as minimised goes into the tray.
   void showLoaded();
+  bool handedOffToUpdater() const { return handedOffToUpdater_; }
   // SIGTERM/SIGINT: closes in order without the interactive warning.
   void closeWithoutQuestions();
 
@@ -77,6 +81,12 @@ class frmAuctions final : public QMainWindow,
   QString statusText(int panel) const;
   frmAlert* alertWindow() const { return alertWindow_; }
   QAction* action(const QString& objectName) const;
+  QMenu* urlMenu() const { return urlMenu_; }
+  MainWindowSellerTools& sellerTools() { return *sellerTools_; }
+  // Column 0 of the selection's last row; empty without a selected auction.
+  QString selectedItemNumber() const;
+  // Rebuilds "&Open URL" from gdicURLs; disabled while the list is empty.
+  void LoadURLMenuItems();
   const QStringList& recentFiles() const { return recent_.paths(); }
   // The next file dialog answers this path instead of asking (scripts, tests).
   void answerNextFileDialog(const QString& path) { scriptedFileAnswer_ = path; }
@@ -177,7 +187,6 @@ class frmAuctions final : public QMainWindow,
   void txtItemNumber_Change();
   void bidOnAuction();
   void headingClicked(int column);
-  void notAvailableYet(const QString& caption);
   void showHelp(const QString& page);
   void withRefreshTimerOff(const std::function<void()>& dialog);
   IMessageBox::Answer showMessage(const MessageSpec& spec);
@@ -201,6 +210,8 @@ class frmAuctions final : public QMainWindow,
   std::unique_ptr<AuctionsFileLock> pendingLock_;
   Qt::MouseButton lastGridButton_ = Qt::NoButton;  // mblnLeftButton / mblnRightButton
   std::pair<int, int> keptSelection_{-1, -1};      // Row and RowSel across a repaint
+  std::unique_ptr<MainWindowSellerTools> sellerTools_;
+  bool handedOffToUpdater_ = false;
   bool closingForSignal_ = false;
   bool closed_ = false;
   QString scriptedFileAnswer_;
@@ -214,6 +225,7 @@ class frmAuctions final : public QMainWindow,
   QLabel* panel2_ = nullptr;
   QTimer* tmrRefresh_ = nullptr;
   QMenu* actionMenu_ = nullptr;
+  QMenu* urlMenu_ = nullptr;
   QList<QAction*> recentActions_;
   QAction* recentSeparator_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;

@@ -22,7 +22,9 @@ start_marketsim() {
 }
 
 # use_scratch_profile FOLDER: BidWarden's data folder and settings store
-# inside FOLDER, on the marketplace that start_marketsim started.
+# inside FOLDER, on the marketplace that start_marketsim started, which is
+# also the update server (the update check at start-up stays local).
 use_scratch_profile() {
-  export BIDWARDEN_HOME="$1/home" XDG_CONFIG_HOME="$1/config" BIDWARDEN_MARKETPLACE="$address"
+  export BIDWARDEN_HOME="$1/home" XDG_CONFIG_HOME="$1/config" BIDWARDEN_MARKETPLACE="$address" \
+    BIDWARDEN_UPDATE_SERVER="$address"
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # BidWarden driven through the X server as a user drives it (xdotool under
 # Xvfb): a click on an item number flags the row, an item number typed into
-# the box and Enter adds the auction, a click on "Refresh Now" refreshes,
-# and File > Exit closes the program with the list saved.
+# the box and Enter adds the auction after the seller's question, a click on
+# "Refresh Now" refreshes, and File > Exit closes the program with the list
+# saved.
 # Usage: real-pointer.sh BIDWARDEN BWINSPECT MARKETSIM SCENARIO
 set -euo pipefail
 source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
@@ -56,6 +57,10 @@ flagged || fail "a click on 3001's item number did not flag it"
 xdotool mousemove --window "$wid" 54 $((height - 36)) click 1
 xdotool type --delay 30 "3004"
 xdotool key Return
+# The seller's question comes first; "No" adds it without profit tracking.
+ask="$(xdotool search --sync --onlyvisible --name "^For Sellers$" | head -1)"
+[[ -n "$ask" ]] || fail "adding did not ask about profit tracking"
+xdotool key --window "$ask" alt+n
 for _ in $(seq 100); do grep -q "Finished adding auction" "$log" && break; sleep 0.1; done
 grep -q "Finished adding auction" "$log" || fail "typing 3004 and Enter did not add it"
 

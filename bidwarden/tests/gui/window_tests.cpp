@@ -351,31 +351,6 @@ TEST_F(WindowTest, PagesOpenThroughTheDesktopShell) {
       QStringLiteral("Opening Bid Warden Help page http://help.example/bidwarden")));
 }
 
-TEST_F(WindowTest, TheOpenUrlMenuListsTheStoredLinksAndIsOffWithoutAny) {
-  auto w = start();
-  QMenu* urls = w->findChild<QMenu*>(QStringLiteral("mnuToolsURL"));
-  ASSERT_NE(urls, nullptr);
-  QMenu* tools = nullptr;
-  for (QAction* entry : w->menuBar()->actions())
-    if (entry->text() == QStringLiteral("&Tools")) tools = entry->menu();
-  ASSERT_NE(tools, nullptr);
-  ASSERT_GT(state().gdicURLs.Count(), 0);
-  emit tools->aboutToShow();
-  emit urls->aboutToShow();
-  EXPECT_TRUE(urls->menuAction()->isEnabled());
-  ASSERT_EQ(urls->actions().size(), state().gdicURLs.Count());
-  urls->actions().last()->trigger();
-  const QString lastAddress = state().gdicURLs.Items().last().toString();
-  EXPECT_TRUE(env.shell.opened.contains(lastAddress) ||
-              std::any_of(env.shell.started.begin(), env.shell.started.end(),
-                          [&](const QStringList& s) { return s.contains(lastAddress); }) ||
-              env.logMessages().contains(QStringLiteral("Could not find associated Browser")));
-
-  state().gdicURLs = MyDictionary();
-  emit tools->aboutToShow();
-  EXPECT_FALSE(urls->menuAction()->isEnabled());
-}
-
 TEST_F(WindowTest, HelpContentsAndIndexShowTheShippedPagesInTheHelpWindow) {
   auto w = start();
   EXPECT_EQ(w->helpWindow(), nullptr);

@@ -168,12 +168,12 @@ frmAuctions::frmAuctions(Program& program)
       this, this, this, &state().ProgramSettings, program_.platform().clock, &tickTimer_,
       [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr});
   setMinimumSize(twips(kMinWindowWidth), twips(kMinWindowHeight));
-  timerOffMessageBox_ = std::make_unique<WindowMessageBox>(
+  windowMessageBox_ = std::make_unique<WindowMessageBox>(
       [this](const MessageSpec& message) { return showMessage(message); });
   MainWindowCommandsDependencies commands;
   commands.view = this;
   commands.statusPanel = this;
-  commands.messageBox = timerOffMessageBox_.get();
+  commands.messageBox = windowMessageBox_.get();
   commands.shell = program_.platform().shell;
   commands.beep = program_.platform().beep;
   commands.timers = this;

@@ -205,7 +205,7 @@ class frmAuctions final : public QMainWindow,
   BidProtocol protocol_;
   QtTickTimer tickTimer_;
   std::unique_ptr<SnipeScheduler> scheduler_;
-  std::unique_ptr<IMessageBox> timerOffMessageBox_;
+  std::unique_ptr<IMessageBox> windowMessageBox_;
   std::unique_ptr<MainWindowCommands> commands_;
   std::unique_ptr<AuctionsFileLock> pendingLock_;
   Qt::MouseButton lastGridButton_ = Qt::NoButton;  // mblnLeftButton / mblnRightButton

@@ -16,6 +16,7 @@
 #include "mainwindow/Alerts.h"
 #include "mainwindow/AuctionsGridModel.h"
 #include "mainwindow/FileCommands.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/MainWindowViews.h"
 #include "mainwindow/RefreshCycle.h"
 #include "mainwindow/StartupShutdown.h"
@@ -55,7 +56,8 @@ class frmAuctions final : public QMainWindow,
                           public IAuctionsHolder,
                           public IFileDialogs,
                           public IAuctionsWindow,
-                          public IAlertSink {
+                          public IAlertSink,
+                          public ICommandView {
   Q_OBJECT
  public:
   explicit frmAuctions(Program& program);
@@ -65,6 +67,8 @@ class frmAuctions final : public QMainWindow,
   // cannot go on (its auctions file is held by another program) or has
   // handed over to the updater.
   bool Form_Load();
+  // Shows the loaded window; one stored as minimised goes into the tray.
+  void showLoaded();
   bool handedOffToUpdater() const { return handedOffToUpdater_; }
   // SIGTERM/SIGINT: closes in order without the interactive warning.
   void closeWithoutQuestions();
@@ -146,9 +150,21 @@ class frmAuctions final : public QMainWindow,
   void openTimeSynchronizationOptions() override;
   // IAlertSink
   void RaiseAlert(const QString& message) override;
+  // ICommandView
+  int currentRow() const override;
+  int selectionEnd() const override;
+  void setCurrentRow(int row) override;
+  void applyCommandStates(const CommandStates& states) override;
+  void setItemNumberText(const QString& text) override;
+  void focusItemNumber(bool selectAll) override;
+  void setAddIsDefault(bool addIsDefault) override;
 
   SnipeScheduler& snipeScheduler() { return *scheduler_; }
   bool ForceForegroundWindow();
+  // The tray icon and its menu; none where the desktop has no tray.
+  QSystemTrayIcon* trayIcon() const { return tray_; }
+  QMenu* trayMenu() const { return trayMenu_; }
+  HelpWindow* helpWindow() const { return help_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -159,24 +175,19 @@ class frmAuctions final : public QMainWindow,
 
  private:
   void buildMenusAndToolbar();
+  // "&Restore": forward, normal and shown.
+  void restoreFromTray();
   void buildCentralArea();
+  // EnableDisableRowOptions for the present selection.
   void applyCommandStates();
   void resizeColumns();
   QList<int> selectedRows() const;
   Auction* auctionOfRow(int row) const;
   Auction* selectedAuction() const;
   void txtItemNumber_Change();
-  void cmdAddAuction_Click();
-  void deleteRows();
-  void openAuctionPages();
-  void openBidHistory();
   void bidOnAuction();
-  void cancelPendingBid();
-  void viewBidStatus();
   void headingClicked(int column);
-  void flagClicked(int row);
   void showHelp(const QString& page);
-  void openWebPage(const QString& address, bool oneInstance);
   void withRefreshTimerOff(const std::function<void()>& dialog);
   IMessageBox::Answer showMessage(const MessageSpec& spec);
   QString fileDialog(bool open, const QString& filter);
@@ -194,7 +205,11 @@ class frmAuctions final : public QMainWindow,
   BidProtocol protocol_;
   QtTickTimer tickTimer_;
   std::unique_ptr<SnipeScheduler> scheduler_;
+  std::unique_ptr<IMessageBox> windowMessageBox_;
+  std::unique_ptr<MainWindowCommands> commands_;
   std::unique_ptr<AuctionsFileLock> pendingLock_;
+  Qt::MouseButton lastGridButton_ = Qt::NoButton;  // mblnLeftButton / mblnRightButton
+  std::pair<int, int> keptSelection_{-1, -1};      // Row and RowSel across a repaint
   std::unique_ptr<MainWindowSellerTools> sellerTools_;
   bool handedOffToUpdater_ = false;
   bool closingForSignal_ = false;
@@ -214,6 +229,9 @@ class frmAuctions final : public QMainWindow,
   QList<QAction*> recentActions_;
   QAction* recentSeparator_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
+  QMenu* trayMenu_ = nullptr;
+  // An alert restored the window from the tray: the desktop shows it too.
+  bool alertFromTray_ = false;
   std::unique_ptr<frmSplash> splash_;
   QPointer<frmAlert> alertWindow_;
   QPointer<HelpWindow> help_;

@@ -88,7 +88,7 @@ int main(int argc, char* argv[]) {
   // A file another program holds is not opened; the user was told who. An
   // accepted update has started the updater, and the program ends.
   if (!window.Form_Load()) return window.handedOffToUpdater() ? 0 : 1;
-  if (!closing) window.show();
+  if (!closing) window.showLoaded();
   if (closing) {
     window.closeWithoutQuestions();
     return 0;

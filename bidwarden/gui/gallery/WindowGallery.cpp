@@ -115,7 +115,7 @@ int main(int argc, char* argv[]) {
   bw::gui::frmAbout about([] {}, &window);
   ok &= save(about, out + QStringLiteral("/about.png"));
   about.hide();
-  bw::gui::HelpWindow help;
+  bw::gui::HelpWindow help({});
   help.showPage(QStringLiteral("grid.html"));
   ok &= save(help, out + QStringLiteral("/help.png"));
   help.hide();

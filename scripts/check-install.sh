@@ -114,6 +114,12 @@ BIDWARDEN_HOME=$scratch/bw BIDWARDEN_MARKETPLACE=$address "$prefix/bin/bwinspect
   fail "bwinspect could not read the demo marketplace"
 
 if [[ -x $prefix/bin/BidWarden ]]; then
+  step "the Updater lies out of the PATH and tells where the new version is"
+  [[ ! -e $prefix/bin/Updater ]] || fail "Updater is installed in bin/"
+  BIDWARDEN_HOME=$scratch/bw-updater BIDWARDEN_UPDATE_SERVER=$address \
+    "$prefix/libexec/bidwarden/Updater" --print | grep "$address/download" >/dev/null ||
+    fail "the installed Updater did not name the download page"
+
   step "BidWarden from the prefix seeds its data folder and shows its artwork"
   opened_files "$scratch/bidwarden.files" env BIDWARDEN_HOME="$scratch/bw-home" \
     BIDWARDEN_MARKETPLACE="$address" BIDWARDEN_UPDATE_SERVER="$address" "$prefix/bin/BidWarden"
@@ -166,6 +172,21 @@ for program in "${programs[@]}"; do
 done
 opened_files "$scratch/system-reelvise.files" /usr/bin/Reelvise
 grep -q "^/usr/share/reelvise/SKIN0/*face.bmp$" "$scratch/system-reelvise.files" || fail "installed Reelvise did not load its skin"
+
+step "each program starts from its menu entry"
+# As a desktop's menu does it: GLib reads the entry and runs its Exec line.
+# Nothing answers on the discard port, so BidWarden reaches no real server.
+opened_files "$scratch/menu-reelvise.files" gio launch /usr/share/applications/com.quorvin.Reelvise.desktop
+pkill -f '^Reelvise( |$)' || true
+grep "^/usr/share/reelvise/SKIN0/*face.bmp$" "$scratch/menu-reelvise.files" >/dev/null ||
+  fail "Reelvise did not start from its menu entry"
+opened_files "$scratch/menu-bidwarden.files" env BIDWARDEN_HOME="$scratch/menu-home" \
+  BIDWARDEN_MARKETPLACE=http://127.0.0.1:9 BIDWARDEN_UPDATE_SERVER=http://127.0.0.1:9 \
+  gio launch /usr/share/applications/com.quorvin.BidWarden.desktop
+pkill -f '^BidWarden( |$)' || true
+grep "^/usr/share/bidwarden/artwork/" "$scratch/menu-bidwarden.files" >/dev/null ||
+  fail "BidWarden did not start from its menu entry"
+[[ -f $scratch/menu-home/BidWarden.log ]] || fail "BidWarden from its menu entry wrote no log"
 as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${names[@]}" >>"$scratch/apt.log"
 installed_packages=()
 left=()

@@ -11,10 +11,10 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev
   libswresample-dev libavutil-dev ffmpeg
-  xvfb xauth x11-utils imagemagick xdotool
+  xvfb xauth x11-utils imagemagick xdotool trayer
   python3 curl
   clang-14 libclang-rt-14-dev clang-format-14
-  qt6-svg-dev dpkg-dev desktop-file-utils appstream lintian strace procps man-db
+  qt6-svg-dev dpkg-dev desktop-file-utils libglib2.0-bin appstream lintian strace procps man-db
 )
 
 missing=()

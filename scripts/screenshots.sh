@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Screenshots of every BidWarden window under a virtual screen (Xvfb):
 # the main window with rows in every colour, the alert window, the splash,
-# the close warning, the about box and the help window, painted with the
-# demo scenario's auctions by bw_window_gallery, plus the whole screen with
-# the real program running against the simulator.
+# the close warning, the about box, the help window, every Options tab,
+# "Add URL", mass add, the seller's question, the sale options and the
+# notes, painted with the demo scenario's auctions by bw_window_gallery, plus
+# the whole screen with the real program running against the simulator.
 # Usage: scripts/screenshots.sh [BUILD_DIR] [OUTPUT_DIR]
 set -euo pipefail
+source "$(dirname "$0")/lib/marketsim.sh"
 cd "$(dirname "$0")/.."
 build="${1:-build/default}"
 out="${2:-$build/screenshots}"
@@ -32,11 +34,9 @@ chmod 700 "$scratch"
 "$bin/bw_window_gallery" tools/marketsim/scenarios/demo.json "$out"
 
 # The real program on the demo marketplace, as a user sees the screen.
-"$bin/marketsim" --port 0 --scenario tools/marketsim/scenarios/demo.json >"$scratch/sim.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do grep -q "listening on" "$scratch/sim.out" && break; sleep 0.1; done
-address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
-export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address"
+start_marketsim "$bin/marketsim" tools/marketsim/scenarios/demo.json "$scratch" || exit 1
+pids+=("$sim_pid")
+use_scratch_profile "$scratch"
 "$bin/bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" add 3001 3002 3003 3004 3005 3006 3007 3008 >/dev/null
 "$bin/BidWarden" >/dev/null 2>&1 &
 pids+=($!)

@@ -5,6 +5,7 @@
 //
 // writes OUTPUT_FOLDER/artwork/*.png and OUTPUT_FOLDER/alert.wav,
 // OUTPUT_FOLDER/woohoo.wav.
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -435,8 +436,15 @@ QImage paintSplashLogo() {
   title.setItalic(true);
   p.setFont(title);
   p.setPen(kNavy);
+  QRectF name;
   p.drawText(QRectF(150, 22, 320, 60), Qt::AlignLeft | Qt::AlignVCenter,
-             QStringLiteral("Bid Warden"));
+             QStringLiteral("Bid Warden"), &name);
+  QFont mark(QStringLiteral("DejaVu Sans"));
+  mark.setPixelSize(11);
+  mark.setBold(true);
+  p.setFont(mark);
+  p.drawText(QPointF(std::min(name.right() + 2, 470.0 - 20), name.top() + 16),
+             QStringLiteral("TM"));
   QFont tag(QStringLiteral("DejaVu Sans"));
   tag.setPixelSize(15);
   p.setFont(tag);

@@ -13,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include "Artwork.h"
-#include "settings/LogIt.h"
 
 namespace bw::gui {
 
@@ -90,7 +89,6 @@ QString frmAlert::text() const { return label_->text(); }
 
 frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint) {
   setObjectName(QStringLiteral("frmSplash"));
-  LogIt(QStringLiteral("frmSplash.Form_Load"), QStringLiteral("Displaying splash screen"));
   setFixedSize(twips(6795), twips(2625));
   setAutoFillBackground(true);
   setStyleSheet(QStringLiteral(
@@ -116,10 +114,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
   QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
-frmSplash::~frmSplash() {
-  LogIt(QStringLiteral("frmSplash.Form_Unload"), QStringLiteral("Closing splash screen"));
-  QApplication::restoreOverrideCursor();
-}
+frmSplash::~frmSplash() { QApplication::restoreOverrideCursor(); }
 
 void frmSplash::setLoadingCaption(const QString& caption) {
   loading_->setText(caption);
@@ -210,7 +205,8 @@ frmAbout::frmAbout(std::function<void()> showSystemInfo, QWidget* parent) : QDia
 
 // ---------------------------------------------------------------------------
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindow::HelpWindow(std::function<void(const QString&)> openWebPage, QWidget* parent)
+    : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("HelpWindow"));
   setWindowTitle(QStringLiteral("Bid Warden Help"));
   setWindowIcon(programIcon());
@@ -227,8 +223,15 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   bar->addStretch();
   layout->addLayout(bar);
   browser_ = new QTextBrowser(this);
-  browser_->setOpenExternalLinks(true);
   browser_->setSearchPaths({helpFolder()});
+  // Pages of the help folder open here; anything else goes to the browser.
+  browser_->setOpenLinks(false);
+  connect(browser_, &QTextBrowser::anchorClicked, this,
+          [this, openWebPage = std::move(openWebPage)](const QUrl& link) {
+            const QUrl target = browser_->source().resolved(link);
+            if (target.isLocalFile()) browser_->setSource(target);
+            else if (openWebPage) openWebPage(target.toString());
+          });
   layout->addWidget(browser_);
   connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
   connect(contents, &QPushButton::clicked, this,
@@ -251,5 +254,7 @@ void HelpWindow::showPage(const QString& page) {
   raise();
   activateWindow();
 }
+
+QString HelpWindow::pageShown() const { return browser_->source().fileName(); }
 
 }  // namespace bw::gui

@@ -68,9 +68,12 @@ class frmAbout final : public QDialog {
 class HelpWindow final : public QWidget {
   Q_OBJECT
  public:
-  explicit HelpWindow(QWidget* parent = nullptr);
+  // `openWebPage` hands a link out of the help pages to the browser.
+  explicit HelpWindow(std::function<void(const QString&)> openWebPage, QWidget* parent = nullptr);
   // "index.html" for the contents, "keywords.html" for the index.
   void showPage(const QString& page);
+  // The page shown (a file in the help folder).
+  QString pageShown() const;
 
  private:
   QTextBrowser* browser_;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,10 +26,14 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "Artwork.h"
+#include "NumberKeys.h"
 #include "app/Program.h"
 #include "app/StartupSettings.h"
+#include "gui/MainWindowSellerTools.h"
+#include "gui/frmOptions.h"
 #include "gui/frmBidEntry.h"
 #include "core/Error.h"
 #include "mainwindow/Commands.h"
@@ -106,6 +112,20 @@ QString qtFilter(const QString& filter) {
 
 int pixelsToTwipsOf(int pixels) { return pixels * 15; }
 
+// Every message box of the window is a dialog: the refresh timer is off
+// while it is up (frmAuctions::showMessage).
+class WindowMessageBox final : public IMessageBox {
+ public:
+  using Show = std::function<Answer(const MessageSpec&)>;
+  explicit WindowMessageBox(Show show) : show_(std::move(show)) {}
+  Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
+    return show_(MessageSpec{text, icon, title, buttons});
+  }
+
+ private:
+  Show show_;
+};
+
 }  // namespace
 
 frmAuctions::frmAuctions(Program& program)
@@ -124,7 +144,8 @@ frmAuctions::frmAuctions(Program& program)
             lockFileToOpen(path);
             return path;
           }}),
-      protocol_(BidProtocolDependencies{this, program_.platform().clock}) {
+      protocol_(BidProtocolDependencies{this, program_.platform().clock}),
+      sellerTools_(std::make_unique<MainWindowSellerTools>(*this, program)) {
   setObjectName(QStringLiteral("frmAuctions"));
   setWindowTitle(QStringLiteral("Bid Warden"));
   setWindowIcon(programIcon());
@@ -149,6 +170,23 @@ frmAuctions::frmAuctions(Program& program)
       [this] { return program_.clockSynchronizer().uncertaintyMs(); },
       program_.platform().sleepInhibitor});
   setMinimumSize(twips(kMinWindowWidth), twips(kMinWindowHeight));
+  windowMessageBox_ = std::make_unique<WindowMessageBox>(
+      [this](const MessageSpec& message) { return showMessage(message); });
+  MainWindowCommandsDependencies commands;
+  commands.view = this;
+  commands.statusPanel = this;
+  commands.messageBox = windowMessageBox_.get();
+  commands.shell = program_.platform().shell;
+  commands.beep = program_.platform().beep;
+  commands.timers = this;
+  commands.grid = &gridModel_;
+  commands.refresh = &refresh_;
+  commands.clockSynchronizer = &program_.clockSynchronizer();
+  commands.auctions = [this] { return program_.TheAuctions.get(); };
+  commands.dataFolder = state().gstrPath;
+  // ProfitInfo carries the seller's answers into the new auction.
+  commands.askToTrackProfit = [this] { sellerTools_->askBeforeAdd(); };
+  commands_ = std::make_unique<MainWindowCommands>(std::move(commands));
 }
 
 frmAuctions::~frmAuctions() {
@@ -166,7 +204,13 @@ void frmAuctions::buildCentralArea() {
   layout->setContentsMargins(4, 4, 4, 2);
   grid_ = new QTableView(central);
   grid_->setObjectName(QStringLiteral("mfgAuctions"));
-  grid_->setModel(new GridPresentation(grid_->font(), this));
+  // The column widths are the grid's twips; its text is a point smaller than
+  // the desktop's so the bold headings fit them.
+  QFont gridFont = grid_->font();
+  gridFont.setPointSizeF(std::max(7.0, gridFont.pointSizeF() - 1.0));
+  grid_->setFont(gridFont);
+  grid_->horizontalHeader()->setFont(gridFont);
+  grid_->setModel(new GridPresentation(gridFont, this));
   static_cast<GridPresentation*>(grid_->model())->setSourceModel(&gridModel_);
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(20);
@@ -179,6 +223,7 @@ void frmAuctions::buildCentralArea() {
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->setMouseTracking(true);
   grid_->installEventFilter(this);
+  grid_->viewport()->installEventFilter(this);  // which button went down (MouseDown)
   auto* header = grid_->horizontalHeader();
   header->setSectionsClickable(true);
   header->setHighlightSections(false);
@@ -188,18 +233,36 @@ void frmAuctions::buildCentralArea() {
   // Column 1 is kept at width 0: hidden, so no drag can widen it.
   grid_->setColumnHidden(1, true);
   connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
+  // A repaint fills the grid anew; like the grid's Row and RowSel, the
+  // selected rows stay where they were as long as the grid has them.
+  connect(&gridModel_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    keptSelection_ = {currentRow(), selectionEnd()};
+  });
+  connect(&gridModel_, &QAbstractItemModel::modelReset, this, [this] {
+    const auto [row, rowSel] = keptSelection_;
+    const int last = gridModel_.rowCount() - 1;
+    if (rowSel < 0 || row < 0 || std::max(row, rowSel) > last) return;
+    QAbstractItemModel* shown = grid_->model();
+    grid_->selectionModel()->setCurrentIndex(shown->index(rowSel, 0),
+                                             QItemSelectionModel::NoUpdate);
+    grid_->selectionModel()->select(
+        QItemSelection(shown->index(std::min(row, rowSel), 0),
+                       shown->index(std::max(row, rowSel), kGridColumnCount - 1)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  });
+  // EnterCell: the keyboard moves the current cell too.
+  connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { applyCommandStates(); });
   connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
     applyCommandStates();
-    if (index.column() == 0 && selectedRows().size() == 1) flagClicked(index.row());
+    // The view reports clicks of every button; only the left one flags.
+    if (lastGridButton_ == Qt::LeftButton && index.column() == 0 && selectedRows().size() == 1)
+      commands_->toggleFlag(index.row());
   });
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-    if (index.column() == 0) return;
-    if (Auction* a = auctionOfRow(index.row())) {
-      const QString address = auctionPageAddress(a->Number());
-      LogIt(QStringLiteral("frmAuctions.OpenAuction"),
-            QStringLiteral("Opening auction page ") + address);
-      openWebPage(address, state().ProgramSettings.UseOneBrowserInstance);
-    }
+    if (lastGridButton_ != Qt::LeftButton || index.column() == 0) return;
+    const QString number = gridModel_.itemNumberAt(index.row());
+    if (!number.isEmpty()) commands_->OpenAuction(number);
   });
   connect(grid_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
     const QModelIndex index = grid_->indexAt(at);
@@ -224,9 +287,10 @@ void frmAuctions::buildCentralArea() {
   cmdAddAuction_->setEnabled(false);
   connect(txtItemNumber_, &QLineEdit::textChanged, this, &frmAuctions::txtItemNumber_Change);
   connect(txtItemNumber_, &QLineEdit::returnPressed, this, [this] {
-    if (cmdAddAuction_->isEnabled()) cmdAddAuction_Click();
+    if (cmdAddAuction_->isEnabled()) commands_->cmdAddAuction_Click(txtItemNumber_->text());
   });
-  connect(cmdAddAuction_, &QPushButton::clicked, this, &frmAuctions::cmdAddAuction_Click);
+  connect(cmdAddAuction_, &QPushButton::clicked, this,
+          [this] { commands_->cmdAddAuction_Click(txtItemNumber_->text()); });
   bottom->addWidget(txtItemNumber_);
   bottom->addWidget(cmdAddAuction_);
   bottom->addSpacing(16);
@@ -261,7 +325,6 @@ void frmAuctions::buildMenusAndToolbar() {
     connect(act, &QAction::triggered, this, slot);
     return act;
   };
-  auto later = [this](const QString& what) { return [this, what] { notAvailableYet(what); }; };
 
   QMenu* fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
   fileMenu_->addAction(make(
@@ -270,8 +333,15 @@ void frmAuctions::buildMenusAndToolbar() {
   fileMenu_->addAction(make(
       QStringLiteral("mnuFileOpen"), QStringLiteral("&Open..."),
       [this] { files_.mnuFileOpen_Click(); }, QKeySequence(QStringLiteral("Ctrl+O"))));
-  fileMenu_->addAction(make(QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."),
-                            [this] { files_.mnuFileSaveAs_Click(); }));
+  fileMenu_->addAction(make(QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), [this] {
+    files_.mnuFileSaveAs_Click();
+    // Saved under the new name, the list holds that file's lock and lets
+    // go of the old one's; a save that failed takes no lock.
+    if (program_.TheAuctions && pendingLock_ &&
+        program_.TheAuctions->FileName() == files_.currentFile())
+      program_.TheAuctions->holdLock(std::move(pendingLock_));
+    pendingLock_.reset();
+  }));
   fileMenu_->addAction(make(QStringLiteral("mnuFileExport"), QStringLiteral("&Export for Excel..."),
                             [this] { files_.mnuFileExport_Click(); }));
   fileMenu_->addSeparator();
@@ -291,13 +361,13 @@ void frmAuctions::buildMenusAndToolbar() {
       make(QStringLiteral("mnuFileExit"), QStringLiteral("E&xit"), [this] { close(); }));
 
   actionMenu_ = menuBar()->addMenu(QStringLiteral("&Action"));
-  connect(actionMenu_, &QMenu::aboutToShow, this, &frmAuctions::applyCommandStates);
+  connect(actionMenu_, &QMenu::aboutToShow, this, [this] { applyCommandStates(); });
   actionMenu_->addAction(make(QStringLiteral("mnuActionOpenAuction"),
                               QStringLiteral("&Open Auction Page(s)"),
-                              [this] { openAuctionPages(); }));
+                              [this] { commands_->mnuActionOpenAuction_Click(); }));
   actionMenu_->addAction(make(
       QStringLiteral("mnuActionRowDelete"), QStringLiteral("&Delete Row(s)"),
-      [this] { deleteRows(); }, QKeySequence(Qt::Key_Delete)));
+      [this] { commands_->mnuActionRowDelete_Click(); }, QKeySequence(Qt::Key_Delete)));
   actionMenu_->addAction(make(
       QStringLiteral("mnuActionUpdateRow"), QStringLiteral("&Update Selected Row(s) Only"),
       [this] { updateSelectedRow(); }, QKeySequence(QStringLiteral("Shift+F5"))));
@@ -306,69 +376,44 @@ void frmAuctions::buildMenusAndToolbar() {
                               QStringLiteral("&Bid on This Auction!"), [this] { bidOnAuction(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionBidCancel"),
                               QStringLiteral("&Cancel Pending Bid"),
-                              [this] { cancelPendingBid(); }));
+                              [this] { commands_->mnuActionBidCancel_Click(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionBidStatus"),
-                              QStringLiteral("&View Bid Status"), [this] { viewBidStatus(); }));
+                              QStringLiteral("&View Bid Status"),
+                              [this] { commands_->mnuActionBidStatus_Click(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionBidHistory"),
                               QStringLiteral("View Auction's Bid &History Page"),
-                              [this] { openBidHistory(); }));
+                              [this] { commands_->mnuActionBidHistory_Click(); }));
   actionMenu_->addSeparator();
   actionMenu_->addAction(make(QStringLiteral("mnuActionProfitTracking"),
                               QStringLiteral("Update &Profit Tracking on Selected Row..."),
-                              later(QStringLiteral("Update Profit Tracking on Selected Row"))));
-  actionMenu_->addAction(
-      make(QStringLiteral("mnuActionNotes"), QStringLiteral("&Item Notes..."), [this] {
-        LogIt(QStringLiteral("frmAuctions.mnuActionNotes_Click"),
-              QStringLiteral("Opening Auction Notes Screen"));
-        notAvailableYet(QStringLiteral("Item Notes"));
-      }));
+                              [this] { sellerTools_->openProfitTracking(); }));
+  actionMenu_->addAction(make(QStringLiteral("mnuActionNotes"), QStringLiteral("&Item Notes..."),
+                              [this] { sellerTools_->openNotes(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionMassAddEbay"),
-                              QStringLiteral("Mass Add &eBay Auctions..."), [this] {
-                                LogIt(QStringLiteral("frmAuctions.mnuActionMassAddEbay_Click"),
-                                      QStringLiteral("Opening Mass Add eBay form"));
-                                notAvailableYet(QStringLiteral("Mass Add eBay Auctions"));
-                              }));
+                              QStringLiteral("Mass Add &eBay Auctions..."),
+                              [this] { sellerTools_->openMassAdd(); }));
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-  QMenu* urls = tools->addMenu(QStringLiteral("&Open URL"));
-  urls->setObjectName(QStringLiteral("mnuToolsURL"));
-  connect(urls, &QMenu::aboutToShow, this, [this, urls] {
-    urls->clear();
-    const MyDictionary& links = state().gdicURLs;
-    const QStringList captions = urlMenuCaptions(links);
-    if (captions.isEmpty()) urls->addAction(QStringLiteral("(none)"))->setEnabled(false);
-    const QList<QVariant> addresses = links.Items();
-    for (int i = 0; i < captions.size(); ++i) {
-      const QString address = addresses.value(i).toString();
-      urls->addAction(captions[i], this, [this, address] {
-        openWebPage(address, state().ProgramSettings.UseOneBrowserInstance);
-      });
-    }
-  });
-  tools->addAction(
-      make(QStringLiteral("mnuToolsSynch"), QStringLiteral("&Synchronize Clock with eBay"), [this] {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        LogIt(QStringLiteral("frmAuctions.mnuToolsSynch_Click"),
-              QStringLiteral("Synchronizing PC clock with eBay..."));
-        program_.clockSynchronizer().SynchronizeTimeToEbay();
-        LogIt(QStringLiteral("frmAuctions.mnuToolsSynch_Click"),
-              QStringLiteral(" Finished synchronizing PC clock with eBay"));
-        QApplication::restoreOverrideCursor();
-      }));
+  urlMenu_ = tools->addMenu(QStringLiteral("&Open URL"));
+  urlMenu_->setObjectName(QStringLiteral("mnuToolsURL"));
+  urlMenu_->addAction(QStringLiteral("(none)"));
+  tools->addAction(make(QStringLiteral("mnuToolsSynch"),
+                        QStringLiteral("&Synchronize Clock with eBay"),
+                        [this] { commands_->mnuToolsSynch_Click(); }));
   tools->addAction(make(QStringLiteral("mnuToolsUpdate"),
                         QStringLiteral("Check For Program &Updates"),
-                        later(QStringLiteral("Check For Program Updates"))));
+                        [this] { sellerTools_->checkForUpdates(); }));
   tools->addAction(make(QStringLiteral("mnuToolsOptions"), QStringLiteral("&Options..."),
-                        later(QStringLiteral("Options"))));
+                        [this] { sellerTools_->openOptions(); }));
 
   QMenu* helpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
   helpMenu->addAction(make(QStringLiteral("mnuHelpContents"), QStringLiteral("&Contents..."),
                            [this] { showHelp(QStringLiteral("index.html")); }));
   helpMenu->addAction(make(QStringLiteral("mnuHelpIndex"), QStringLiteral("&Index..."),
                            [this] { showHelp(QStringLiteral("keywords.html")); }));
-  helpMenu->addAction(make(
-      QStringLiteral("mnuHelpWeb"), QStringLiteral("Bid Warden Help on the &Web..."),
-      [this] { openWebPage(state().gstrHelpURL, state().ProgramSettings.UseOneBrowserInstance); }));
+  helpMenu->addAction(make(QStringLiteral("mnuHelpWeb"),
+                           QStringLiteral("Bid Warden Help on the &Web..."),
+                           [this] { commands_->mnuHelpWeb_Click(); }));
   helpMenu->addSeparator();
   helpMenu->addAction(
       make(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Bid Warden..."), [this] {
@@ -457,22 +502,48 @@ void frmAuctions::addTrayIcon() {
     return;  // no tray here: the window stays in the task bar
   tray_ = new QSystemTrayIcon(programIcon(), this);
   tray_->setToolTip(QStringLiteral("Bid Warden"));
-  auto* menu = new QMenu(this);
-  menu->addAction(QStringLiteral("&Restore"), this, [this] { restoreMainWindowFromTray(); });
-  menu->addAction(QStringLiteral("Refresh &All Items"), this,
-                  [this] { refresh_.cmdRefresh_Click(); });
-  menu->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
-  tray_->setContextMenu(menu);
+  trayMenu_ = new QMenu(this);
+  trayMenu_->setObjectName(QStringLiteral("mnuSysTrayPop"));
+  trayMenu_->addAction(QStringLiteral("&Restore"), this, [this] { restoreFromTray(); });
+  trayMenu_->addAction(QStringLiteral("Refresh &All Items"), this,
+                       [this] { refresh_.cmdRefresh_Click(); });
+  trayMenu_->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
+  // Not the icon's own context menu: that would open over a visible window
+  // too, and the tray menu belongs to the window while it is in the tray.
   connect(tray_, &QSystemTrayIcon::activated, this,
           [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
-              restoreMainWindowFromTray();
+            if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+              ForceForegroundWindow();
+            } else if (reason == QSystemTrayIcon::Context && isMinimised()) {
+              trayMenu_->popup(QCursor::pos());
+              trayMenu_->activateWindow();
+            }
           });
   tray_->show();
 }
 
 QAction* frmAuctions::action(const QString& objectName) const {
   return findChild<QAction*>(objectName);
+}
+
+void frmAuctions::LoadURLMenuItems() {
+  try {
+    const MyDictionary& links = state().gdicURLs;
+    const QStringList captions = urlMenuCaptions(links);
+    urlMenu_->clear();
+    urlMenu_->setEnabled(!captions.isEmpty());
+    if (captions.isEmpty()) {
+      urlMenu_->addAction(QStringLiteral("(none)"));
+      return;
+    }
+    for (int i = 0; i < captions.size(); ++i) {
+      QAction* entry =
+          urlMenu_->addAction(captions[i], this, [this, i] { commands_->mnuToolsURL_Click(i); });
+      entry->setObjectName(QStringLiteral("mnuToolsURLItem%1").arg(i));
+    }
+  } catch (...) {
+    logCurrentException(QStringLiteral("modMain.LoadURLMenuItems"));
+  }
 }
 
 // --- start-up and shut-down --------------------------------------------------
@@ -493,7 +564,14 @@ bool frmAuctions::Form_Load() {
     colours.highBidder = settings.highBidderColour;
     recent_.setPaths(settings.recentFiles);
     files_.setCurrentFile(settings.auctionsFile);
+    LoadURLMenuItems();
   };
+  deps.steps.checkForNewVersion = [this] { return sellerTools_->commands().checkForNewVersion(); };
+  deps.steps.startUpdaterAndClose = [this] {
+    handedOffToUpdater_ = sellerTools_->startUpdaterAndClose();
+    return handedOffToUpdater_;
+  };
+  deps.steps.checkReadme = [this] { sellerTools_->commands().CheckReadme(); };
   deps.steps.loadAuctions = [this, &fileHeld] {
     if (!lockFileToOpen(files_.currentFile())) {
       fileHeld = true;
@@ -510,7 +588,12 @@ bool frmAuctions::Form_Load() {
   deps.steps.sizeLastColumn = [] {};  // the header stretches the last column
   deps.steps.resetSortDirection = [this] { sort_.resetAscending(); };
   runStartup(deps);
-  return !fileHeld;
+  return !fileHeld && !handedOffToUpdater_;
+}
+
+void frmAuctions::showLoaded() {
+  show();
+  if (isMinimized() && tray_) hide();
 }
 
 void frmAuctions::closeWithoutQuestions() {
@@ -610,6 +693,7 @@ void frmAuctions::removeTrayIcon() {
 void frmAuctions::closeOtherWindows() {
   if (alertWindow_) alertWindow_->close();
   if (help_) help_->close();
+  if (QWidget* options = sellerTools_->synchronizationOptions()) options->close();
 }
 
 // --- the list -------------------------------------------------------------
@@ -636,9 +720,11 @@ QString frmAuctions::fileDialog(bool open, const QString& filter) {
   }
   return open ? QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
                                              qtFilter(filter), nullptr, QFileDialog::ReadOnly)
-              : QFileDialog::getSaveFileName(this, QStringLiteral("Save As"), QString(),
-                                             qtFilter(filter), nullptr,
-                                             QFileDialog::DontConfirmOverwrite);
+              : QFileDialog::getSaveFileName(
+                    this,
+                    filter == QLatin1String(kExportFileFilter) ? QStringLiteral("Export for Excel")
+                                                               : QStringLiteral("Save As"),
+                    QString(), qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 QString frmAuctions::chooseFileToOpen(const QString& filter) {
@@ -730,7 +816,9 @@ void frmAuctions::saveAuctions() {
   if (program_.TheAuctions) program_.TheAuctions->Save();
 }
 
-void frmAuctions::openTimeSynchronizationOptions() { notAvailableYet(QStringLiteral("Options")); }
+void frmAuctions::openTimeSynchronizationOptions() {
+  sellerTools_->openTimeSynchronizationOptions();
+}
 
 void frmAuctions::RaiseAlert(const QString& message) { alerts_.RaiseAlert(message); }
 
@@ -739,6 +827,11 @@ void frmAuctions::RaiseAlert(const QString& message) { alerts_.RaiseAlert(messag
 bool frmAuctions::isMainWindowMinimised() const { return isMinimised(); }
 
 void frmAuctions::restoreMainWindowFromTray() {
+  if (tray_ && isHidden()) alertFromTray_ = true;
+  restoreFromTray();
+}
+
+void frmAuctions::restoreFromTray() {
   ForceForegroundWindow();
   showNormal();
   QCoreApplication::processEvents();
@@ -753,8 +846,8 @@ void frmAuctions::showAlertWindow(const QString& text, const AlertWindowLayout& 
   }
   alertWindow_->showAlerts(text, layout.windowWidth, layout.windowHeight, layout.okLeft,
                            layout.okTop);
-  // Hidden in the tray, the desktop tells the user as well.
-  if (tray_ && tray_->isVisible() && isHidden()) {
+  // Raised while the window was in the tray: the desktop tells the user too.
+  if (std::exchange(alertFromTray_, false) && tray_ && tray_->isVisible()) {
     const QStringList lines = alerts_.alerts().lines();
     tray_->showMessage(QStringLiteral("Auction Alert!"), lines.isEmpty() ? text : lines.last(),
                        programIcon());
@@ -802,20 +895,13 @@ QList<int> frmAuctions::selectedRows() const {
   return rows;
 }
 
-Auction* frmAuctions::selectedAuction() const {
-  const QList<int> rows = selectedRows();
-  return rows.isEmpty() ? nullptr : auctionOfRow(rows.last());
-}
+QString frmAuctions::selectedItemNumber() const { return gridModel_.itemNumberAt(selectionEnd()); }
 
-void frmAuctions::applyCommandStates() {
-  const QList<int> rows = selectedRows();
-  const int rowSel = rows.isEmpty() ? -1 : rows.last();
-  const QString number = gridModel_.itemNumberAt(rowSel);
-  const QString remaining =
-      rowSel < 0 ? QString()
-                 : gridModel_.data(gridModel_.index(rowSel, 8), Qt::DisplayRole).toString();
-  const CommandStates states =
-      EnableDisableRowOptions(number, remaining, program_.TheAuctions.get(), MarketplaceNow());
+Auction* frmAuctions::selectedAuction() const { return auctionOfRow(selectionEnd()); }
+
+void frmAuctions::applyCommandStates() { commands_->EnableDisableRowOptions(); }
+
+void frmAuctions::applyCommandStates(const CommandStates& states) {
   const std::pair<const std::optional<bool>&, const char*> map[] = {
       {states.cancelPendingBid, "mnuActionBidCancel"},
       {states.viewBidStatus, "mnuActionBidStatus"},
@@ -830,139 +916,65 @@ void frmAuctions::applyCommandStates() {
     if (state) action(QString::fromLatin1(name))->setEnabled(*state);
 }
 
-void frmAuctions::txtItemNumber_Change() {
-  const QString replaced = itemNumberBoxText(txtItemNumber_->text());
-  if (replaced != txtItemNumber_->text()) {
-    QSignalBlocker block(txtItemNumber_);
-    txtItemNumber_->setText(replaced);
-  }
-  const bool any = !txtItemNumber_->text().isEmpty();
-  cmdAddAuction_->setEnabled(any && cmdRefresh_->isEnabled());
-  cmdAddAuction_->setDefault(any);
-  cmdRefresh_->setDefault(!any);
-}
-
-void frmAuctions::cmdAddAuction_Click() {
-  const QString source = QStringLiteral("cmdAddAuction.Click");
-  LogIt(source, QStringLiteral("Adding auction..."));
-  const QString number = txtItemNumber_->text().trimmed();
-  Auctions* list = program_.TheAuctions.get();
-  if (!list) return;
-  if (list->Exists(number)) {
-    showMessage(alreadyLoadedMessage(number));
-    txtItemNumber_->clear();
-    txtItemNumber_->setFocus();
-    return;
-  }
-  list->Add(number, 1);
-  if (!list->Exists(number)) {
-    showMessage(unableToAddMessage());
-    txtItemNumber_->setFocus();
-    txtItemNumber_->selectAll();
-    return;
-  }
-  state().SuppressChangeFlags = true;
-  setBusyPointer(true);
-  refresh_.PopulateGrid();
-  setBusyPointer(false);
-  state().SuppressChangeFlags = false;
-  txtItemNumber_->clear();
-  setDeleteAndUpdateEnabled(true);
-  LogIt(source, QStringLiteral("Finished adding auction"));
-}
-
-void frmAuctions::deleteRows() {
-  const QString source = QStringLiteral("mnuActionRowDelete.Click");
+// The grid's Row is where a block selection started and RowSel where the
+// user extended it to; the view's current index follows the extending
+// click, so RowSel is the current row and Row the block's other end.
+int frmAuctions::currentRow() const {
+  const int current = selectionEnd();
   const QList<int> rows = selectedRows();
-  Auctions* list = program_.TheAuctions.get();
-  if (rows.isEmpty() || !list) return;
-  QStringList numbers;
-  for (int r : rows) numbers.push_back(gridModel_.itemNumberAt(r));
-  if (state().ProgramSettings.ConfirmDelete) {
-    const Auction* first = list->Item(numbers.first());
-    if (showMessage(deleteConfirmation(numbers, first ? first->Description() : QString())) !=
-        IMessageBox::Answer::Yes)
-      return;
-  }
-  const int firstRow = rows.first();
-  for (const QString& number : numbers) {
-    LogIt(source, QStringLiteral("Removing auction #") + number + QStringLiteral("..."));
-    gridModel_.removeDataRow(firstRow);
-    list->Remove(number);
-    if (gridModel_.rowCount() == 0) setDeleteAndUpdateEnabled(false);
-    LogIt(source, QStringLiteral("Successfully removed auction#") + number);
-  }
-  list->Save();
-  grid_->clearSelection();
-  applyCommandStates();
+  if (rows.isEmpty() || current < 0) return current;
+  return current == rows.first() ? rows.last() : rows.first();
 }
 
-void frmAuctions::updateSelectedRow() {
-  Auction* a = selectedAuction();
-  if (!a) return;
-  setBusyPointer(true);
-  if (program_.TheAuctions->UpdateAuctions(a->Number())) {
-    panel1_->clear();
-  } else {
-    if (state().ProgramSettings.PlaySounds && program_.platform().beep)
-      program_.platform().beep->beep();
-    panel1_->setText(QStringLiteral("There was an error getting auction data!"));
-  }
-  refresh_.PopulateGrid();
-  setBusyPointer(false);
-}
-
-void frmAuctions::openAuctionPages() {
-  const QList<int> rows = selectedRows();
-  const bool oneInstance = rows.size() == 1 && state().ProgramSettings.UseOneBrowserInstance;
-  for (int row : rows) {
-    if (Auction* a = auctionOfRow(row)) {
-      const QString address = auctionPageAddress(a->Number());
-      LogIt(QStringLiteral("frmAuctions.OpenAuction"),
-            QStringLiteral("Opening auction page ") + address);
-      openWebPage(address, oneInstance);
-    }
-  }
-}
-
-void frmAuctions::openBidHistory() {
+int frmAuctions::selectionEnd() const {
   const QModelIndex current = grid_->currentIndex();
-  const QString number = gridModel_.itemNumberAt(current.isValid() ? current.row() : -1);
-  if (!number.isEmpty())
-    openWebPage(bidHistoryPageAddress(number), state().ProgramSettings.UseOneBrowserInstance);
+  return current.isValid() ? current.row() : -1;
 }
+
+void frmAuctions::setCurrentRow(int row) {
+  if (row < 0) {
+    grid_->clearSelection();
+    grid_->setCurrentIndex(QModelIndex());
+  } else {
+    grid_->selectRow(row);
+  }
+}
+
+void frmAuctions::setItemNumberText(const QString& text) {
+  // Runs the box's change rule as typing does, so an emptied box turns
+  // "&Add eBay Auction" off; the rule keeps a kept text as it is.
+  txtItemNumber_->setText(text);
+}
+
+void frmAuctions::focusItemNumber(bool selectAll) {
+  txtItemNumber_->setFocus();
+  if (selectAll) txtItemNumber_->selectAll();
+}
+
+void frmAuctions::setAddIsDefault(bool addIsDefault) {
+  cmdAddAuction_->setDefault(addIsDefault);
+  cmdRefresh_->setDefault(!addIsDefault);
+}
+
+void frmAuctions::txtItemNumber_Change() {
+  commands_->txtItemNumber_Change(txtItemNumber_->text());
+  // A refresh under way keeps "&Add eBay Auction" off until it ends.
+  if (!cmdRefresh_->isEnabled()) cmdAddAuction_->setEnabled(false);
+}
+
+void frmAuctions::updateSelectedRow() { commands_->mnuActionUpdate_Click(); }
 
 void frmAuctions::bidOnAuction() {
-  Auction* a = selectedAuction();
-  if (!a) return;
-  if (const auto refusal = bidRefusal(*a)) {
-    showMessage(*refusal);
-    return;
-  }
-  withRefreshTimerOff([&] {
+  commands_->mnuActionBid_Click([this] {
+    Auction* a = selectedAuction();
+    if (!a) return;
     frmBidEntry dialog(
         BidEntryDependencies{nullptr, program_.platform().messageBox, &protocol_,
                              &program_.auctionOperations(), this, &state().ProgramSettings},
         this);
     if (dialog.load(*a)) dialog.exec();
+    refresh_.PopulateGrid();
   });
-  refresh_.PopulateGrid();
-}
-
-void frmAuctions::cancelPendingBid() {
-  Auction* a = selectedAuction();
-  if (!a) return;
-  const QString source = QStringLiteral("mnuActionBidCancel.Click");
-  const QString number = a->Number();
-  LogIt(source, QStringLiteral("Removing pending bid on item ") + number + QStringLiteral("..."));
-  clearPendingBid(*a);
-  a->UpdateAuctionData();
-  refresh_.PopulateGrid();
-  LogIt(source, QStringLiteral("Successfully removed pending bid on item ") + number);
-}
-
-void frmAuctions::viewBidStatus() {
-  if (Auction* a = selectedAuction()) showMessage(bidStatusMessage(*a, TimeDifferential()));
 }
 
 void frmAuctions::headingClicked(int column) {
@@ -971,15 +983,6 @@ void frmAuctions::headingClicked(int column) {
   if (!sort) return;
   program_.TheAuctions->Sort(sort->first, sort->second);
   refresh_.PopulateGrid();
-}
-
-void frmAuctions::flagClicked(int row) {
-  Auction* a = auctionOfRow(row);
-  if (!a) return;
-  a->setFlagged(!a->Flagged());
-  if (a->MyBidStatus().trimmed() != QLatin1String("ERROR"))
-    gridModel_.setRowBold(row, a->Flagged());
-  program_.TheAuctions->Save();
 }
 
 // --- window events ------------------------------------------------------------
@@ -1016,8 +1019,25 @@ void frmAuctions::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmAuctions::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == txtItemNumber_ && event->type() == QEvent::FocusOut) cmdRefresh_->setDefault(true);
+  if (watched == txtItemNumber_) {
+    if (event->type() == QEvent::FocusOut) commands_->txtItemNumber_LostFocus();
+    // Ctrl+V always passes, so that a copied item address can be pasted;
+    // every other key goes through the number boxes' filter.
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const QChar typed = key->text().isEmpty() ? QChar() : key->text().at(0);
+      // Enter, Tab and Escape are no typing: Enter adds the auction.
+      const bool control =
+          typed.unicode() < 32 && !QStringLiteral("\x03\b\x16\x18\x1a").contains(typed);
+      if (!control && !key->matches(QKeySequence::Paste) &&
+          dropNumberKey(*txtItemNumber_, *key, /*wholeNumber=*/false))
+        return true;
+    }
+  }
   if (watched == grid_ && event->type() == QEvent::Resize) resizeColumns();
+  if (watched == grid_->viewport() &&
+      (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+    lastGridButton_ = static_cast<QMouseEvent*>(event)->button();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -1043,17 +1063,15 @@ IMessageBox::Answer frmAuctions::showMessage(const MessageSpec& spec) {
   return answer;
 }
 
-void frmAuctions::notAvailableYet(const QString& caption) {
-  showMessage(notAvailableYetMessage(caption));
-}
-
 void frmAuctions::showHelp(const QString& page) {
-  if (!help_) help_ = new HelpWindow(this);
+  if (!help_)
+    help_ = new HelpWindow(
+        [this](const QString& address) {
+          OpenWebPage(program_.platform().shell, state().gstrPath, address,
+                      state().ProgramSettings.UseOneBrowserInstance);
+        },
+        this);
   help_->showPage(page);
-}
-
-void frmAuctions::openWebPage(const QString& address, bool oneInstance) {
-  OpenWebPage(program_.platform().shell, state().gstrPath, address, oneInstance);
 }
 
 // --- views of the list -------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "mainwindow/Alerts.h"
 #include "mainwindow/AuctionsGridModel.h"
 #include "mainwindow/FileCommands.h"
+#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/MainWindowViews.h"
 #include "mainwindow/RefreshCycle.h"
 #include "mainwindow/StartupShutdown.h"
@@ -37,6 +38,8 @@ class Auction;
 
 namespace bw::gui {
 
+class MainWindowSellerTools;
+
 // The main window frmAuctions. The rules live in the main window's logic
 // library (RefreshCycle, AlertCentre, FileCommands, the command rules, the
 // start-up and shut-down sequences); this class shows their state and
@@ -53,15 +56,20 @@ class frmAuctions final : public QMainWindow,
                           public IAuctionsHolder,
                           public IFileDialogs,
                           public IAuctionsWindow,
-                          public IAlertSink {
+                          public IAlertSink,
+                          public ICommandView {
   Q_OBJECT
  public:
   explicit frmAuctions(Program& program);
   ~frmAuctions() override;
 
   // The load step; the window is shown afterwards. False when the program
-  // cannot go on (its auctions file is held by another program).
+  // cannot go on (its auctions file is held by another program) or has
+  // handed over to the updater.
   bool Form_Load();
+  // Shows the loaded window; one stored as minimised goes into the tray.
+  void showLoaded();
+  bool handedOffToUpdater() const { return handedOffToUpdater_; }
   // SIGTERM/SIGINT: closes in order without the interactive warning.
   void closeWithoutQuestions();
 
@@ -73,6 +81,12 @@ class frmAuctions final : public QMainWindow,
   QString statusText(int panel) const;
   frmAlert* alertWindow() const { return alertWindow_; }
   QAction* action(const QString& objectName) const;
+  QMenu* urlMenu() const { return urlMenu_; }
+  MainWindowSellerTools& sellerTools() { return *sellerTools_; }
+  // Column 0 of the selection's last row; empty without a selected auction.
+  QString selectedItemNumber() const;
+  // Rebuilds "&Open URL" from gdicURLs; disabled while the list is empty.
+  void LoadURLMenuItems();
   const QStringList& recentFiles() const { return recent_.paths(); }
   // The next file dialog answers this path instead of asking (scripts, tests).
   void answerNextFileDialog(const QString& path) { scriptedFileAnswer_ = path; }
@@ -136,9 +150,21 @@ class frmAuctions final : public QMainWindow,
   void openTimeSynchronizationOptions() override;
   // IAlertSink
   void RaiseAlert(const QString& message) override;
+  // ICommandView
+  int currentRow() const override;
+  int selectionEnd() const override;
+  void setCurrentRow(int row) override;
+  void applyCommandStates(const CommandStates& states) override;
+  void setItemNumberText(const QString& text) override;
+  void focusItemNumber(bool selectAll) override;
+  void setAddIsDefault(bool addIsDefault) override;
 
   SnipeScheduler& snipeScheduler() { return *scheduler_; }
   bool ForceForegroundWindow();
+  // The tray icon and its menu; none where the desktop has no tray.
+  QSystemTrayIcon* trayIcon() const { return tray_; }
+  QMenu* trayMenu() const { return trayMenu_; }
+  HelpWindow* helpWindow() const { return help_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -149,25 +175,19 @@ class frmAuctions final : public QMainWindow,
 
  private:
   void buildMenusAndToolbar();
+  // "&Restore": forward, normal and shown.
+  void restoreFromTray();
   void buildCentralArea();
+  // EnableDisableRowOptions for the present selection.
   void applyCommandStates();
   void resizeColumns();
   QList<int> selectedRows() const;
   Auction* auctionOfRow(int row) const;
   Auction* selectedAuction() const;
   void txtItemNumber_Change();
-  void cmdAddAuction_Click();
-  void deleteRows();
-  void openAuctionPages();
-  void openBidHistory();
   void bidOnAuction();
-  void cancelPendingBid();
-  void viewBidStatus();
   void headingClicked(int column);
-  void flagClicked(int row);
-  void notAvailableYet(const QString& caption);
   void showHelp(const QString& page);
-  void openWebPage(const QString& address, bool oneInstance);
   void withRefreshTimerOff(const std::function<void()>& dialog);
   IMessageBox::Answer showMessage(const MessageSpec& spec);
   QString fileDialog(bool open, const QString& filter);
@@ -185,7 +205,13 @@ class frmAuctions final : public QMainWindow,
   BidProtocol protocol_;
   QtTickTimer tickTimer_;
   std::unique_ptr<SnipeScheduler> scheduler_;
+  std::unique_ptr<IMessageBox> windowMessageBox_;
+  std::unique_ptr<MainWindowCommands> commands_;
   std::unique_ptr<AuctionsFileLock> pendingLock_;
+  Qt::MouseButton lastGridButton_ = Qt::NoButton;  // mblnLeftButton / mblnRightButton
+  std::pair<int, int> keptSelection_{-1, -1};      // Row and RowSel across a repaint
+  std::unique_ptr<MainWindowSellerTools> sellerTools_;
+  bool handedOffToUpdater_ = false;
   bool closingForSignal_ = false;
   bool closed_ = false;
   QString scriptedFileAnswer_;
@@ -199,9 +225,13 @@ class frmAuctions final : public QMainWindow,
   QLabel* panel2_ = nullptr;
   QTimer* tmrRefresh_ = nullptr;
   QMenu* actionMenu_ = nullptr;
+  QMenu* urlMenu_ = nullptr;
   QList<QAction*> recentActions_;
   QAction* recentSeparator_ = nullptr;
   QSystemTrayIcon* tray_ = nullptr;
+  QMenu* trayMenu_ = nullptr;
+  // An alert restored the window from the tray: the desktop shows it too.
+  bool alertFromTray_ = false;
   std::unique_ptr<frmSplash> splash_;
   QPointer<frmAlert> alertWindow_;
   QPointer<HelpWindow> help_;

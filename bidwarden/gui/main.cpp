@@ -85,9 +85,10 @@ int main(int argc, char* argv[]) {
     window.closeWithoutQuestions();
   });
 
-  // A file another program holds is not opened; the user was told who.
-  if (!window.Form_Load()) return 1;
-  if (!closing) window.show();
+  // A file another program holds is not opened; the user was told who. An
+  // accepted update has started the updater, and the program ends.
+  if (!window.Form_Load()) return window.handedOffToUpdater() ? 0 : 1;
+  if (!closing) window.showLoaded();
   if (closing) {
     window.closeWithoutQuestions();
     return 0;

@@ -197,12 +197,4 @@ QString bidHistoryPageAddress(const QString& itemNumber) {
   return bidHistoryAddressForBrowser(itemNumber);
 }
 
-MessageSpec notAvailableYetMessage(const QString& commandCaption) {
-  QString name = commandCaption;
-  name.remove(QLatin1Char('&'));
-  if (name.endsWith(QLatin1String("..."))) name.chop(3);
-  return {name + QStringLiteral(" is not available yet in this version of Bid Warden."),
-          IMessageBox::Icon::Information, QStringLiteral("Not Available Yet")};
-}
-
 }  // namespace bw

@@ -70,7 +70,4 @@ QStringList urlMenuCaptions(const MyDictionary& urls);
 QString auctionPageAddress(const QString& itemNumber);
 QString bidHistoryPageAddress(const QString& itemNumber);
 
-// The commands whose windows come with later work say so plainly.
-MessageSpec notAvailableYetMessage(const QString& commandCaption);
-
 }  // namespace bw

@@ -308,10 +308,6 @@ void MainWindowCommands::mnuHelpWeb_Click() {
   }
 }
 
-void MainWindowCommands::notAvailableYet(const QString& commandCaption) {
-  runDialog([&] { show(notAvailableYetMessage(commandCaption)); });
-}
-
 void MainWindowCommands::runDialog(const std::function<void()>& dialog) {
   RefreshTimerOff off(deps_.timers);
   try {

@@ -83,9 +83,6 @@ class MainWindowCommands {
   void mnuToolsSynch_Click();
   void mnuToolsURL_Click(int entry);  // from 0
   void mnuHelpWeb_Click();
-  // Options, seller tools, mass add, notes and the update check until their
-  // windows exist.
-  void notAvailableYet(const QString& commandCaption);
   // Any dialog of the window: the refresh timer is off while it is open and
   // on again afterwards, also after a fault.
   void runDialog(const std::function<void()>& dialog);

@@ -108,8 +108,8 @@ bool runStartup(const StartupDependencies& d) {
         }
         if (result == 3) {
           closeSplash();
-          handedOff = true;
-          if (steps.startUpdaterAndClose) steps.startUpdaterAndClose();
+          handedOff = !steps.startUpdaterAndClose || steps.startUpdaterAndClose();
+          if (!handedOff && d.view) d.view->showSplash(QStringLiteral("Starting..."));
         }
       }))
     return false;

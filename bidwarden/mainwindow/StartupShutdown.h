@@ -35,8 +35,9 @@ struct StartupSteps {
   std::function<void()> readSettings;
   // CheckForNewVersion; 3: the user wants the update now. None: skipped.
   std::function<int()> checkForNewVersion;
-  // Starts the updater and closes the window (the unload step runs).
-  std::function<void()> startUpdaterAndClose;
+  // Starts the updater and closes the window (the unload step runs); false
+  // when the updater could not be started and the load goes on.
+  std::function<bool()> startUpdaterAndClose;
   std::function<void()> checkReadme;
   // Creates TheAuctions and loads the current file.
   std::function<void()> loadAuctions;

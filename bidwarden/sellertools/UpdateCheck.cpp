@@ -71,7 +71,7 @@ QByteArray UpdateCheck::fetch(const QString& url, const QString& source) {
 }
 
 void UpdateCheck::showTextFile(const QString& path) {
-  if (!deps_.shell->openUrl(QUrl::fromLocalFile(path).toString())) {
+  if (deps_.shell == nullptr || !deps_.shell->openUrl(QUrl::fromLocalFile(path).toString())) {
     throw Error(Error::FileNotFound, QString(), QStringLiteral("No program could show ") + path);
   }
 }
@@ -120,6 +120,7 @@ UpdateCheck::Result UpdateCheck::CheckForNewVersion() {
     if (current > own) {
       if (own >= earliest) {
         LogIt(kCheckSource, QStringLiteral("New version compatible with current version"));
+        if (deps_.messageBox == nullptr) return NotNow;  // nobody to ask
         const auto answer = deps_.messageBox->show(
             QStringLiteral("A new version of Bid Warden (version ") + currentText +
                 QStringLiteral(") is now available.\r\nYou are currently using version ") +

@@ -116,6 +116,22 @@ TEST(DataFolder, ProgramFilesOfAnInstalledAndABuiltProgram) {
   EXPECT_EQ(programFilesFolder(bin, share), tree.filePath("prefix/share/bidwarden"));
 }
 
+// The Updater is kept out of the PATH once installed.
+TEST(DataFolder, HelperProgramOfAnInstalledAndABuiltProgram) {
+  QTemporaryDir tree;
+  const QString bin = tree.filePath("prefix/bin");
+  ASSERT_TRUE(QDir().mkpath(bin));
+  EXPECT_EQ(helperProgram(bin, "Updater"), bin + "/Updater");
+  const QString libexec = tree.filePath("prefix/libexec/bidwarden");
+  ASSERT_TRUE(QDir().mkpath(libexec));
+  QFile updater(libexec + "/Updater");
+  ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+  updater.close();
+  EXPECT_EQ(helperProgram(bin, "Updater"), bin + "/Updater");  // not a program
+  updater.setPermissions(updater.permissions() | QFile::ExeOwner);
+  EXPECT_EQ(helperProgram(bin, "Updater"), libexec + "/Updater");
+}
+
 TEST(SettingsStore, QSettingsKeepsStringsPerSection) {
   QTemporaryDir dir;
   {

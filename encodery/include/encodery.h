@@ -71,9 +71,10 @@ typedef uint8_t ENCODERY_BOOL;
 typedef ENCODERY_BOOL (*EngineProgressProc)(int32_t progress, void* context);
 
 /* Preview handle, made and owned by the front end.  While converting, the
- * engine scales every few decoded pictures to width x height (both > 0) and
- * calls deliver(owner, rgb, width, height, stride): rgb holds height rows of
- * stride bytes, 3 bytes (R, G, B) per pixel, valid only during the call. */
+ * engine scales every few decoded pictures (at most 25 a second) to width x
+ * height (both > 0) and calls deliver(owner, rgb, width, height, stride): rgb
+ * holds height rows of stride bytes, 3 bytes (R, G, B) per pixel, valid only
+ * during the call. */
 typedef struct ENCODERY_PREVIEW {
   void (*deliver)(void* owner, const uint8_t* rgb, int32_t width, int32_t height, int32_t stride);
   void* owner;

@@ -609,6 +609,11 @@ class Pipeline {
         preview->height <= 0 || frame->width <= 0 || frame->height <= 0)
       return;
     if (decodedPictures_++ % previewEvery_ != 0) return;
+    // No more pictures than a screen shows: a fast conversion would
+    // otherwise spend its decoding time on scaling them.
+    const Clock::time_point now = Clock::now();
+    if (lastPreview_ != Clock::time_point{} && now - lastPreview_ < kPreviewInterval) return;
+    lastPreview_ = now;
     scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
                                        static_cast<AVPixelFormat>(frame->format), preview->width,
                                        preview->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
@@ -774,6 +779,8 @@ class Pipeline {
   int64_t videoPackets_ = 0;
   int64_t decodedPictures_ = 0;
   int previewEvery_ = 5;
+  static constexpr std::chrono::milliseconds kPreviewInterval{40};
+  Clock::time_point lastPreview_{};
   std::unique_ptr<SwsContext, SwsDeleter> scaler_;
   std::vector<uint8_t> previewPixels_;
 

@@ -349,9 +349,10 @@ TEST(Preview, EveryFewPicturesArriveAtThePreviewsSize) {
   run.preview = &preview;
   ASSERT_TRUE(run.start(100, SampleFiles::path(kPal43), SampleFiles::scratch("preview.avi")));
   ASSERT_EQ(run.waitForEnd(), 100);
-  // 50 pictures at 25 fps: a few per second, not every one.
-  EXPECT_GE(seen.frames, 4);
-  EXPECT_LE(seen.frames, 25);
+  // 50 pictures at 25 fps: every fifth at most (fewer when the conversion
+  // runs faster than a screen shows them), and never none.
+  EXPECT_GE(seen.frames, 1);
+  EXPECT_LE(seen.frames, 10);
   EXPECT_FALSE(seen.wrongShape);
 }
 

@@ -1,8 +1,9 @@
 // Converts one file through the conversion dialog, as a user would with the
 // preview on, and ends when the dialog is idle again:
 //   reelvise_dialog_convert MODE INPUT OUTPUT   (MODE 0-4, 100 AVI, 101 DivX)
-// Prints the conversion's wall time (convert click to idle) in seconds; exit
-// code 0 when the dialog shows "100%".  The benchmark sets it against
+// Prints the conversion's wall time and the process's CPU time over the same
+// span (convert click to idle), in seconds; exit code 0 when the dialog shows
+// "100%".  The benchmark sets it against
 // encodery_convert, the engine alone.
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,12 +13,23 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 
 #include "core/EngineBinding.h"
 #include "core/ProgramFolder.h"
 #include "ui/FrmConvert.h"
 #include "ui/FrmPreview.h"
+
+namespace {
+double cpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -41,6 +53,7 @@ int main(int argc, char** argv) {
 
   bool started = false;
   QElapsedTimer clock;
+  double cpuAtStart = 0;
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (!started) {
@@ -48,13 +61,15 @@ int main(int argc, char** argv) {
       dialog.findChild<QLineEdit*>("Edit_InputFile")->setText(input);
       dialog.findChild<QLineEdit*>("Edit_OutputFile")->setText(output);
       clock.start();
+      cpuAtStart = cpuSeconds();
       convert->click();
       started = dialog.logic().state() == ConvertDialogLogic::Converting;
       if (!started) app.exit(1);
       return;
     }
     if (dialog.logic().state() != ConvertDialogLogic::Idle) return;
-    std::printf("%.2f\n", static_cast<double>(clock.elapsed()) / 1000);
+    std::printf("%.2f %.2f\n", static_cast<double>(clock.elapsed()) / 1000,
+                cpuSeconds() - cpuAtStart);
     app.exit(percent->text() == "100%" ? 0 : 1);
   });
   poll.start(5);

@@ -32,15 +32,16 @@ dialog_timed() {
     { echo "failed: dialog" >&2; cat "$work/err" >&2; exit 1; }
 }
 ext=mpg; ((mode >= 100)) && ext=avi
-# wall seconds of one run of the engine alone
+# wall and CPU seconds of one run of the engine alone
 timed() {
-  /usr/bin/time -f "%e" -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
+  /usr/bin/time -f "%e %U %S" -o "$work/time" "$@" >/dev/null 2>"$work/err" ||
     { echo "failed: $*" >&2; cat "$work/err" >&2; exit 1; }
-  cat "$work/time"
+  awk '{ printf "%.2f %.2f\n", $1, $2 + $3 }' "$work/time"
 }
 
 echo "Input: ${length} s, 720x576, 25 fps; mode $mode; $pairs pairs; load before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf "%4s | %8s %8s | %6s\n" pair "engine s" "dialog s" ratio
+printf "%4s | %8s %8s | %6s | %8s %8s | %6s\n" pair "engine s" "dialog s" ratio \
+  "engine cpu" "dialog cpu" ratio
 : >"$work/pairs"
 for ((pair = 1; pair <= pairs; ++pair)); do
   # Alternate which side goes first.
@@ -51,11 +52,18 @@ for ((pair = 1; pair <= pairs; ++pair)); do
     d=$(dialog_timed)
     e=$(timed "$bin/encodery_convert" "$mode" "$input" "$work/engine.$ext")
   fi
-  echo "$e $d" >>"$work/pairs"
-  printf "%4d | %8s %8s | %6s\n" "$pair" "$e" "$d" "$(awk -v a="$d" -v b="$e" 'BEGIN { printf "%.3f", a / b }')"
+  read -r ew ec <<<"$e"
+  read -r dw dc <<<"$d"
+  echo "$ew $dw $ec $dc" >>"$work/pairs"
+  printf "%4d | %8s %8s | %6s | %10s %10s | %6s\n" "$pair" "$ew" "$dw" \
+    "$(awk -v a="$dw" -v b="$ew" 'BEGIN { printf "%.3f", a / b }')" "$ec" "$dc" \
+    "$(awk -v a="$dc" -v b="$ec" 'BEGIN { printf "%.3f", a / b }')"
 done
 sort -n -k1 "$work/pairs" | awk '{ e[NR] = $1 } END { printf "median engine %.2f s\n", e[int((NR + 1) / 2)] }'
 sort -n -k2 "$work/pairs" | awk '{ d[NR] = $2 } END { printf "median dialog %.2f s\n", d[int((NR + 1) / 2)] }'
 awk '{ print $2 / $1 }' "$work/pairs" | sort -n |
   awk '{ r[NR] = $1 } END { printf "median ratio dialog / engine %.3f\n", r[int((NR + 1) / 2)] }'
+# CPU time does not depend on other work on the machine as wall time does.
+awk '{ print $4 / $3 }' "$work/pairs" | sort -n |
+  awk '{ r[NR] = $1 } END { printf "median CPU ratio dialog / engine %.3f\n", r[int((NR + 1) / 2)] }'
 echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"

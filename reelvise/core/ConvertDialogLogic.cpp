@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QThread>
 
 #include "core/EngineBinding.h"
 
@@ -213,7 +212,7 @@ bool ConvertDialogLogic::closeQuery() {
 ENCODERY_BOOL ConvertDialogLogic::EngineProgressProc(int32_t value, void* context) {
   auto* logic = static_cast<ConvertDialogLogic*>(context);
   if (logic == nullptr) return 0;
-  if (QThread::currentThread() == logic->thread()) return logic->progress(value) ? 1 : 0;
+  if (std::this_thread::get_id() == logic->interfaceThread_) return logic->progress(value) ? 1 : 0;
   return logic->reportFromWorker(value) ? 1 : 0;
 }
 

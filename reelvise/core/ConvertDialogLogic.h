@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 #include "encodery.h"
 
@@ -84,6 +85,8 @@ class ConvertDialogLogic : public QObject {
 
   IConvertView& view_;
   ENCODERY_FACTORY factory_;
+  // Compared without asking Qt, which would adopt the engine's threads.
+  const std::thread::id interfaceThread_ = std::this_thread::get_id();
   I_ENCODERY* engine_ = nullptr;
   int state_ = Idle;
   int mode_ = 0;

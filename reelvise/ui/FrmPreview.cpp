@@ -116,17 +116,25 @@ void TfrmPreview::paintEvent(QPaintEvent*) {
   painter.drawImage(rect(), shownFrame_);
 }
 
-// Worker thread: copies the picture and lets the window's thread show it;
-// pictures that arrive while one is waiting replace it.
+// Worker thread: a picture is taken only once the window has shown the one
+// before, so a fast conversion pays for the pictures the screen can show and
+// no more.  It is converted here, by hand: QImage's own conversion would run
+// on Qt's thread pool and make the engine's thread a Qt thread.
 void TfrmPreview::deliverFrame(void* owner, const uint8_t* rgb, int32_t width, int32_t height,
                                int32_t stride) {
   auto* self = static_cast<TfrmPreview*>(owner);
-  // Converted here to the form the screen draws, not on the window's thread.
-  QImage copy = QImage(rgb, width, height, stride, QImage::Format_RGB888)
-                    .convertToFormat(QImage::Format_RGB32);
+  {
+    QMutexLocker lock(&self->frameMutex_);
+    if (self->framePosted_) return;
+  }
+  QImage copy(width, height, QImage::Format_RGB32);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* in = rgb + static_cast<ptrdiff_t>(y) * stride;
+    auto* out = reinterpret_cast<QRgb*>(copy.scanLine(y));
+    for (int32_t x = 0; x < width; ++x, in += 3) out[x] = qRgb(in[0], in[1], in[2]);
+  }
   QMutexLocker lock(&self->frameMutex_);
   self->pendingFrame_ = std::move(copy);
-  if (self->framePosted_) return;
   self->framePosted_ = true;
   QMetaObject::invokeMethod(
       self, [self] { self->showPendingFrame(); }, Qt::QueuedConnection);

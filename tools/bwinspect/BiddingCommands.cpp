@@ -160,7 +160,8 @@ std::optional<BidArguments> parseBidArguments(const QStringList& arguments, bool
 // in: "bid" and "snipe".
 class BidDialogCommand : public Command {
  public:
-  BidDialogCommand(bw::Program& program, bool later) : Command(program), later_(later) {}
+  BidDialogCommand(ProgramSource program, bool later)
+      : Command(std::move(program)), later_(later) {}
   QString name() const override { return later_ ? QStringLiteral("snipe") : QStringLiteral("bid"); }
   QString usage() const override {
     return later_ ? QStringLiteral(
@@ -180,8 +181,8 @@ class BidDialogCommand : public Command {
       err << "bwinspect " << name() << ": " << problem << '\n';
       return kExitUsage;
     }
-    readStartupSettings(program_);
-    auto list = openAuctionsForWriting(program_, name(), options, err);
+    readStartupSettings(program());
+    auto list = openAuctionsForWriting(program(), name(), options, err);
     if (!list) return kExitFailed;
     bw::Auction* auction = list->Item(bid->item);
     if (auction == nullptr) {
@@ -195,7 +196,7 @@ class BidDialogCommand : public Command {
     HeadlessView view;
     bw::BidProtocol protocol;
     bw::BidEntryLogic dialog(bw::BidEntryDependencies{&view, &messages, &protocol,
-                                                      &program_.auctionOperations(), &window,
+                                                      &program().auctionOperations(), &window,
                                                       &bw::state().ProgramSettings});
     if (!dialog.open(*auction)) return kExitFailed;
     if (dialog.loading()) {
@@ -362,10 +363,10 @@ class WatchCommand final : public Command {
     // The list first, so that the start's synchronisation ends before a
     // due snipe; then the settings, which synchronise the clock when the
     // user synchronises at intervals, as the program's start-up does.
-    program_.TheAuctions = openAuctionsForWriting(program_, name(), options, err);
-    if (!program_.TheAuctions) return kExitFailed;
-    bw::Auctions* const list = program_.TheAuctions.get();
-    readStartupSettings(program_);
+    program().TheAuctions = openAuctionsForWriting(program(), name(), options, err);
+    if (!program().TheAuctions) return kExitFailed;
+    bw::Auctions* const list = program().TheAuctions.get();
+    readStartupSettings(program());
     bw::ProgramSettingsRecord& settings = bw::state().ProgramSettings;
     if (settings.SynchTimeAtIntervals) scheduleNextResynch();
     if (!anyPending(*list)) {
@@ -375,12 +376,12 @@ class WatchCommand final : public Command {
 
     ConsoleWindow window(*list);
     ConsoleAlerts alerts(out);
-    bw::BidProtocol protocol(bw::BidProtocolDependencies{nullptr, program_.platform().clock});
+    bw::BidProtocol protocol(bw::BidProtocolDependencies{nullptr, program().platform().clock});
     bw::QtTickTimer timer;
     bw::SnipeScheduler scheduler(bw::SnipeSchedulerDependencies{
-        [list] { return list; }, &protocol, &program_.auctionOperations(), &window, &alerts,
-        nullptr, &settings, program_.platform().clock, &timer,
-        [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); },
+        [list] { return list; }, &protocol, &program().auctionOperations(), &window, &alerts,
+        nullptr, &settings, program().platform().clock, &timer,
+        [this] { program().clockSynchronizer().SynchronizeTimeToEbay(); },
         [&out, &scheduler](const bw::Auction& auction, int code) {
           out << "Item=" << auction.Number() << " Result=" << code
               << " MyBidStatus=" << auction.MyBidStatus() << '\n';
@@ -388,8 +389,8 @@ class WatchCommand final : public Command {
             out << bw::snipeRecordText(*record) << '\n';
           out.flush();
         },
-        [this] { return program_.clockSynchronizer().uncertaintyMs(); },
-        program_.platform().sleepInhibitor});
+        [this] { return program().clockSynchronizer().uncertaintyMs(); },
+        program().platform().sleepInhibitor});
 
     QEventLoop loop;
     QTimer check;
@@ -398,7 +399,7 @@ class WatchCommand final : public Command {
         loop.quit();
         return;
       }
-      resynchWhenDue(program_.clockSynchronizer());
+      resynchWhenDue(program().clockSynchronizer());
     });
     check.start(100);
     scheduler.start();

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,12 +18,16 @@ struct GlobalOptions {
   QString file;  // --file PATH: the auctions file the list commands work on
 };
 
+// The program's wiring point, built when a command first needs it, so that
+// usage and --help leave the data folder alone.
+using ProgramSource = std::function<bw::Program&()>;
+
 // One command of bwinspect ("read", "synch", ...), working through the
 // program's wiring point. A command prints its results on `out`, its
 // complaints on `err`, and returns the exit code.
 class Command {
  public:
-  explicit Command(bw::Program& program) : program_(program) {}
+  explicit Command(ProgramSource program) : program_(std::move(program)) {}
   virtual ~Command() = default;
   virtual QString name() const = 0;
   // The line of the usage text: "read ITEM... | read --page FILE".
@@ -31,7 +36,10 @@ class Command {
                   QTextStream& err) = 0;
 
  protected:
-  bw::Program& program_;
+  bw::Program& program() const { return program_(); }
+
+ private:
+  ProgramSource program_;
 };
 
 inline constexpr int kExitOk = 0;
@@ -41,8 +49,10 @@ inline constexpr int kExitUsage = 2;
 class CommandRegistry {
  public:
   // Commands are built on `program`, which outlives the registry.
-  explicit CommandRegistry(bw::Program& program) : program_(program) {}
-  bw::Program& program() const { return program_; }
+  explicit CommandRegistry(bw::Program& program)
+      : program_([&program]() -> bw::Program& { return program; }) {}
+  explicit CommandRegistry(ProgramSource program) : program_(std::move(program)) {}
+  const ProgramSource& program() const { return program_; }
   void add(std::unique_ptr<Command> command);
   const std::vector<std::unique_ptr<Command>>& commands() const { return commands_; }
   Command* find(const QString& name) const;
@@ -51,7 +61,7 @@ class CommandRegistry {
   int dispatch(const QStringList& arguments, QTextStream& out, QTextStream& err) const;
 
  private:
-  bw::Program& program_;
+  ProgramSource program_;
   std::vector<std::unique_ptr<Command>> commands_;
 };
 

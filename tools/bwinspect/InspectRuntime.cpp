@@ -48,10 +48,13 @@ struct InspectRuntime::Parts {
                       [] { return stopRequested(); }};
 };
 
-InspectRuntime::InspectRuntime(QTextStream& err) : parts_(std::make_unique<Parts>(err)) {}
+InspectRuntime::InspectRuntime(QTextStream& err) : err_(err) {}
 
 InspectRuntime::~InspectRuntime() = default;
 
-bw::Program& InspectRuntime::program() { return parts_->program; }
+bw::Program& InspectRuntime::program() {
+  if (!parts_) parts_ = std::make_unique<Parts>(err_);
+  return parts_->program;
+}
 
 }  // namespace bwinspect

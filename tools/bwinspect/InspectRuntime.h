@@ -9,8 +9,9 @@ class Program;
 namespace bwinspect {
 
 // The Linux services and the program's data folder, wired into the
-// program's objects the way the program does it at start-up. Network
-// failures are said on `err` as they happen.
+// program's objects the way the program does it at start-up; built on the
+// first call of program(). Network failures are said on `err` as they
+// happen.
 class InspectRuntime {
  public:
   explicit InspectRuntime(QTextStream& err);
@@ -22,6 +23,7 @@ class InspectRuntime {
 
  private:
   struct Parts;
+  QTextStream& err_;
   std::unique_ptr<Parts> parts_;
 };
 

@@ -64,8 +64,8 @@ class AddCommand final : public Command {
       err << "bwinspect add: give item numbers\n";
       return kExitUsage;
     }
-    readStartupSettings(program_);
-    auto list = openWholeList(program_, name(), options, err);
+    readStartupSettings(program());
+    auto list = openWholeList(program(), name(), options, err);
     if (!list) return kExitFailed;
     bool allAdded = true;
     for (const QString& item : arguments) {
@@ -99,8 +99,8 @@ class RefreshCommand final : public Command {
       err << "bwinspect refresh: takes no arguments\n";
       return kExitUsage;
     }
-    readStartupSettings(program_);
-    auto list = openWholeList(program_, name(), options, err);
+    readStartupSettings(program());
+    auto list = openWholeList(program(), name(), options, err);
     if (!list) return kExitFailed;
     const bool allRefreshed = list->UpdateAuctions();
     for (const bw::Auction& auction : *list)
@@ -128,7 +128,7 @@ class ShowCommand final : public Command {
       err << "bwinspect show: takes no arguments\n";
       return kExitUsage;
     }
-    auto list = openList(program_);
+    auto list = openList(program());
     const QString path = auctionsFile(options);
     const bool whole = list->Load(path);
     bool first = true;
@@ -165,7 +165,7 @@ class SortCommand final : public Command {
       err << "bwinspect sort: " << usage() << '\n';
       return kExitUsage;
     }
-    auto list = openWholeList(program_, name(), options, err);
+    auto list = openWholeList(program(), name(), options, err);
     if (!list) return kExitFailed;
     list->Sort(arguments[0], arguments[1]);
     for (const bw::Auction& auction : *list) out << auction.Number() << '\n';
@@ -197,7 +197,7 @@ class ExportCommand final : public Command {
       err << "bwinspect export: the export cannot replace the auctions file itself\n";
       return kExitUsage;
     }
-    auto list = openList(program_);
+    auto list = openList(program());
     const bool whole = list->Load(path);
     if (!list->ExportToExcel(arguments[0])) {
       err << "bwinspect export: there was a problem exporting the file\n";

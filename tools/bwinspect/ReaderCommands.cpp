@@ -39,7 +39,7 @@ class ReadCommand final : public Command {
       err << "bwinspect read: give item numbers or --page FILE\n";
       return kExitUsage;
     }
-    readStartupSettings(program_);
+    readStartupSettings(program());
     if (arguments[0] == QStringLiteral("--page")) return readSavedPage(arguments.mid(1), out, err);
     bool allRead = true;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -47,7 +47,7 @@ class ReadCommand final : public Command {
       bw::Auction auction;
       auction.setAuctionSite(1);
       auction.setNumber(arguments[i]);
-      const bool result = program_.auctionOperations().UpdateAuctionData(auction);
+      const bool result = program().auctionOperations().UpdateAuctionData(auction);
       allRead = allRead && result;
       printRecord(auction.Number(), result, auction, out);
     }
@@ -70,7 +70,7 @@ class ReadCommand final : public Command {
     auction.setNumber(arguments.value(1));
     const QString address = QStringLiteral("file://") + QFileInfo(file).absoluteFilePath();
     const bool result = bw::ReadItemPage(auction, bw::fromCp1252(file.readAll()), address,
-                                         &program_.auctionOperations());
+                                         &program().auctionOperations());
     printRecord(auction.Number(), result, auction, out);
     return result ? kExitOk : kExitFailed;
   }
@@ -90,11 +90,11 @@ class SynchCommand final : public Command {
       err << "bwinspect synch: takes no arguments\n";
       return kExitUsage;
     }
-    readStartupSettings(program_);
+    readStartupSettings(program());
     const bw::DateTime before = bw::state().gdatLastSynch;
-    program_.clockSynchronizer().SynchronizeTimeToEbay();
+    program().clockSynchronizer().SynchronizeTimeToEbay();
     const bool synchronised = bw::state().gdatLastSynch != before;
-    const bw::IClock* clock = program_.platform().clock;
+    const bw::IClock* clock = program().platform().clock;
     out << "Result=" << (synchronised ? "True" : "False") << '\n'
         << "CorrectionMs=" << (clock ? clock->correctionMs() : 0) << '\n'
         << "TimeDifferential=" << bw::TimeDifferential() << '\n'

@@ -8,7 +8,8 @@
 #include "ProjectVersion.h"
 
 int main(int argc, char* argv[]) {
-  // Answered before the run opens the data folder, settings and log.
+  // Answered before anything is built; --help and usage errors are answered
+  // before the data folder, settings and log are opened.
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
     std::printf("bwinspect %s\n", project::kVersion);
     return 0;
@@ -18,7 +19,7 @@ int main(int argc, char* argv[]) {
   QTextStream out(stdout);
   QTextStream err(stderr);
   bwinspect::InspectRuntime runtime(err);
-  bwinspect::CommandRegistry registry(runtime.program());
+  bwinspect::CommandRegistry registry([&runtime]() -> bw::Program& { return runtime.program(); });
   bwinspect::registerAllCommands(registry);
   return registry.dispatch(QCoreApplication::arguments().mid(1), out, err);
 }

@@ -8,13 +8,21 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <cstdio>
 
 #include "gui/Artwork.h"
 #include "gui/SmallWindows.h"
 #include "gui/frmBidEntry.h"
+#include "core/ProfitInfo.h"
+#include "gui/MainWindowSellerTools.h"
 #include "gui/frmAuctions.h"
+#include "gui/frmEbaySaleOptions.h"
+#include "gui/frmMassAddEbay.h"
+#include "gui/frmNotes.h"
+#include "gui/frmOptions.h"
 #include "support/SimulatedMarketplace.h"
 
 namespace {
@@ -107,8 +115,51 @@ int main(int argc, char* argv[]) {
   bw::gui::frmAbout about([] {}, &window);
   ok &= save(about, out + QStringLiteral("/about.png"));
   about.hide();
-  bw::gui::HelpWindow help;
+  bw::gui::HelpWindow help({});
   help.showPage(QStringLiteral("grid.html"));
   ok &= save(help, out + QStringLiteral("/help.png"));
+  help.hide();
+
+  // The seller tools and the Options, built as the window's commands build
+  // them, on the window's list.
+  bw::gui::MainWindowSellerTools& tools = window.sellerTools();
+  bw::frmOptions options({.host = &tools, .messageBox = &env.messageBox, .sound = &env.sound},
+                         false, &window);
+  const char* const tabNames[] = {"general", "identification", "synchronization", "alerts", "urls"};
+  for (int tab = 0; tab < 5; ++tab) {
+    options.tabs->setCurrentIndex(tab);
+    ok &= save(options, out + QStringLiteral("/options-%1.png").arg(QLatin1String(tabNames[tab])));
+  }
+  options.hide();
+  bw::frmAddURL addUrl(&tools, &env.messageBox, &window);
+  addUrl.txtName->setText(QStringLiteral("Shipping rates"));
+  ok &= save(addUrl, out + QStringLiteral("/add-url.png"));
+  addUrl.hide();
+  bw::frmMassAddEbay massAdd({.http = &env.http,
+                              .messageBox = &env.messageBox,
+                              .auctions = env.program().TheAuctions.get(),
+                              .host = nullptr,
+                              .view = nullptr,
+                              .sleep = {}},
+                             &window);
+  ok &= save(massAdd, out + QStringLiteral("/mass-add.png"));
+  massAdd.optWatchList->click();
+  ok &= save(massAdd, out + QStringLiteral("/mass-add-watch-list.png"));
+  massAdd.hide();
+  bw::frmAskProfitTracking ask(&window);
+  ok &= save(ask, out + QStringLiteral("/ask-profit-tracking.png"));
+  ask.hide();
+  window.grid()->selectRow(2);
+  bw::state().ProfitInfo.TrackingProfit = true;  // edit mode, as from the grid
+  bw::frmEbaySaleOptions sale(env.program().TheAuctions.get(), &env.program().auctionOperations(),
+                              &env.messageBox, &tools, &window);
+  ok &= save(sale, out + QStringLiteral("/sale-options.png"));
+  sale.hide();
+  bw::InitializeProfitInfo();
+  bw::frmNotes notes(*env.program().TheAuctions, &tools, &window);
+  if (notes.load(QStringLiteral("3007"))) {
+    ok &= save(notes, out + QStringLiteral("/notes.png"));
+    notes.hide();
+  }
   return ok ? 0 : 1;
 }

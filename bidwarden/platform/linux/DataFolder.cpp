@@ -6,6 +6,9 @@
 #ifndef BIDWARDEN_INSTALLED_DATA
 #define BIDWARDEN_INSTALLED_DATA "../share/bidwarden"
 #endif
+#ifndef BIDWARDEN_INSTALLED_HELPERS
+#define BIDWARDEN_INSTALLED_HELPERS "../libexec/bidwarden"
+#endif
 
 namespace bw {
 
@@ -37,11 +40,25 @@ QString programFilesFolder(const QString& programFileFolder, const QString& inst
   return QDir::cleanPath(QFileInfo(installedData).isDir() ? installedData : programFileFolder);
 }
 
-QString programFilesFolder() {
+namespace {
+QString programFileFolder() {
   // /proc/self/exe: works before a QCoreApplication exists.
   const QString programFile = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
-  const QString folder = QFileInfo(programFile).absolutePath();
+  return QFileInfo(programFile).absolutePath();
+}
+}  // namespace
+
+QString programFilesFolder() {
+  const QString folder = programFileFolder();
   return programFilesFolder(folder, folder + '/' + QStringLiteral(BIDWARDEN_INSTALLED_DATA));
 }
+
+QString helperProgram(const QString& programFileFolder, const QString& name) {
+  const QString installed = QDir::cleanPath(
+      programFileFolder + '/' + QStringLiteral(BIDWARDEN_INSTALLED_HELPERS) + '/' + name);
+  return QFileInfo(installed).isExecutable() ? installed : programFileFolder + '/' + name;
+}
+
+QString helperProgram(const QString& name) { return helperProgram(programFileFolder(), name); }
 
 }  // namespace bw

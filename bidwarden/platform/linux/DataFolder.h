@@ -25,4 +25,12 @@ QString programFilesFolder(const QString& programFileFolder, const QString& inst
 // programFilesFolder() of the running program file.
 QString programFilesFolder();
 
+// A program that BidWarden starts and nobody else does (the Updater): in the
+// install tree's libexec/bidwarden seen from `programFileFolder` when it is
+// there, else (the build tree) beside the program file.
+QString helperProgram(const QString& programFileFolder, const QString& name);
+
+// helperProgram() of the running program file.
+QString helperProgram(const QString& name);
+
 }  // namespace bw

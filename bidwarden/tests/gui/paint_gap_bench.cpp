@@ -78,7 +78,7 @@ int main(int argc, char* argv[]) {
   bw::Program program(services, dataFolder);
   const QString file = dataFolder + QStringLiteral("Auctions.dat");
   platform.settings.setValue(QStringLiteral("Files"), QStringLiteral("LastFile"), file);
-  platform.settings.setValue(QStringLiteral("Preference"), QStringLiteral("CheckUpdatesOnStartup"),
+  platform.settings.setValue(QStringLiteral("Updates"), QStringLiteral("CheckUpdatesOnStartup"),
                              QStringLiteral("False"));
   {
     struct Unread final : bw::AuctionOperations {

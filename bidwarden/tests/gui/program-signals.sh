@@ -5,6 +5,7 @@
 # saved and the window's size stored.
 # Usage: program-signals.sh BIDWARDEN BWINSPECT MARKETSIM SCENARIO
 set -euo pipefail
+source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 bidwarden="$1" bwinspect="$2" marketsim="$3" scenario="$4"
 
 scratch="$(mktemp -d)"
@@ -15,16 +16,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$marketsim" --port 0 --scenario "$scenario" >"$scratch/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening on" "$scratch/sim.out" && break
-  sleep 0.1
-done
-address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
-[[ -n "$address" ]] || { echo "the simulator did not start:"; cat "$scratch/sim.out"; exit 1; }
-
-export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address"
+start_marketsim "$marketsim" "$scenario" "$scratch" || exit 1
+use_scratch_profile "$scratch"
 export QT_QPA_PLATFORM=offscreen
 log="$BIDWARDEN_HOME/BidWarden.log"
 fail() { echo "FAILED: $*"; echo "--- log"; tail -40 "$log" 2>/dev/null; exit 1; }

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # BidWarden driven through the X server as a user drives it (xdotool under
 # Xvfb): a click on an item number flags the row, an item number typed into
-# the box and Enter adds the auction, a click on "Refresh Now" refreshes,
-# and File > Exit closes the program with the list saved.
+# the box and Enter adds the auction after the seller's question, a click on
+# "Refresh Now" refreshes, and File > Exit closes the program with the list
+# saved.
 # Usage: real-pointer.sh BIDWARDEN BWINSPECT MARKETSIM SCENARIO
 set -euo pipefail
+source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 bidwarden="$1" bwinspect="$2" marketsim="$3" scenario="$4"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 
@@ -24,11 +26,9 @@ for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$scratch/display")" XDG_RUNTIME_DIR="$scratch/run"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-"$marketsim" --port 0 --scenario "$scenario" >"$scratch/sim.out" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do grep -q "listening on" "$scratch/sim.out" && break; sleep 0.1; done
-address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
-export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address"
+start_marketsim "$marketsim" "$scenario" "$scratch" || exit 1
+pids+=("$sim_pid")
+use_scratch_profile "$scratch"
 log="$BIDWARDEN_HOME/BidWarden.log"
 fail() { echo "FAILED: $*"; echo "--- log"; tail -30 "$log" 2>/dev/null; exit 1; }
 "$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" add 3001 3002 3003 >/dev/null
@@ -57,6 +57,10 @@ flagged || fail "a click on 3001's item number did not flag it"
 xdotool mousemove --window "$wid" 54 $((height - 36)) click 1
 xdotool type --delay 30 "3004"
 xdotool key Return
+# The seller's question comes first; "No" adds it without profit tracking.
+ask="$(xdotool search --sync --onlyvisible --name "^For Sellers$" | head -1)"
+[[ -n "$ask" ]] || fail "adding did not ask about profit tracking"
+xdotool key --window "$ask" alt+n
 for _ in $(seq 100); do grep -q "Finished adding auction" "$log" && break; sleep 0.1; done
 grep -q "Finished adding auction" "$log" || fail "typing 3004 and Enter did not add it"
 

@@ -7,10 +7,22 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTableView>
+#include <QTimer>
+#include <QDialog>
+#include <QTextBrowser>
+#include <QTest>
 
 #include "gui/frmAuctions.h"
 #include "list/AuctionsFileLock.h"
+#include "core/MyDictionary.h"
+#include "core/ProcessState.h"
 #include "time/MarketTime.h"
 #include "support/SimulatedMarketplace.h"
 
@@ -114,6 +126,10 @@ TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
 
   EXPECT_EQ(w->alertWindow(), nullptr);
   EXPECT_TRUE(QFile::exists(file()));
+  // The splash's lines, once each.
+  const QStringList log = env.logMessages();
+  EXPECT_EQ(log.count(QStringLiteral("Displaying splash screen")), 1);
+  EXPECT_EQ(log.count(QStringLiteral("Closing splash screen")), 1);
 }
 
 TEST_F(WindowTest, ARefreshAfterChangesAlertsABidChangeAndCongratulatesTheWinner) {
@@ -221,6 +237,9 @@ TEST_F(WindowTest, FileCommandsSwitchFilesAndKeepTheRecentList) {
     w->action(QStringLiteral("mnuFileSaveAs"))->trigger();
     EXPECT_EQ(w->fileCommands().currentFile(), other);
     EXPECT_EQ(w->recentFiles(), QStringList{file()});
+    // The window holds the new file and no longer the old one.
+    EXPECT_FALSE(AuctionsFileLock(other).tryLock());
+    EXPECT_TRUE(AuctionsFileLock(file()).tryLock());
 
     w->action(QStringLiteral("mnuFileNew"))->trigger();
     EXPECT_EQ(w->fileCommands().currentFile(), env.dataFolder() + QStringLiteral("Auctions1.dat"));
@@ -255,6 +274,316 @@ TEST_F(WindowTest, FileCommandsSwitchFilesAndKeepTheRecentList) {
   EXPECT_EQ(again->size(), QSize(1000, 600));
   EXPECT_EQ(again->action(QStringLiteral("mnuRecentFiles1"))->text(),
             QStringLiteral("&1 ") + env.dataFolder() + QStringLiteral("Auctions1.dat"));
+}
+
+// A left click on a heading, as the mouse gives it.
+void clickHeading(frmAuctions& w, int column) {
+  QHeaderView* header = w.grid()->horizontalHeader();
+  const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                  header->height() / 2);
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+TEST_F(WindowTest, HeadingClicksSortByTheColumnAndFlipOnlyOnTheRememberedOne) {
+  auto w = start();
+  const auto column0 = [&] {
+    QStringList numbers;
+    for (int r = 0; r < rows(*w); ++r) numbers << cell(*w, r, 0);
+    return numbers.join(QLatin1Char(' '));
+  };
+  // "Item #" is the remembered column at start with ascending set: the
+  // first click on it sorts descending, the next ascending.
+  clickHeading(*w, 0);
+  EXPECT_EQ(column0(), QStringLiteral("4004 4003 4002 4001"));
+  clickHeading(*w, 0);
+  EXPECT_EQ(column0(), QStringLiteral("4001 4002 4003 4004"));
+  // Another column starts ascending; its second click flips it.
+  clickHeading(*w, 3);  // High Bid: 4004 was never read and has no price
+  EXPECT_EQ(column0(), QStringLiteral("4004 4001 4002 4003"));
+  clickHeading(*w, 3);
+  EXPECT_EQ(column0(), QStringLiteral("4003 4002 4001 4004"));
+  // The list itself is in that order, and so is its file.
+  Auctions saved;
+  saved.Load(file());
+  QStringList order;
+  for (const Auction& a : saved) order << a.Number().trimmed();
+  EXPECT_EQ(order.join(QLatin1Char(' ')), QStringLiteral("4003 4002 4001 4004"));
+  saved.Save(QString());
+}
+
+TEST_F(WindowTest, PagesOpenThroughTheDesktopShell) {
+  env.shell.programs.insert(QStringLiteral("text/html"), QStringLiteral("/usr/bin/browser"));
+  auto w = start();
+  state().ProgramSettings.UseOneBrowserInstance = true;
+  const QString itemPage = QStringLiteral("/ws/eBayISAPI.dll?ViewItem&item=");
+
+  // A double click on a row's description opens its page in the browser.
+  const QModelIndex journal = w->grid()->model()->index(rowOf(*w, QStringLiteral("4002")), 2);
+  const QPoint at = w->grid()->visualRect(journal).center();
+  QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+  ASSERT_EQ(env.shell.opened.size(), 1)
+      << env.shell.started.size() << " " << qPrintable(env.logMessages().join("\n"));
+  EXPECT_TRUE(env.shell.opened[0].endsWith(itemPage + QStringLiteral("4002")))
+      << qPrintable(env.shell.opened[0]);
+  EXPECT_TRUE(
+      env.logMessages().contains(QStringLiteral("Opening auction page ") + env.shell.opened[0]));
+
+  // Several rows: each page in a browser window of its own.
+  w->grid()->selectionModel()->select(
+      QItemSelection(w->grid()->model()->index(0, 0), w->grid()->model()->index(1, 8)),
+      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  w->action(QStringLiteral("mnuActionOpenAuction"))->trigger();
+  ASSERT_EQ(env.shell.started.size(), 2);
+  EXPECT_TRUE(env.shell.started[0].last().endsWith(itemPage + cell(*w, 0, 0)));
+  EXPECT_TRUE(env.shell.started[1].last().endsWith(itemPage + cell(*w, 1, 0)));
+
+  // The bid history of the current row, and the web help with its log line.
+  w->grid()->setCurrentIndex(journal);
+  w->action(QStringLiteral("mnuActionBidHistory"))->trigger();
+  EXPECT_TRUE(
+      env.shell.opened.back().endsWith(QStringLiteral("/aw-cgi/eBayISAPI.dll?ViewBids&item=4002")))
+      << qPrintable(env.shell.opened.back());
+  state().gstrHelpURL = QStringLiteral("http://help.example/bidwarden");
+  w->action(QStringLiteral("mnuHelpWeb"))->trigger();
+  EXPECT_EQ(env.shell.opened.back(), QStringLiteral("http://help.example/bidwarden"));
+  EXPECT_TRUE(env.logMessages().contains(
+      QStringLiteral("Opening Bid Warden Help page http://help.example/bidwarden")));
+}
+
+TEST_F(WindowTest, HelpContentsAndIndexShowTheShippedPagesInTheHelpWindow) {
+  auto w = start();
+  EXPECT_EQ(w->helpWindow(), nullptr);
+  w->action(QStringLiteral("mnuHelpIndex"))->trigger();
+  ASSERT_NE(w->helpWindow(), nullptr);
+  EXPECT_TRUE(w->helpWindow()->isVisible());
+  EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("keywords.html"));
+  // The toolbar's help button is the contents, in the same window.
+  QAction* button = w->findChild<QAction*>(QStringLiteral("tbHelp"));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->toolTip(), QStringLiteral("View help file"));
+  button->trigger();
+  EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("index.html"));
+  EXPECT_EQ(w->findChildren<gui::HelpWindow*>().size(), 1);
+
+  // A link to another help page stays in the window; one to the web goes
+  // to the browser through the desktop shell.
+  auto* browser = w->helpWindow()->findChild<QTextBrowser*>();
+  ASSERT_NE(browser, nullptr);
+  emit browser->anchorClicked(QUrl(QStringLiteral("grid.html")));
+  EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("grid.html"));
+  state().ProgramSettings.UseOneBrowserInstance = true;
+  emit browser->anchorClicked(QUrl(QStringLiteral("https://bidwarden.example/faq")));
+  EXPECT_EQ(env.shell.opened, QStringList{QStringLiteral("https://bidwarden.example/faq")});
+  EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("grid.html"));
+}
+
+TEST_F(WindowTest, TheItemNumberBoxDropsLettersAndKeepsThePastedAddressNumber) {
+  auto w = start();
+  auto* box = w->findChild<QLineEdit*>(QStringLiteral("txtItemNumber"));
+  auto* add = w->findChild<QPushButton*>(QStringLiteral("cmdAddAuction"));
+  ASSERT_TRUE(box && add);
+  box->setFocus();
+  QTest::keyClicks(box, QStringLiteral("40x05"));
+  EXPECT_EQ(box->text(), QStringLiteral("4005"));
+  EXPECT_TRUE(add->isEnabled());
+  EXPECT_TRUE(add->isDefault());
+
+  box->clear();
+  EXPECT_FALSE(add->isEnabled());
+  QApplication::clipboard()->setText(
+      QStringLiteral("http://host/ws/eBayISAPI.dll?ViewItem&item=4005&rd=1"));
+  QTest::keySequence(box, QKeySequence::Paste);
+  EXPECT_EQ(box->text(), QStringLiteral("4005"));
+  EXPECT_TRUE(add->isEnabled());
+
+  // Enter adds what the box holds.
+  box->setText(QStringLiteral("4001"));
+  QTest::keyClick(box, Qt::Key_Return);
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].text, QStringLiteral("Auction 4001 is already loaded"));
+  EXPECT_TRUE(box->text().isEmpty());
+  EXPECT_FALSE(add->isEnabled());
+  EXPECT_TRUE(w->findChild<QPushButton*>(QStringLiteral("cmdRefresh"))->isDefault());
+}
+
+TEST_F(WindowTest, OnlyALeftClickOnTheItemNumberFlagsAndOnlyALeftDoubleClickOpensThePage) {
+  auto w = start();
+  const int row = rowOf(*w, QStringLiteral("4002"));
+  QWidget* grid = w->grid()->viewport();
+  const QPoint number = w->grid()->visualRect(w->grid()->model()->index(row, 0)).center();
+  const QPoint title = w->grid()->visualRect(w->grid()->model()->index(row, 2)).center();
+  const auto flaggedInFile = [this] {
+    Auctions saved;
+    saved.Load(file());
+    const bool flagged = saved.Item(QStringLiteral("4002"))->Flagged();
+    saved.Save(QString());
+    return flagged;
+  };
+
+  QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, number);
+  EXPECT_FALSE(env.program().TheAuctions->Item(QStringLiteral("4002"))->Flagged());
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, number);
+  EXPECT_TRUE(env.program().TheAuctions->Item(QStringLiteral("4002"))->Flagged());
+  EXPECT_TRUE(bold(*w, row));
+  EXPECT_TRUE(flaggedInFile());
+
+  QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, title);
+  QTest::mouseDClick(grid, Qt::RightButton, Qt::NoModifier, title);
+  EXPECT_TRUE(env.shell.opened.isEmpty() && env.shell.started.isEmpty());
+}
+
+TEST_F(WindowTest, F5RefreshesWhereverTheFocusIsAndShiftF5UpdatesTheSelectedRowOnly) {
+  auto w = start();
+  const auto refreshes = [this] {
+    return env.logMessages().count(QStringLiteral("Finished Refreshing Auctions Grid"));
+  };
+  const auto pageReads = [this] {
+    return env.logMessages().filter(QStringLiteral("Getting auction data from")).size();
+  };
+  const qsizetype before = refreshes();
+  for (QWidget* focus : {static_cast<QWidget*>(w->grid()),
+                         static_cast<QWidget*>(w->findChild<QLineEdit*>("txtItemNumber"))}) {
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_F5);
+  }
+  EXPECT_EQ(refreshes(), before + 2);
+
+  w->grid()->selectRow(rowOf(*w, QStringLiteral("4002")));
+  w->grid()->setFocus();
+  const qsizetype reads = pageReads();
+  QTest::keyClick(w->grid(), Qt::Key_F5, Qt::ShiftModifier);
+  EXPECT_EQ(refreshes(), before + 2);
+  EXPECT_EQ(pageReads(), reads + 1);
+  EXPECT_TRUE(env.logMessages()
+                  .filter(QStringLiteral("Getting auction data from"))
+                  .last()
+                  .endsWith(QStringLiteral("item=4002...")));
+}
+
+TEST_F(WindowTest, MovingTheCurrentRowWithTheKeyboardReEvaluatesTheCommands) {
+  auto w = start();
+  env.program()
+      .TheAuctions->Item(QStringLiteral("4002"))
+      ->setMyBidStatus(QStringLiteral("PENDING"));
+  w->PopulateGrid();
+  const int pending = rowOf(*w, QStringLiteral("4002"));
+  ASSERT_GT(pending, 0);
+  QAction* cancel = w->action(QStringLiteral("mnuActionBidCancel"));
+  w->grid()->setFocus();
+  w->grid()->selectRow(pending - 1);
+  EXPECT_FALSE(cancel->isEnabled());
+  QTest::keyClick(w->grid(), Qt::Key_Down);
+  EXPECT_TRUE(cancel->isEnabled());
+  EXPECT_TRUE(w->findChild<QAction*>(QStringLiteral("tbCancelBid"))->isEnabled());
+  QTest::keyClick(w->grid(), Qt::Key_Down);
+  EXPECT_FALSE(cancel->isEnabled());
+}
+
+TEST_F(WindowTest, ABlockSelectedWithShiftClickActsOnTheRowTheUserExtendedTo) {
+  auto w = start();
+  Auction& cabinet = *env.program().TheAuctions->Item(QStringLiteral("4003"));
+  cabinet.setMyBidStatus(QStringLiteral("PENDING"));
+  cabinet.setMyBidUserID(QStringLiteral("demo_bidder"));
+  cabinet.setMyBidWhenToPlace(MarketplaceNow().addSeconds(20));
+  w->PopulateGrid();
+  const auto at = [&](const char* number) {
+    return w->grid()
+        ->visualRect(w->grid()->model()->index(rowOf(*w, QLatin1String(number)), 2))
+        .center();
+  };
+  QWidget* grid = w->grid()->viewport();
+  QAction* status = w->action(QStringLiteral("mnuActionBidStatus"));
+
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at("4001"));
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier, at("4003"));
+  EXPECT_TRUE(status->isEnabled());  // RowSel is 4003's row, whose bid is pending
+  status->trigger();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].title,
+            QStringLiteral("Pending Bid Status: \"Walnut Record Cabinet\""));
+  env.messageBox.answer = IMessageBox::Answer::No;
+  w->action(QStringLiteral("mnuActionRowDelete"))->trigger();
+  ASSERT_EQ(env.messageBox.shown.size(), 2u);
+  EXPECT_EQ(env.messageBox.shown[1].text,
+            QStringLiteral("Are you sure you wish to delete the following items: 4001, 4002, "
+                           "4003?"));
+
+  // Extended upwards, the block is the same but RowSel is 4001's row.
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, at("4003"));
+  QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier, at("4001"));
+  EXPECT_FALSE(status->isEnabled());
+}
+
+TEST_F(WindowTest, TheAboutBoxStartsTheSystemInformationToolOrSaysItIsUnavailable) {
+  auto w = start();
+  const auto aboutThenSystemInfo = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* about = w->findChild<QDialog*>(QStringLiteral("frmAbout"));
+      ASSERT_NE(about, nullptr);
+      EXPECT_EQ(about->windowTitle(), QStringLiteral("About Bid Warden"));
+      for (auto* button : about->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("&System Info...")) button->click();
+      about->accept();
+    });
+    w->action(QStringLiteral("mnuHelpAbout"))->trigger();
+  };
+  aboutThenSystemInfo();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].text,
+            QStringLiteral("System Information Is Unavailable At This Time"));
+
+  env.shell.programs.insert(QStringLiteral("application/x-system-info"),
+                            QStringLiteral("/usr/bin/sysinfo"));
+  aboutThenSystemInfo();
+  EXPECT_EQ(env.messageBox.shown.size(), 1u);
+  ASSERT_EQ(env.shell.started.size(), 1);
+  EXPECT_EQ(env.shell.started[0], QStringList{QStringLiteral("/usr/bin/sysinfo")});
+}
+
+TEST_F(WindowTest, TheSelectionOutlivesARefresh) {
+  auto w = start();
+  const auto at = [&](int row) {
+    return w->grid()->visualRect(w->grid()->model()->index(row, 2)).center();
+  };
+  QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at(2));
+  QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(1));
+  w->refreshCycle().cmdRefresh_Click();
+  QList<int> selected;
+  for (const QModelIndex& index : w->grid()->selectionModel()->selectedRows())
+    selected << index.row();
+  std::sort(selected.begin(), selected.end());
+  EXPECT_EQ(selected, (QList<int>{1, 2}));
+  EXPECT_EQ(w->grid()->currentIndex().row(), 1);
+  // So the next command still acts on it.
+  env.messageBox.answer = IMessageBox::Answer::No;
+  w->action(QStringLiteral("mnuActionRowDelete"))->trigger();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].text,
+            QStringLiteral("Are you sure you wish to delete the following items: ") +
+                cell(*w, 1, 0) + QStringLiteral(", ") + cell(*w, 2, 0) + QStringLiteral("?"));
+}
+
+TEST_F(WindowTest, ATerminationSignalWhileTheBidDialogIsUpClosesInOrder) {
+  auto w = start();
+  w->grid()->selectRow(rowOf(*w, QStringLiteral("4002")));
+  bool dialogWasUp = false;
+  // As in the program: the bid dialog waits inside the application's loop.
+  QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, [&] {
+      dialogWasUp = QApplication::activeModalWidget() != nullptr;
+      w->closeWithoutQuestions();
+    });
+    w->action(QStringLiteral("mnuActionBid"))->trigger();
+  });
+  QApplication::exec();
+  EXPECT_TRUE(dialogWasUp);
+  EXPECT_EQ(env.program().TheAuctions, nullptr);
+  EXPECT_TRUE(env.logMessages().contains(QStringLiteral("* BID WARDEN CLOSING *")));
+  Auctions saved;
+  saved.Load(file());
+  EXPECT_EQ(saved.Count(), 4);
+  saved.Save(QString());
 }
 
 }  // namespace

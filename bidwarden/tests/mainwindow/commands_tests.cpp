@@ -212,10 +212,5 @@ TEST(CommandRules, UrlMenuCutsAddressesOfAHundredCharacters) {
   EXPECT_TRUE(urlMenuCaptions(MyDictionary{}).isEmpty());
 }
 
-TEST(CommandRules, NotAvailableYetNamesTheCommand) {
-  EXPECT_EQ(notAvailableYetMessage(QStringLiteral("&Options...")).text,
-            QStringLiteral("Options is not available yet in this version of Bid Warden."));
-}
-
 }  // namespace
 }  // namespace bw::test

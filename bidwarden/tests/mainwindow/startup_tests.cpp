@@ -56,7 +56,10 @@ class StartupTest : public ::testing::Test {
       view.events << "update check";
       return updateResult;
     };
-    d.steps.startUpdaterAndClose = [this] { view.events << "updater"; };
+    d.steps.startUpdaterAndClose = [this] {
+      view.events << "updater";
+      return updaterStarts;
+    };
     d.steps.checkReadme = [this] { view.events << "readme"; };
     d.steps.loadAuctions = [this] {
       view.events << "load";
@@ -76,6 +79,7 @@ class StartupTest : public ::testing::Test {
   SequenceView view;
   bool checkUpdates = false;
   int updateResult = 0;
+  bool updaterStarts = true;
   std::optional<long> loadFault;
   bool refreshThrows = false;
 };
@@ -113,6 +117,16 @@ TEST_F(StartupTest, AcceptedUpdateHandsOffBeforeTheFileIsLoaded) {
   view.events.clear();
   EXPECT_TRUE(runStartup(deps()));
   EXPECT_TRUE(view.events.contains("load"));
+}
+
+TEST_F(StartupTest, AnUpdaterThatDoesNotStartLeavesTheProgramLoading) {
+  checkUpdates = true;
+  updateResult = 3;
+  updaterStarts = false;
+  EXPECT_TRUE(runStartup(deps()));
+  const QStringList after = view.events.mid(static_cast<int>(view.events.indexOf("updater")));
+  EXPECT_EQ(after.mid(0, 4), (QStringList{"updater", "splash Starting...", "readme", "load"}));
+  EXPECT_TRUE(view.events.contains("tray"));
 }
 
 TEST_F(StartupTest, FaultEndsTheLoadUnlessNumbered50003) {

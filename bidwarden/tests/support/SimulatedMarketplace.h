@@ -1,8 +1,8 @@
 #pragma once
 // A marketplace simulator on an ephemeral port with BidWarden pointed at it
 // through real HTTP: the test environment's doubles, except that the HTTP
-// client is libcurl and the "Servers"/"Marketplace" setting names the
-// simulator. Both sides run on clocks that move only when told (advance()).
+// client is libcurl and the "Servers"/"Marketplace" and "UpdateServer"
+// settings name the simulator. Both sides run on clocks that move only when told (advance()).
 // Link the test with `marketsim`.
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -34,6 +34,9 @@ class SimulatedMarketplace {
     if (!sim->start(0)) throw std::runtime_error("the simulator did not start");
     env.http.forwardTo(&http_);
     env.settings.setValue(QStringLiteral("Servers"), QStringLiteral("Marketplace"),
+                          QString::fromStdString(sim->baseUrl()));
+    // The simulator is the update server too; no test reaches the real one.
+    env.settings.setValue(QStringLiteral("Servers"), QStringLiteral("UpdateServer"),
                           QString::fromStdString(sim->baseUrl()));
   }
   ~SimulatedMarketplace() {

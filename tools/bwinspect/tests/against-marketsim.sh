@@ -3,6 +3,7 @@
 # scratch data folder and settings store, against the simulator program.
 # Usage: against-marketsim.sh BWINSPECT MARKETSIM SCENARIO
 set -euo pipefail
+source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 bwinspect="$1" marketsim="$2" scenario="$3"
 
 scratch="$(mktemp -d)"
@@ -13,17 +14,15 @@ cleanup() {
 }
 trap cleanup EXIT
 
-"$marketsim" --port 0 --scenario "$scenario" >"$scratch/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening on" "$scratch/sim.out" && break
-  sleep 0.1
-done
-address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
-[[ -n "$address" ]] || { echo "the simulator did not start:"; cat "$scratch/sim.out"; exit 1; }
-
-export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address"
+start_marketsim "$marketsim" "$scenario" "$scratch" || exit 1
+use_scratch_profile "$scratch"
 fail() { echo "FAILED: $*"; echo "--- output"; cat "$scratch/out"; exit 1; }
+
+# Help and a usage error leave the data folder alone.
+"$bwinspect" --help >"$scratch/out" || fail "--help"
+grep "^usage: bwinspect" "$scratch/out" >/dev/null || fail "--help printed no usage"
+"$bwinspect" nosuchcommand >"$scratch/out" 2>&1 && fail "an unknown command must fail"
+[[ ! -e $BIDWARDEN_HOME ]] || fail "help or a usage error created the data folder"
 
 "$bwinspect" read 3001 3099 >"$scratch/out" && fail "an invalid item must fail the run"
 grep -q '^Item=3001$' "$scratch/out" || fail "no record of 3001"

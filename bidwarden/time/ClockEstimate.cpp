@@ -109,6 +109,7 @@ std::optional<ClockEstimate> ClockOffsetEstimator::estimate() {
   std::vector<TimeSample> samples;
   std::optional<ClockEstimate> best;
   std::int64_t totalTrip = 0;
+  std::int64_t slowestTrip = 0;
   bool rolledOver = false;
   const auto take = [&]() -> bool {
     const std::optional<TimeSample> sample = sample_();
@@ -117,6 +118,7 @@ std::optional<ClockEstimate> ClockOffsetEstimator::estimate() {
       rolledOver = true;
     samples.push_back(*sample);
     totalTrip += sample->roundTripMs();
+    slowestTrip = std::max(slowestTrip, sample->roundTripMs());
     if (const std::optional<ClockEstimate> next = offsetFromSamples(samples)) best = next;
     return true;
   };
@@ -133,12 +135,14 @@ std::optional<ClockEstimate> ClockOffsetEstimator::estimate() {
       // second rolls over.
       if (!samples.empty()) send = std::max(send, samples.back().sentMs + limits_.spreadSpacingMs);
     } else {
-      const std::optional<std::int64_t> aimed = nextAimedSend(
-          *best, typicalTrip(), limits_.maxSamples - static_cast<int>(samples.size()), endBy);
+      // Aimed with the typical round trip, bounded by the slowest one.
+      const std::optional<std::int64_t> aimed =
+          nextAimedSend(*best, typicalTrip(), limits_.maxSamples - static_cast<int>(samples.size()),
+                        endBy - (slowestTrip - typicalTrip()));
       if (!aimed) break;
       send = *aimed;
     }
-    if (!samples.empty() && send + typicalTrip() > endBy) break;
+    if (!samples.empty() && send + slowestTrip > endBy) break;
     if (!waitUntil(send)) break;
     if (!take()) return std::nullopt;
   }

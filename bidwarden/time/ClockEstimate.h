@@ -46,7 +46,7 @@ class ClockOffsetEstimator {
     std::int64_t maxDurationMs = 2000;
     std::int64_t endByMonotonicMs = std::numeric_limits<std::int64_t>::max();
     // Requests of the first second are at least this far apart.
-    std::int64_t spreadSpacingMs = 125;
+    std::int64_t spreadSpacingMs = 100;
     // Asked between requests and during waits; true ends sampling with the
     // estimate so far.
     std::function<bool()> stopRequested;

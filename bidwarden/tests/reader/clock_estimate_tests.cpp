@@ -101,7 +101,7 @@ TEST(ClockEstimate, EndsBeforeADueSnipeAndWhenToldToStop) {
     const std::int64_t start = page.now_;
     const std::optional<ClockEstimate> estimate = estimator.estimate();
     EXPECT_EQ(page.requests, 3);
-    EXPECT_LE(page.now_ - start, 3 * 125 + 100);
+    EXPECT_LE(page.now_ - start, 3 * 100 + 100);
     ASSERT_TRUE(estimate);
     EXPECT_LE(std::abs(estimate->offsetMs + 1'420), estimate->uncertaintyMs + 1);
   }

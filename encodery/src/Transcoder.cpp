@@ -614,10 +614,12 @@ class Pipeline {
     const Clock::time_point now = Clock::now();
     if (lastPreview_ != Clock::time_point{} && now - lastPreview_ < kPreviewInterval) return;
     lastPreview_ = now;
+    // The fast filter: a picture a few centimetres wide shows no difference,
+    // and the decoding stage, which pays for it, sets the pace.
     scaler_.reset(sws_getCachedContext(scaler_.release(), frame->width, frame->height,
                                        static_cast<AVPixelFormat>(frame->format), preview->width,
-                                       preview->height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr,
-                                       nullptr, nullptr));
+                                       preview->height, AV_PIX_FMT_RGB24, SWS_FAST_BILINEAR,
+                                       nullptr, nullptr, nullptr));
     if (!scaler_) return;
     const int stride = (preview->width * 3 + 31) & ~31;
     previewPixels_.resize(static_cast<size_t>(stride) * preview->height);

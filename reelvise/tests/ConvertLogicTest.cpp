@@ -253,9 +253,11 @@ TEST_F(ConvertLogic, WorkerReportsDoNotWaitForTheDialogsThread) {
 
 TEST_F(ConvertLogic, AStopRequestedWhileReportsAreQueuedIsAnsweredAndShownOnce) {
   engine_double::script().workerReports = {10, 20, 30};
+  engine_double::script().workerWaitsForGo = true;
   startConversion();
   logic.convertClicked("in.avi", "out.mpg");  // cancel before the worker reports
   engine_double::Double* engine = engine_double::last();
+  engine->go = true;
   spinUntil([&] { return engine->workerDone.load(); });
   ASSERT_FALSE(engine->workerAnswers.empty());
   EXPECT_FALSE(engine->workerAnswers.back());

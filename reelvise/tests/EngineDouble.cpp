@@ -21,6 +21,7 @@ int32_t unused(I_ENCODERY*) { return 0; }
 
 void release(I_ENCODERY* object) {
   Double* d = self(object);
+  d->go = true;
   if (d->worker.joinable()) d->worker.join();
   record(object, "Release");
   delete d;
@@ -42,14 +43,16 @@ ENCODERY_BOOL convert(const char* name, I_ENCODERY* object, const char* in, cons
   d->progress = progress;
   d->context = context;
   if (!currentScript.workerReports.empty()) {
-    d->worker = std::thread([d, reports = currentScript.workerReports] {
-      for (int value : reports) {
-        const bool answer = d->progress(value, d->context) != 0;
-        d->workerAnswers.push_back(answer);
-        if (!answer) break;
-      }
-      d->workerDone = true;
-    });
+    d->worker = std::thread(
+        [d, reports = currentScript.workerReports, waits = currentScript.workerWaitsForGo] {
+          while (waits && !d->go) std::this_thread::yield();
+          for (int value : reports) {
+            const bool answer = d->progress(value, d->context) != 0;
+            d->workerAnswers.push_back(answer);
+            if (!answer) break;
+          }
+          d->workerDone = true;
+        });
   }
   return 1;
 }

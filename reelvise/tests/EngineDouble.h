@@ -16,6 +16,8 @@ struct Script {
   std::string info = "Container: test\nDuration: 00:00:01.00";
   // When set, a started conversion reports these from a worker thread.
   std::vector<int> workerReports;
+  // The worker waits for Double::go before its first report.
+  bool workerWaitsForGo = false;
 };
 
 struct Double {
@@ -28,6 +30,7 @@ struct Double {
   std::thread worker;
   std::vector<bool> workerAnswers;
   std::atomic<bool> workerDone{false};
+  std::atomic<bool> go{false};
 };
 
 Script& script();

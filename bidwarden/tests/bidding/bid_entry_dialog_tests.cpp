@@ -121,11 +121,3 @@ TEST_F(FrmBidEntryTest, EscapeCancelsAndStoresNothing) {
 
 }  // namespace
 }  // namespace bw::test
-
-int main(int argc, char** argv) {
-  // Also when ctest lists the tests, which it does without their environment.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -7,24 +7,12 @@
 # Usage: real-pointer.sh BIDWARDEN BWINSPECT MARKETSIM SCENARIO
 set -euo pipefail
 source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
+source "$(dirname "$0")/../../../scripts/lib/session.sh"
 bidwarden="$1" bwinspect="$2" marketsim="$3" scenario="$4"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-# A display number of its own, whatever else runs on this machine.
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")" XDG_RUNTIME_DIR="$scratch/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+scratch_session
+start_xvfb
 
 start_marketsim "$marketsim" "$scenario" "$scratch" || exit 1
 pids+=("$sim_pid")

@@ -26,6 +26,7 @@
 #include "core/ProfitInfo.h"
 #include "gui/MainWindowSellerTools.h"
 #include "gui/frmAuctions.h"
+#include "MainWindowDriving.h"
 #include "gui/frmEbaySaleOptions.h"
 #include "gui/frmMassAddEbay.h"
 #include "gui/frmNotes.h"
@@ -152,16 +153,10 @@ class SellerToolsWindowTest : public ::testing::Test {
 
   QString file() const { return env.dataFolder() + QStringLiteral("Auctions.dat"); }
 
-  std::unique_ptr<frmAuctions> start() {
-    auto window = std::make_unique<frmAuctions>(env.program());
-    window->Form_Load();
-    window->show();
-    return window;
-  }
+  std::unique_ptr<frmAuctions> start() { return startMainWindow(env.program()); }
 
   QString cell(frmAuctions& w, int row, int column, int role = Qt::DisplayRole) const {
-    const QAbstractItemModel* model = w.grid()->model();
-    return model->data(model->index(row, column), role).toString();
+    return shownInGrid(w, row, column, role).toString();
   }
   int rowOf(frmAuctions& w, const QString& number) const {
     for (int r = 0; r < w.grid()->model()->rowCount(); ++r)
@@ -563,10 +558,3 @@ TEST(UpdateAtStartup, AnAcceptedUpdateHandsOverBeforeTheFileIsOpened) {
 
 }  // namespace
 }  // namespace bw::test
-
-int main(int argc, char** argv) {
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -3,26 +3,16 @@
 # of its own with a tray host (trayer). Skips (77) when either is missing.
 # Usage: tray-tests.sh TRAY_TESTS [GTEST ARGUMENTS...]
 set -euo pipefail
+source "$(dirname "$0")/../../../scripts/lib/session.sh"
 tests="$1"
 shift
 for tool in Xvfb trayer xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool missing"; exit 77; }
 done
 
-scratch="$(mktemp -d)"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-  rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$scratch/display")" XDG_RUNTIME_DIR="$scratch/run" QT_QPA_PLATFORM=xcb
-mkdir -m 700 "$XDG_RUNTIME_DIR"
+scratch_session
+start_xvfb
+export QT_QPA_PLATFORM=xcb
 # No session bus: the tray is the X11 one the host offers.
 unset DBUS_SESSION_BUS_ADDRESS
 

@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include "gui/frmAuctions.h"
+#include "MainWindowDriving.h"
 #include "list/AuctionsFileLock.h"
 #include "core/MyDictionary.h"
 #include "core/ProcessState.h"
@@ -68,17 +69,10 @@ class WindowTest : public ::testing::Test {
 
   QString file() const { return env.dataFolder() + QStringLiteral("Auctions.dat"); }
 
-  std::unique_ptr<frmAuctions> start() {
-    auto window = std::make_unique<frmAuctions>(env.program());
-    window->Form_Load();
-    window->show();
-    return window;
-  }
+  std::unique_ptr<frmAuctions> start() { return startMainWindow(env.program()); }
 
-  // What the grid shows, through the window's own presentation of the model.
   QVariant shown(frmAuctions& w, int row, int column, int role = Qt::DisplayRole) const {
-    const QAbstractItemModel* model = w.grid()->model();
-    return model->data(model->index(row, column), role);
+    return shownInGrid(w, row, column, role);
   }
   QString cell(frmAuctions& w, int row, int column) const {
     return shown(w, row, column).toString();
@@ -588,11 +582,3 @@ TEST_F(WindowTest, ATerminationSignalWhileTheBidDialogIsUpClosesInOrder) {
 
 }  // namespace
 }  // namespace bw::test
-
-int main(int argc, char** argv) {
-  // Also when ctest lists the tests, which it does without their environment.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

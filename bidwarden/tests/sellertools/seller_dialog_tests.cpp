@@ -127,11 +127,3 @@ TEST(MassAddDialog, BySellerAgainstTheMarketplace) {
 
 }  // namespace
 }  // namespace bw::test
-
-int main(int argc, char** argv) {
-  // Test discovery runs the program without the tests' environment.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

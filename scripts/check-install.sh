@@ -68,6 +68,16 @@ for desktop in "$prefix"/share/applications/*.desktop; do
   done
 done
 
+step "the user service of bwinspect watch"
+unit=$prefix/lib/systemd/user/bidwarden-watch.service
+[[ -f $unit ]] || fail "no $unit"
+grep -qx "ExecStart=$prefix/bin/bwinspect watch" "$unit" || fail "$unit does not start the installed bwinspect"
+if command -v systemd-analyze >/dev/null; then
+  mkdir -m 700 "$scratch/runtime"
+  MANPATH=$prefix/share/man XDG_RUNTIME_DIR=$scratch/runtime systemd-analyze verify --user "$unit" ||
+    fail "systemd-analyze verify refuses $unit"
+fi
+
 step "--version and --help, without a display"
 for program in "${programs[@]}"; do
   version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/$program" --version)

@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "bidding/SnipeScheduler.h"
+
 namespace bw {
 
 Program::Program(ProgramDependencies dependencies)
@@ -7,20 +9,29 @@ Program::Program(ProgramDependencies dependencies)
       profitCalculator_(deps_.platform.messageBox),
       clockSynchronizer_({.clock = deps_.platform.clock,
                           .beep = deps_.platform.beep,
-                          .statusPanel = deps_.statusPanel}),
+                          .statusPanel = deps_.statusPanel,
+                          .monotonic = deps_.platform.monotonic,
+                          .nextSnipeLocalMs = [this]() -> std::optional<std::int64_t> {
+                            if (!TheAuctions) return std::nullopt;
+                            return nextPendingSnipeLocalMs(*TheAuctions);
+                          },
+                          .stopRequested = deps_.stopRequested}),
       auctionOperations_(deps_.profit != nullptr ? deps_.profit : &profitCalculator_) {}
 
 namespace {
-ProgramDependencies withoutWindow(const PlatformServices& platform, const QString& dataFolder) {
+ProgramDependencies withoutWindow(const PlatformServices& platform, const QString& dataFolder,
+                                  std::function<bool()> stopRequested) {
   ProgramDependencies dependencies;
   dependencies.platform = platform;
   dependencies.dataFolder = dataFolder;
+  dependencies.stopRequested = std::move(stopRequested);
   return dependencies;
 }
 }  // namespace
 
-Program::Program(const PlatformServices& platform, const QString& dataFolder)
-    : Program(withoutWindow(platform, dataFolder)) {}
+Program::Program(const PlatformServices& platform, const QString& dataFolder,
+                 std::function<bool()> stopRequested)
+    : Program(withoutWindow(platform, dataFolder, std::move(stopRequested))) {}
 
 Program::~Program() { TheAuctions.reset(); }
 

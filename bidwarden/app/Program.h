@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <memory>
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
@@ -24,6 +25,8 @@ struct ProgramDependencies {
   RefreshProgressView* refreshProgress = nullptr;
   AuctionsFileView* auctionsFileView = nullptr;
   IProfitCalculator* profit = nullptr;  // null: the marketplace's fee schedule
+  // True once the run is asked to stop (a signal); long waits end early.
+  std::function<bool()> stopRequested;
 };
 
 // The one wiring point of BidWarden. Built once by the program's main (and
@@ -41,7 +44,8 @@ class Program {
  public:
   explicit Program(ProgramDependencies dependencies);
   // A run without a window (tools, tests).
-  Program(const PlatformServices& platform, const QString& dataFolder);
+  Program(const PlatformServices& platform, const QString& dataFolder,
+          std::function<bool()> stopRequested = {});
   // Releases TheAuctions first (which saves itself), then restores the
   // process state that was there before.
   ~Program();

@@ -53,6 +53,7 @@ StartupSettings GetSettings(ClockSynchronizer& clockSynchronizer) {
   }
 
   s.SynchBeforeSnipe = read.readBool(Setting::SynchBeforeSnipe);
+  s.RehearseSnipes = read.readBool(Setting::RehearseSnipes);
   s.ShowIcons = read.readBool(Setting::ShowIcons);
   s.AskToTrackProfit = read.readBool(Setting::AskToTrackProfit);
 

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "core/TextFile.h"
+#include "platform/IClock.h"
 #include "model/Auction.h"
 #include "web/Sites.h"
 #include "settings/LogIt.h"
@@ -45,7 +46,65 @@ QString findKey(const QString& page, bool& found) {
   return page.mid(start, end - start);
 }
 
+QString bidAddress(const Auction& auction) {
+  const QString path = auction.EBayAuctionCategory() == QLatin1String("M")
+                           ? QStringLiteral("/ebaymotors/aw-cgi/eBayISAPI.dll")
+                           : QStringLiteral("/aw-cgi/eBayISAPI.dll");
+  return serverBase(ServerKind::ItemView) + path;
+}
+
+const QString kRehearseSource = QStringLiteral("Auction.RehearseBid");
+
 }  // namespace
+
+std::int64_t BidProtocol::nowMs() const {
+  return deps_.clock != nullptr ? deps_.clock->localNowMs() : 0;
+}
+
+QString BidProtocol::postMakeBid(const Auction& auction) {
+  QString makeBid = QStringLiteral("MfcISAPICommand=MakeBid&item=") + auction.Number() +
+                    QStringLiteral("&maxbid=") + amountText(auction.MyBidAmount());
+  if (auction.Quantity() > 1)
+    makeBid += QStringLiteral("&quant=") + QString::number(auction.MyBidQuantity());
+  timings_ = BidTimings{};
+  timings_.makeBidSentMs = nowMs();
+  const QString answer = CleanHTML(HttpPost(bidAddress(auction), makeBid));
+  timings_.makeBidAnsweredMs = nowMs();
+  return answer;
+}
+
+void BidProtocol::openConnection(const Auction& auction) { OpenConnection(bidAddress(auction)); }
+
+int BidProtocol::rehearse(Auction& auction) {
+  try {
+    const QString& number = auction.Number();
+    LogIt(kRehearseSource, QStringLiteral("Rehearsing the bid on item ") + number +
+                               QStringLiteral(" (make-bid step only)..."));
+    const QString answer = postMakeBid(auction);
+    int code = 0;
+    QString found = QStringLiteral("the bid would be taken");
+    if (answer.contains(QLatin1String("Problem with bid amount"))) {
+      code = BidResult::BadAmount;
+      found = QStringLiteral("Problem with bid amount");
+    } else if (containsAny(answer, {"This auction ended", "This item ended"})) {
+      code = BidResult::AuctionEnded;
+      found = QStringLiteral("the auction has ended");
+    } else if (answer.contains(QLatin1String("you are not permitted to bid on their listings"))) {
+      code = BidResult::BidderBlocked;
+      found = QStringLiteral("the seller has blocked this bidder");
+    } else if (answer.isEmpty()) {
+      code = BidResult::ConnectionDown;
+      found = QStringLiteral("no answer");
+    }
+    LogIt(kRehearseSource, QStringLiteral("  Rehearsal of item ") + number + QStringLiteral(": ") +
+                               found + QStringLiteral(" (code ") + QString::number(code) +
+                               QChar(')'));
+    return code;
+  } catch (...) {
+    logCurrentException(kRehearseSource);
+    return BidResult::ConnectionDown;
+  }
+}
 
 QString BidProtocol::amountText(const Money& amount) { return amount.toText().replace(u',', u'.'); }
 
@@ -90,6 +149,7 @@ void BidProtocol::showStatus(const QString& text) {
 }
 
 int BidProtocol::PlaceBid(Auction& auction) {
+  timings_ = BidTimings{};
   try {
     LogIt(kPlaceBidSource, QStringLiteral("Preparing to placing bid on item ") + auction.Number() +
                                QStringLiteral("..."));
@@ -128,17 +188,10 @@ int BidProtocol::PlaceEbayBid(Auction& auction) {
     const QString& number = auction.Number();
     LogIt(kPlaceEbayBidSource,
           QStringLiteral("Placing bid on item ") + number + QStringLiteral("..."));
-    const QString path = auction.EBayAuctionCategory() == QLatin1String("M")
-                             ? QStringLiteral("/ebaymotors/aw-cgi/eBayISAPI.dll")
-                             : QStringLiteral("/aw-cgi/eBayISAPI.dll");
-    const QString address = serverBase(ServerKind::ItemView) + path;
+    const QString address = bidAddress(auction);
     const QString amount = amountText(auction.MyBidAmount());
     const QString quantity = QString::number(auction.MyBidQuantity());
-
-    QString makeBid = QStringLiteral("MfcISAPICommand=MakeBid&item=") + number +
-                      QStringLiteral("&maxbid=") + amount;
-    if (auction.Quantity() > 1) makeBid += QStringLiteral("&quant=") + quantity;
-    const QString first = CleanHTML(HttpPost(address, makeBid));
+    const QString first = postMakeBid(auction);
 
     const auto unaccounted = [&](const QString& line) {
       LogIt(kPlaceEbayBidSource, line);
@@ -183,7 +236,9 @@ int BidProtocol::PlaceEbayBid(Auction& auction) {
                               QStringLiteral("&quant=") + quantity + QStringLiteral("&userid=") +
                               UrlEncode(auction.MyBidUserID()) + QStringLiteral("&pass=") +
                               UrlEncode(auction.MyBidPassword()) + QStringLiteral("&signin=n");
+    timings_.acceptBidSentMs = nowMs();
     const QString second = HttpPost(address, acceptBid);
+    timings_.acceptBidAnsweredMs = nowMs();
 
     int code = BidResult::Unknown;
     QString resultText;

@@ -22,8 +22,11 @@ inline constexpr int Unknown = 10;
 inline constexpr int BidderBlocked = 11;
 }  // namespace BidResult
 
+class IClock;
+
 struct BidProtocolDependencies {
   IStatusPanel* statusPanel = nullptr;  // null: the status texts go nowhere
+  const IClock* clock = nullptr;        // null: no timings are taken
 };
 
 // The marketplace's two-post bid conversation: make-bid, then accept-bid
@@ -35,6 +38,9 @@ class BidProtocol final : public IBidPlacer {
   // Places the bid of the auction's MyBid fields; 0 when amount, user ID or
   // password is missing, else the code of PlaceEbayBid. Never throws.
   int PlaceBid(Auction& auction) override;
+  BidTimings lastTimings() const override { return timings_; }
+  void openConnection(const Auction& auction) override;
+  int rehearse(Auction& auction) override;
 
   // The message PlaceBid shows for a code; empty for 0.
   static QString resultMessage(int code, const QString& itemNumber);
@@ -47,8 +53,12 @@ class BidProtocol final : public IBidPlacer {
   int PlaceEbayBid(Auction& auction);
   void writeProblemPage(const Auction& auction, const QString& text);
   void showStatus(const QString& text);
+  std::int64_t nowMs() const;
+  // The make-bid post of the auction's MyBid fields; its answer cleaned.
+  QString postMakeBid(const Auction& auction);
 
   BidProtocolDependencies deps_;
+  BidTimings timings_;
 };
 
 }  // namespace bw

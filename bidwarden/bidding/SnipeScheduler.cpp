@@ -1,6 +1,7 @@
 #include "bidding/SnipeScheduler.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #include "bidding/BidProtocol.h"
 #include "core/Error.h"
@@ -8,6 +9,7 @@
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
 #include "platform/IClock.h"
+#include "platform/ISleepInhibitor.h"
 #include "settings/LogIt.h"
 #include "core/ProgramSettings.h"
 #include "time/MarketTime.h"
@@ -136,26 +138,89 @@ Outcome outcomeOf(int code, const QString& number) {
 
 }  // namespace
 
+namespace {
+
+std::int64_t localMsOfMarketplaceTime(const DateTime& marketplaceTime) {
+  return marketplaceTime.addSeconds(-60 * differentialMinutes(TimeDifferential())).toLocalMs();
+}
+
+QString rehearsalFinding(int code) {
+  switch (code) {
+    case BidResult::BadAmount:
+      return QStringLiteral("the marketplace reports a problem with the bid amount");
+    case BidResult::AuctionEnded: return QStringLiteral("the auction has ended");
+    case BidResult::BidderBlocked:
+      return QStringLiteral("the seller does not permit you to bid on their listings");
+    default: return QStringLiteral("the marketplace did not answer");
+  }
+}
+
+}  // namespace
+
+QString snipeRecordText(const SnipeRecord& record) {
+  const BidTimings& t = record.timings;
+  QString text = QStringLiteral("Snipe of auction ") + record.number +
+                 QStringLiteral(" planned for ") +
+                 formatDateTime(record.plannedSecond, QStringLiteral("yyyy/mm/dd hh:mm:ss"));
+  if (t.makeBidSentMs == 0)
+    return text + QStringLiteral(": no make-bid left; result ") + QString::number(record.code);
+  text += QStringLiteral(": make-bid left ") + QString::number(record.latenessMs()) +
+          QStringLiteral(" ms after its second, answered ") +
+          QString::number(t.makeBidAnsweredMs - t.makeBidSentMs) +
+          QStringLiteral(" ms after it left");
+  if (t.acceptBidSentMs != 0)
+    text += QStringLiteral("; accept-bid left ") +
+            QString::number(t.acceptBidSentMs - t.makeBidSentMs) +
+            QStringLiteral(" ms after the make-bid, answered ") +
+            QString::number(t.acceptBidAnsweredMs - t.acceptBidSentMs) +
+            QStringLiteral(" ms after it left");
+  return text + QStringLiteral("; result ") + QString::number(record.code);
+}
+
+std::optional<std::int64_t> nextPendingSnipeLocalMs(const Auctions& list) {
+  std::optional<DateTime> earliest;
+  for (const Auction& auction : list) {
+    if (!isPending(auction)) continue;
+    if (!earliest || auction.MyBidWhenToPlace() < *earliest) earliest = auction.MyBidWhenToPlace();
+  }
+  if (!earliest) return std::nullopt;
+  return localMsOfMarketplaceTime(*earliest);
+}
+
 SnipeScheduler::SnipeScheduler(SnipeSchedulerDependencies dependencies)
     : deps_(std::move(dependencies)) {}
 
-SnipeScheduler::~SnipeScheduler() { stop(); }
+SnipeScheduler::~SnipeScheduler() {
+  stop();
+  if (deps_.sleepInhibitor != nullptr && resumeHandlerSet_)
+    deps_.sleepInhibitor->setResumeHandler({});
+}
 
-std::int64_t SnipeScheduler::delayToNextTick(std::int64_t utcNowMs) {
-  std::int64_t intoSecond = utcNowMs % 1000;
-  if (intoSecond < 0) intoSecond += 1000;
-  return 1000 - intoSecond + kTickLagMs;
+std::int64_t SnipeScheduler::delayToNextTick(std::int64_t utcNowMs, std::int64_t extraLagMs) {
+  const std::int64_t lag = kTickLagMs + std::clamp<std::int64_t>(extraLagMs, 0, 500);
+  // The next moment `lag` past a whole second, at least a few ms away.
+  std::int64_t shifted = (utcNowMs - lag) % 1000;
+  if (shifted < 0) shifted += 1000;
+  std::int64_t delay = 1000 - shifted;
+  if (delay < kTickLagMs) delay += 1000;
+  return delay;
 }
 
 void SnipeScheduler::start() {
   running_ = true;
   if (deps_.timer == nullptr || deps_.clock == nullptr) return;
-  deps_.timer->startOnce(delayToNextTick(deps_.clock->utcNowMs()), [this] { onTimer(); });
+  const std::int64_t extra = deps_.clockUncertaintyMs ? deps_.clockUncertaintyMs() : 0;
+  deps_.timer->startOnce(delayToNextTick(deps_.clock->utcNowMs(), extra), [this] { onTimer(); });
 }
 
 void SnipeScheduler::stop() {
   running_ = false;
   if (deps_.timer != nullptr) deps_.timer->stop();
+  // Nothing fires without the ticks: sleep is allowed again.
+  if (deps_.sleepInhibitor != nullptr && deps_.sleepInhibitor->held()) {
+    deps_.sleepInhibitor->release();
+    log(QStringLiteral("Sleep allowed again: no snipe is watched"));
+  }
 }
 
 void SnipeScheduler::onTimer() {
@@ -182,6 +247,8 @@ void SnipeScheduler::tick() {
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
     if (list != nullptr) {
       walk(*list);
+      if (deps_.auctions() == list) guardSleep(*list);
+      if (deps_.auctions() == list) prepare(*list);
       if (deps_.settings != nullptr && deps_.settings->SynchBeforeSnipe &&
           deps_.auctions() == list) {
         preSnipeSynchronisation(*list);
@@ -240,6 +307,13 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
     return;
   }
   log(QStringLiteral("Returned from placing bid on auction ") + number);
+  SnipeRecord record;
+  record.number = number;
+  record.plannedSecond = auction.MyBidWhenToPlace();
+  record.plannedLocalMs = localMsOfMarketplaceTime(record.plannedSecond);
+  record.timings = deps_.placer != nullptr ? deps_.placer->lastTimings() : BidTimings{};
+  record.code = code;
+  records_[number] = record;
   const Outcome outcome = outcomeOf(code, number);
   log(outcome.log);
   // The status first: the notice and the re-read let the event loop run.
@@ -247,11 +321,104 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
   if (deps_.placed) deps_.placed(auction, code);
   notify(auction, outcome.message, outcome.notesMessage);
   log(QStringLiteral("Done placing pending bid. Status was ") + QLatin1String(outcome.status));
+  log(snipeRecordText(record));
   reReadUnlessAnotherIsClose(list, auction);
   marketNow = MarketplaceNow();
   if (switchedOffHere && deps_.window != nullptr) {
     deps_.window->setRefreshTimerActive(true);
     refreshTimerSwitchedOff_ = false;
+  }
+}
+
+const SnipeRecord* SnipeScheduler::record(const QString& number) const {
+  const auto found = records_.find(number);
+  return found == records_.end() ? nullptr : &found->second;
+}
+
+int SnipeScheduler::rehearse(Auction& auction) {
+  if (deps_.placer == nullptr) return 0;
+  const int code = deps_.placer->rehearse(auction);
+  if (code == 0) return 0;
+  const QString number = auction.Number();
+  const QString message = QStringLiteral("Rehearsal of your pending bid on auction ") + number +
+                          QStringLiteral(": ") + rehearsalFinding(code) +
+                          QStringLiteral(". The bid is still pending.");
+  log(QStringLiteral("Rehearsal of the pending bid on auction ") + number +
+      QStringLiteral(" was refused (code ") + QString::number(code) + QStringLiteral("): ") +
+      rehearsalFinding(code));
+  notify(auction, message);
+  return code;
+}
+
+void SnipeScheduler::guardSleep(Auctions& list) {
+  ISleepInhibitor* inhibitor = deps_.sleepInhibitor;
+  if (inhibitor == nullptr) return;
+  if (!resumeHandlerSet_) {
+    resumeHandlerSet_ = true;
+    inhibitor->setResumeHandler([this] { resumed_ = true; });
+  }
+  bool pending = false;
+  for (const Auction& auction : list)
+    pending = pending || (isPending(auction) && !isEndedText(auction.TimeRemaining()));
+  if (resumed_) {
+    resumed_ = false;
+    if (pending) {
+      // The clock may have drifted while the machine slept.
+      log(QStringLiteral("Resumed from sleep: synchronising the clock before the next snipe"));
+      if (deps_.synchronizeClock) deps_.synchronizeClock();
+    }
+  }
+  if (pending && !inhibitor->held() && !noLoginManager_) {
+    if (inhibitor->inhibit(QStringLiteral("A snipe is pending"))) {
+      log(QStringLiteral("Holding off sleep while a snipe is pending"));
+    } else {
+      noLoginManager_ = true;
+      log(QStringLiteral(
+          "No login manager answers: sleep is not held off while snipes are pending"));
+    }
+  } else if (!pending && inhibitor->held()) {
+    inhibitor->release();
+    log(QStringLiteral("Sleep allowed again: no snipe is pending"));
+  }
+}
+
+void SnipeScheduler::prepare(Auctions& list) {
+  const DateTime marketNow = MarketplaceNow();
+  std::optional<std::int64_t> nearest;
+  for (const Auction& auction : list) {
+    if (!isPending(auction) || isEndedText(auction.TimeRemaining())) continue;
+    const std::int64_t in =
+        auction.MyBidWhenToPlace().secondsSinceOrigin() - marketNow.secondsSinceOrigin();
+    if (!nearest || in < *nearest) nearest = in;
+  }
+  if (!nearest) return;
+  QStringList numbers;
+  for (const Auction& auction : list) numbers << auction.Number();
+  bool rehearsedThisTick = false;
+  for (const QString& number : numbers) {
+    if (deps_.auctions() != &list) return;
+    Auction* auction = list.Item(number);
+    if (auction == nullptr || !isPending(*auction) || isEndedText(auction->TimeRemaining()))
+      continue;
+    const std::int64_t in =
+        auction->MyBidWhenToPlace().secondsSinceOrigin() - MarketplaceNow().secondsSinceOrigin();
+    const Step step{number, auction->MyBidWhenToPlace().secondsSinceOrigin()};
+    if (in > 0 && in <= kOpenConnectionSeconds && !connectionOpened_.count(step)) {
+      connectionOpened_.insert(step);
+      if (deps_.placer != nullptr) deps_.placer->openConnection(*auction);
+      continue;
+    }
+    // A rehearsal takes a round trip: one a tick, and none near a due bid.
+    if (rehearsedThisTick || *nearest <= kNoRehearsalSeconds || deps_.settings == nullptr ||
+        !deps_.settings->RehearseSnipes)
+      continue;
+    const bool onSight = !rehearsedOnSight_.count(step);
+    const bool before = in <= kRehearsalSeconds && !rehearsedBefore_.count(step);
+    if (!onSight && !before) continue;
+    rehearsedOnSight_.insert(step);
+    if (in <= kRehearsalSeconds) rehearsedBefore_.insert(step);
+    rehearsedThisTick = true;
+    rehearse(*auction);
   }
 }
 

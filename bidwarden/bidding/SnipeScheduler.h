@@ -2,7 +2,11 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
+#include <optional>
 #include "bidding/BiddingViews.h"
+#include "core/DateTime.h"
 #include "core/DateTime.h"
 
 namespace bw {
@@ -10,6 +14,7 @@ namespace bw {
 class Auctions;
 class AuctionOperations;
 class IClock;
+class ISleepInhibitor;
 struct ProgramSettingsRecord;
 
 // A one-shot timer whose wait runs on a monotonic clock; the window owns a
@@ -34,7 +39,33 @@ struct SnipeSchedulerDependencies {
   std::function<void()> synchronizeClock;  // the clock synchronisation
   // Told of every placed bid, after its new status is written.
   std::function<void(const Auction&, int code)> placed;
+  // How far the clock may be ahead, in ms; ticks wait that much longer so
+  // that a bid never leaves before its second. Empty: 0.
+  std::function<std::int64_t()> clockUncertaintyMs;
+  // Held while a snipe is pending; null: sleep is not held off.
+  ISleepInhibitor* sleepInhibitor = nullptr;
 };
+
+// What happened to one placed snipe, for the log and the bid-status
+// message. Times are local ms of the corrected clock.
+struct SnipeRecord {
+  QString number;
+  DateTime plannedSecond;  // marketplace time
+  std::int64_t plannedLocalMs = 0;
+  BidTimings timings;
+  int code = 0;
+  // How long after its second the make-bid left.
+  std::int64_t latenessMs() const { return timings.makeBidSentMs - plannedLocalMs; }
+};
+
+// "Snipe of auction N planned for 2026/12/11 05:59:52: make-bid left 12 ms
+// after its second, answered 118 ms after it left; accept-bid answered ...;
+// result 1".
+QString snipeRecordText(const SnipeRecord& record);
+
+// The local time (ms) at which the list's earliest pending bid is due;
+// empty when none is pending.
+std::optional<std::int64_t> nextPendingSnipeLocalMs(const Auctions& list);
 
 // tmrCheckSnipe: every second, places each pending bid whose marketplace
 // time has come, settles pending bids that can no longer succeed, and
@@ -57,12 +88,27 @@ class SnipeScheduler {
   // re-read lets the event loop run) returns at once.
   void tick();
 
-  // Milliseconds from `utcNowMs` to the next tick.
-  static std::int64_t delayToNextTick(std::int64_t utcNowMs);
+  // Milliseconds from `utcNowMs` to the next tick, `extraLagMs` past the
+  // whole second plus the usual lag.
+  static std::int64_t delayToNextTick(std::int64_t utcNowMs, std::int64_t extraLagMs = 0);
   static constexpr std::int64_t kTickLagMs = 5;
 
   // True when the user holds the auction's high bid.
   bool userIsHighBidder(const Auction& auction) const;
+
+  // Posts the make-bid step of the auction's pending bid alone; a refusal
+  // is logged and raised (written to the notes under AlertNone) while the
+  // bid stays pending. Returns the refusal's code, 0 when none.
+  int rehearse(Auction& auction);
+  // The record of the auction's last placed snipe; null when none.
+  const SnipeRecord* record(const QString& number) const;
+
+  // A connection to the bid server is opened this long before a snipe.
+  static constexpr std::int64_t kOpenConnectionSeconds = 3;
+  // Rehearsals: when a snipe is first seen, and this long before it; none
+  // closer to a due bid than kNoRehearsalSeconds.
+  static constexpr std::int64_t kRehearsalSeconds = 5 * 60;
+  static constexpr std::int64_t kNoRehearsalSeconds = 10;
 
  private:
   void onTimer();
@@ -74,6 +120,18 @@ class SnipeScheduler {
   void notify(Auction& auction, const QString& message, const QString& notesMessage = QString());
   void reReadUnlessAnotherIsClose(Auctions& list, Auction& auction);
   void log(const QString& message);
+  void prepare(Auctions& list);
+  void guardSleep(Auctions& list);
+
+  // Keys of done steps: item number and bid time.
+  using Step = std::pair<QString, std::int64_t>;
+  std::set<Step> rehearsedOnSight_;
+  std::set<Step> rehearsedBefore_;
+  std::set<Step> connectionOpened_;
+  std::map<QString, SnipeRecord> records_;
+  bool resumeHandlerSet_ = false;
+  bool resumed_ = false;
+  bool noLoginManager_ = false;
 
   SnipeSchedulerDependencies deps_;
   bool inTick_ = false;

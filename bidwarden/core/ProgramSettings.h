@@ -22,6 +22,8 @@ struct ProgramSettingsRecord {
   bool SynchTimeAtIntervals = false;
   float SynchTimeInterval = 0;
   bool SynchBeforeSnipe = false;
+  // Try each snipe's make-bid step when it is arranged and 5 minutes before.
+  bool RehearseSnipes = true;
   bool UseWindowsTimeZoneOffset = false;
   bool UseUserTimeZoneOffset = false;
   float UserTimeZoneOffset = 0;

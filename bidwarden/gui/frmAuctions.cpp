@@ -144,7 +144,7 @@ frmAuctions::frmAuctions(Program& program)
             lockFileToOpen(path);
             return path;
           }}),
-      protocol_(BidProtocolDependencies{this}),
+      protocol_(BidProtocolDependencies{this, program_.platform().clock}),
       sellerTools_(std::make_unique<MainWindowSellerTools>(*this, program)) {
   setObjectName(QStringLiteral("frmAuctions"));
   setWindowTitle(QStringLiteral("Bid Warden"));
@@ -166,7 +166,9 @@ frmAuctions::frmAuctions(Program& program)
   scheduler_ = std::make_unique<SnipeScheduler>(SnipeSchedulerDependencies{
       [this] { return program_.TheAuctions.get(); }, &protocol_, &program_.auctionOperations(),
       this, this, this, &state().ProgramSettings, program_.platform().clock, &tickTimer_,
-      [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr});
+      [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr,
+      [this] { return program_.clockSynchronizer().uncertaintyMs(); },
+      program_.platform().sleepInhibitor});
   setMinimumSize(twips(kMinWindowWidth), twips(kMinWindowHeight));
   windowMessageBox_ = std::make_unique<WindowMessageBox>(
       [this](const MessageSpec& message) { return showMessage(message); });

@@ -7,7 +7,7 @@
 namespace bw {
 
 struct HttpRequest {
-  enum class Method { Get, Post };
+  enum class Method { Get, Post, Head };
   Method method = Method::Get;
   QByteArray url;  // Windows-1252 bytes, sent as they are
   QByteArray userAgent;

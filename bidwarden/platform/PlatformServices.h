@@ -2,9 +2,11 @@
 #include "platform/IClock.h"
 #include "platform/IDesktop.h"
 #include "platform/IHttpClient.h"
+#include "platform/IMonotonicClock.h"
 #include "platform/ILocale.h"
 #include "platform/ISecretStore.h"
 #include "platform/ISettingsStore.h"
+#include "platform/ISleepInhibitor.h"
 
 namespace bw {
 
@@ -14,6 +16,7 @@ namespace bw {
 // need one and find none treat it so rather than crash.
 struct PlatformServices {
   IClock* clock = nullptr;
+  IMonotonicClock* monotonic = nullptr;
   IHttpClient* http = nullptr;
   ISettingsStore* settings = nullptr;
   ILocale* locale = nullptr;
@@ -22,6 +25,7 @@ struct PlatformServices {
   IShell* shell = nullptr;
   IMessageBox* messageBox = nullptr;
   ISecretStore* secrets = nullptr;
+  ISleepInhibitor* sleepInhibitor = nullptr;
 };
 
 }  // namespace bw

@@ -27,6 +27,7 @@ constexpr SettingDef kTable[] = {
     {S::SynchTimeAtIntervals, "SynchTimeAtIntervals", "Value", T::Boolean, "False"},
     {S::SynchTimeInterval, "SynchTimeInterval", "Value", T::Real, "1"},
     {S::SynchBeforeSnipe, "SynchBeforeSnipe", "Value", T::Boolean, "False"},
+    {S::RehearseSnipes, "RehearseSnipes", "Value", T::Boolean, "True"},
     {S::ShowIcons, "ShowIcons", "Value", T::Boolean, "True"},
     {S::AskToTrackProfit, "AskToTrackProfit", "Value", T::Boolean, "True"},
     {S::Identities_EbayID, "Identities", "EbayID", T::Text, ""},

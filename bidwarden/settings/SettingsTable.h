@@ -29,6 +29,7 @@ enum class Setting {
   SynchTimeAtIntervals,
   SynchTimeInterval,
   SynchBeforeSnipe,
+  RehearseSnipes,
   ShowIcons,
   AskToTrackProfit,
   Identities_EbayID,

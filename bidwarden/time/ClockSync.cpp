@@ -10,10 +10,7 @@
 #include "platform/IDesktop.h"
 #include "web/PageText.h"
 #include "web/Sites.h"
-#include "core/IStatusPanel.h"
-#include "core/ProcessState.h"
-#include "platform/IClock.h"
-#include "platform/IDesktop.h"
+#include "platform/IMonotonicClock.h"
 #include "settings/LogIt.h"
 #include "time/MarketTime.h"
 #include "web/Web.h"
@@ -53,7 +50,50 @@ QString timeText(const QString& page) {
   return text;
 }
 
+// The page's whole second as local time, ms; throws when it does not read.
+std::int64_t shownLocalMs(const QString& page) {
+  const DateTime marketplaceTime = toDate(InternationalizeDate(timeText(page)));
+  return marketplaceTime.addSeconds(-60 * differentialMinutes(TimeDifferential())).toLocalMs();
+}
+
 }  // namespace
+
+std::optional<ClockEstimate> ClockSynchronizer::sampleRollover(const QString& address) {
+  IMonotonicClock& monotonic = *deps_.monotonic;
+  const auto sample = [&]() -> std::optional<TimeSample> {
+    TimeSample s;
+    s.sentMs = monotonic.monotonicMs();
+    const QString page = GetHTML(address);
+    s.receivedMs = monotonic.monotonicMs();
+    try {
+      s.shownSecondMs = shownLocalMs(page);
+    } catch (...) {
+      return std::nullopt;
+    }
+    return s;
+  };
+  ClockOffsetEstimator::Limits limits;
+  limits.stopRequested = deps_.stopRequested;
+  if (deps_.nextSnipeLocalMs && deps_.clock != nullptr) {
+    if (const std::optional<std::int64_t> due = deps_.nextSnipeLocalMs()) {
+      limits.endByMonotonicMs =
+          monotonic.monotonicMs() + (*due - deps_.clock->localNowMs()) - kSnipeMarginMs;
+    }
+  }
+  return ClockOffsetEstimator(monotonic, sample, limits).estimate();
+}
+
+std::int64_t ClockSynchronizer::uncertaintyMs() const {
+  return lastEstimate_ ? lastEstimate_->uncertaintyMs : 0;
+}
+
+QString ClockSynchronizer::estimateStatusText() const {
+  if (!lastEstimate_ || deps_.monotonic == nullptr) return QString();
+  const std::int64_t ageMinutes =
+      (deps_.monotonic->monotonicMs() - lastEstimate_->madeAtMonotonicMs) / 60000;
+  return QStringLiteral("Clock \u00b1") + QString::number(lastEstimate_->uncertaintyMs) +
+         QStringLiteral(" ms, ") + QString::number(ageMinutes) + QStringLiteral(" min ago");
+}
 
 void ClockSynchronizer::failSynch(const QString& description) {
   if (deps_.beep != nullptr) deps_.beep->beep();
@@ -90,14 +130,19 @@ void ClockSynchronizer::SynchronizeTimeToEbay() {
       throw synchFailure("Unable to synchronize clock with eBay: eBay returned no answer");
     }
     const QString text = timeText(page);
-
-    const std::int64_t before = secondsNow();
-    const DateTime marketplaceTime = toDate(InternationalizeDate(text));
-    const DateTime newLocal =
-        marketplaceTime.addSeconds(-60 * differentialMinutes(TimeDifferential()));
+    std::int64_t newLocalMs = toDate(InternationalizeDate(text))
+                                  .addSeconds(-60 * differentialMinutes(TimeDifferential()))
+                                  .toLocalMs();
     IClock* clock = deps_.clock;
     if (clock == nullptr) throw synchFailure("The clock cannot be set");
-    clock->setLocalNowMs(newLocal.toLocalMs());
+    // The page shows whole seconds; timing its rollover finds the fraction.
+    const std::optional<ClockEstimate> estimate =
+        deps_.monotonic != nullptr ? sampleRollover(address) : std::nullopt;
+
+    const std::int64_t before = secondsNow();
+    const std::int64_t beforeMs = clock->localNowMs();
+    if (estimate) newLocalMs = deps_.monotonic->monotonicMs() + estimate->offsetMs;
+    clock->setLocalNowMs(newLocalMs);
 
     const std::int64_t moved = secondsNow() - before;
     if (moved < 0) {
@@ -106,6 +151,16 @@ void ClockSynchronizer::SynchronizeTimeToEbay() {
     } else {
       LogIt(kSource, QStringLiteral("  PC Clock was adjusted forward ") + QString::number(moved) +
                          QStringLiteral(" seconds."));
+    }
+    if (estimate) {
+      lastEstimate_ = estimate;
+      lastAdjustmentMs_ = newLocalMs - beforeMs;
+      LogIt(kSource, QStringLiteral("  Clock offset estimated to within \u00b1") +
+                         QString::number(estimate->uncertaintyMs) + QStringLiteral(" ms"));
+    } else if (deps_.monotonic != nullptr) {
+      lastEstimate_.reset();
+      LogIt(kSource, QStringLiteral("  Clock set to the whole second: the time page could not be "
+                                    "timed to the millisecond"));
     }
     state().gdatLastSynch = DateTime::localNow();
     if (deps_.statusPanel != nullptr &&

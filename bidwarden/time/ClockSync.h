@@ -1,10 +1,14 @@
 #pragma once
 #include <QString>
+#include <functional>
+#include <optional>
+#include "time/ClockEstimate.h"
 
 namespace bw {
 
 class IBeep;
 class IClock;
+class IMonotonicClock;
 class IStatusPanel;
 
 inline constexpr const char* kSynchFailedStatus = "Unable to synchronize clock with eBay!";
@@ -13,6 +17,13 @@ struct ClockSynchronizerDependencies {
   IClock* clock = nullptr;              // null: synchronising fails ("The clock cannot be set")
   IBeep* beep = nullptr;                // null: failures are silent
   IStatusPanel* statusPanel = nullptr;  // null: the status texts go nowhere
+  // Null: the clock is set to the page's whole second only.
+  IMonotonicClock* monotonic = nullptr;
+  // Local ms at which the next pending snipe is due (empty: none); the
+  // sampling of the rollover ends before it.
+  std::function<std::optional<std::int64_t>()> nextSnipeLocalMs;
+  // True once the program is asked to stop; the sampling ends at once.
+  std::function<bool()> stopRequested;
 };
 
 // Keeps the program's clock in step with the marketplace's time page.
@@ -25,9 +36,27 @@ class ClockSynchronizer {
   // Failures beep, set the status panel and are logged; nothing is thrown.
   void SynchronizeTimeToEbay();
 
+  // The last sub-second estimate that set the clock; its age is
+  // monotonicNow - madeAtMonotonicMs. Empty until one succeeded.
+  const std::optional<ClockEstimate>& lastEstimate() const { return lastEstimate_; }
+  // How far the last estimate moved the clock, in ms.
+  std::int64_t lastAdjustmentMs() const { return lastAdjustmentMs_; }
+  // "Clock ±N ms, M min ago" for a status bar; empty without an estimate.
+  QString estimateStatusText() const;
+  // How far the clock may be off, in ms: the last estimate's uncertainty
+  // while it is the clock's setting; 0 after a whole-second setting (the
+  // clock is then behind, never ahead). Ticks wait this long past a second.
+  std::int64_t uncertaintyMs() const;
+
+  // Sampling of the rollover ends this long before a due snipe.
+  static constexpr std::int64_t kSnipeMarginMs = 400;
+
  private:
   void failSynch(const QString& description);
+  std::optional<ClockEstimate> sampleRollover(const QString& address);
   ClockSynchronizerDependencies deps_;
+  std::optional<ClockEstimate> lastEstimate_;
+  std::int64_t lastAdjustmentMs_ = 0;
 };
 
 }  // namespace bw

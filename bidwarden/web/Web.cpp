@@ -23,7 +23,7 @@ HttpResponse perform(const HttpRequest& request) {
 
 }  // namespace
 
-QString describeNetworkFailure(const HttpResponse& response) {
+QString describeNetworkFailure(const HttpResponse& response, bool bodyExpected) {
   switch (response.failure) {
     case HttpFailure::HostNotFound: return QStringLiteral("host not found");
     case HttpFailure::Refused: return QStringLiteral("connection refused");
@@ -42,7 +42,7 @@ QString describeNetworkFailure(const HttpResponse& response) {
                                     : QString::fromLocal8Bit(response.error);
   if (response.status >= 400)
     return QStringLiteral("HTTP status ") + QString::number(response.status);
-  if (response.body.isEmpty()) return QStringLiteral("empty answer");
+  if (bodyExpected && response.body.isEmpty()) return QStringLiteral("empty answer");
   return QString();
 }
 
@@ -65,6 +65,42 @@ QString GetHTML(const QString& url) {
     logCurrentException(QStringLiteral("modMain.GetHTML"));
     return QString();
   }
+}
+
+namespace {
+
+// Posts are HTTP/1.0, which closes the connection after each answer unless
+// asked to keep it.
+const std::pair<QByteArray, QByteArray> kKeepAlive{"Connection", "Keep-Alive"};
+
+// "https://host:port" of an address, or "" when it has no host.
+QString originOf(const QString& url) {
+  const QString address = url.trimmed();
+  const qsizetype schemeEnd = address.indexOf(QLatin1String("://"));
+  const qsizetype hostStart = schemeEnd < 0 ? 0 : schemeEnd + 3;
+  const qsizetype slash = address.indexOf(u'/', hostStart);
+  const QString origin = slash < 0 ? address : address.left(slash);
+  return origin.size() > hostStart ? (schemeEnd < 0 ? QStringLiteral("http://") + origin : origin)
+                                   : QString();
+}
+
+}  // namespace
+
+void OpenConnection(const QString& url) {
+  const QString origin = originOf(url);
+  if (origin.isEmpty()) return;
+  HttpRequest request;
+  request.method = HttpRequest::Method::Head;
+  request.url = toCp1252(origin + u'/');
+  request.userAgent = kBrowserAgent;
+  // As the posts that follow it, so that they may use the connection.
+  request.http10 = true;
+  request.headers.append(kKeepAlive);
+  const HttpResponse response = perform(request);
+  const QString failure = describeNetworkFailure(response, false);
+  if (!failure.isEmpty())
+    LogIt(QStringLiteral("modMain.OpenConnection"), QStringLiteral("Network failure: ") + failure +
+                                                        QStringLiteral(" (") + origin + QChar(')'));
 }
 
 QString HttpPost(const QString& url, const QString& formData, long /*accessType*/, long serverPort,
@@ -99,6 +135,7 @@ QString HttpPost(const QString& url, const QString& formData, long /*accessType*
     request.port = serverPort;
   request.userAgent = kBrowserAgent;
   request.http10 = true;
+  request.headers.append(kKeepAlive);
   request.headers.append(
       std::pair<QByteArray, QByteArray>("Content-Type", "application/x-www-form-urlencoded"));
   request.body = toCp1252(formData);

@@ -13,8 +13,9 @@ QString GetHTML(const QString& url);
 
 // What went wrong with a transfer, as the log and bwinspect say it:
 // "connection refused", "timed out", "HTTP status 500", "cut off after 512
-// of 1056 bytes", "empty answer"; empty when nothing did.
-QString describeNetworkFailure(const HttpResponse& response);
+// of 1056 bytes", "empty answer"; empty when nothing did. An answer without
+// a body is no failure when none was asked for (`bodyExpected` false).
+QString describeNetworkFailure(const HttpResponse& response, bool bodyExpected = true);
 
 // Posts `formData` (name=value&...) as a form. Keeps the scheme: an https
 // address is posted over TLS, on port 443 unless `serverPort` is given in
@@ -23,6 +24,11 @@ QString describeNetworkFailure(const HttpResponse& response);
 QString HttpPost(const QString& url, const QString& formData, long accessType = 0,
                  long serverPort = 80, const QString& userName = QString(),
                  const QString& password = QString());
+
+// Opens a connection to the host of `url` ahead of a post that must leave
+// at once: a HEAD request of the host's root, kept open afterwards. A
+// failure is logged; nothing else comes of it.
+void OpenConnection(const QString& url);
 
 // Fetches ReadIniValue("URLs", "Wave") + fileName into the data folder.
 void DownloadBinary(const QString& fileName);

@@ -3,11 +3,10 @@
 #include <QDateTime>
 #include <QEventLoop>
 #include <QTimer>
-#include <atomic>
-#include <csignal>
 #include <optional>
 
 #include "CommandRegistry.h"
+#include "StopSignals.h"
 #include "bidding/BidEntryLogic.h"
 #include "bidding/BidProtocol.h"
 #include "bidding/QtTickTimer.h"
@@ -20,6 +19,7 @@
 #include "settings/LogIt.h"
 #include "app/Program.h"
 #include "time/ClockSync.h"
+#include "time/MarketTime.h"
 
 namespace bwinspect {
 
@@ -67,6 +67,19 @@ class HeadlessView final : public bw::IBidEntryView {
   void setBusy(bool) override {}
   void hideDialog() override {}
   void closeDialog() override {}
+};
+
+class ConsoleAlerts final : public bw::IAlertSink {
+ public:
+  explicit ConsoleAlerts(QTextStream& out) : out_(out) {}
+  void RaiseAlert(const QString& message) override {
+    out_ << bw::formatDateTime(bw::DateTime::localNow(), QStringLiteral("m/d h:mm:ss AM/PM"))
+         << ": " << message << '\n';
+    out_.flush();
+  }
+
+ private:
+  QTextStream& out_;
 };
 
 struct BidArguments {
@@ -198,6 +211,7 @@ class BidDialogCommand : public Command {
       return kExitFailed;
     }
     dialog.ok();
+    if (later_) rehearseArranged(*list, *auction, out);
     return later_ ? reportLater(*list, *auction, out, err)
                   : reportNow(dialog, *list, *auction, out, err);
   }
@@ -232,6 +246,33 @@ class BidDialogCommand : public Command {
     dialog.setText(BidEntryBox::UserId, bid.user);
     dialog.setText(BidEntryBox::Password1, bid.password);
     dialog.setText(BidEntryBox::Password2, bid.password);
+  }
+
+  // A snipe is rehearsed when it is arranged, unless it is due too soon.
+  void rehearseArranged(bw::Auctions& list, bw::Auction& auction, QTextStream& out) {
+    const bw::ProgramSettingsRecord& settings = bw::state().ProgramSettings;
+    if (!settings.RehearseSnipes || auction.MyBidStatus() != QLatin1String(bw::BidStatus::Pending))
+      return;
+    const std::int64_t in =
+        auction.MyBidWhenToPlace().secondsSinceOrigin() - bw::MarketplaceNow().secondsSinceOrigin();
+    if (in <= bw::SnipeScheduler::kNoRehearsalSeconds) return;
+    ConsoleWindow window(list);
+    ConsoleAlerts alerts(out);
+    bw::BidProtocol protocol;
+    bw::SnipeScheduler scheduler(bw::SnipeSchedulerDependencies{[&list] { return &list; },
+                                                                &protocol,
+                                                                nullptr,
+                                                                &window,
+                                                                &alerts,
+                                                                nullptr,
+                                                                &settings,
+                                                                nullptr,
+                                                                nullptr,
+                                                                {},
+                                                                {},
+                                                                {},
+                                                                nullptr});
+    scheduler.rehearse(auction);
   }
 
   QString refusal(const bw::BidEntryLogic& dialog, const bw::Auction& auction,
@@ -276,45 +317,6 @@ class BidDialogCommand : public Command {
   bool later_;
 };
 
-std::atomic<bool> gStopRequested{false};
-
-extern "C" void requestStop(int) { gStopRequested = true; }
-
-// SIGTERM and SIGINT end the watch at the next check; the previous
-// handlers come back afterwards.
-class StopSignals {
- public:
-  StopSignals() {
-    gStopRequested = false;
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGTERM, &action, &savedTerm_);
-    sigaction(SIGINT, &action, &savedInt_);
-  }
-  ~StopSignals() {
-    sigaction(SIGTERM, &savedTerm_, nullptr);
-    sigaction(SIGINT, &savedInt_, nullptr);
-  }
-
- private:
-  struct sigaction savedTerm_ {};
-  struct sigaction savedInt_ {};
-};
-
-class ConsoleAlerts final : public bw::IAlertSink {
- public:
-  explicit ConsoleAlerts(QTextStream& out) : out_(out) {}
-  void RaiseAlert(const QString& message) override {
-    out_ << bw::formatDateTime(bw::DateTime::localNow(), QStringLiteral("m/d h:mm:ss AM/PM"))
-         << ": " << message << '\n';
-    out_.flush();
-  }
-
- private:
-  QTextStream& out_;
-};
-
 bool anyPending(const bw::Auctions& list) {
   for (const bw::Auction& auction : list) {
     if (auction.MyBidStatus().trimmed() == QLatin1String(bw::BidStatus::Pending)) return true;
@@ -355,13 +357,18 @@ class WatchCommand final : public Command {
       err << "bwinspect watch: takes no arguments\n";
       return kExitUsage;
     }
-    // Reading the settings synchronises the clock first when the user
-    // synchronises at intervals, as the program's start-up does.
+    // Signals end the watch in order from here on, also during the clock
+    // synchronisation of the start.
+    StopSignals stopSignals;
+    // The list first, so that the start's synchronisation ends before a
+    // due snipe; then the settings, which synchronise the clock when the
+    // user synchronises at intervals, as the program's start-up does.
+    program().TheAuctions = openAuctionsForWriting(program(), name(), options, err);
+    if (!program().TheAuctions) return kExitFailed;
+    bw::Auctions* const list = program().TheAuctions.get();
     readStartupSettings(program());
     bw::ProgramSettingsRecord& settings = bw::state().ProgramSettings;
     if (settings.SynchTimeAtIntervals) scheduleNextResynch();
-    auto list = openAuctionsForWriting(program(), name(), options, err);
-    if (!list) return kExitFailed;
     if (!anyPending(*list)) {
       err << "bwinspect watch: no pending bid in " << list->FileName() << '\n';
       return kExitOk;
@@ -369,23 +376,26 @@ class WatchCommand final : public Command {
 
     ConsoleWindow window(*list);
     ConsoleAlerts alerts(out);
-    bw::BidProtocol protocol;
+    bw::BidProtocol protocol(bw::BidProtocolDependencies{nullptr, program().platform().clock});
     bw::QtTickTimer timer;
     bw::SnipeScheduler scheduler(bw::SnipeSchedulerDependencies{
-        [&list] { return list.get(); }, &protocol, &program().auctionOperations(), &window, &alerts,
+        [list] { return list; }, &protocol, &program().auctionOperations(), &window, &alerts,
         nullptr, &settings, program().platform().clock, &timer,
         [this] { program().clockSynchronizer().SynchronizeTimeToEbay(); },
-        [&out](const bw::Auction& auction, int code) {
+        [&out, &scheduler](const bw::Auction& auction, int code) {
           out << "Item=" << auction.Number() << " Result=" << code
               << " MyBidStatus=" << auction.MyBidStatus() << '\n';
+          if (const bw::SnipeRecord* record = scheduler.record(auction.Number()))
+            out << bw::snipeRecordText(*record) << '\n';
           out.flush();
-        }});
+        },
+        [this] { return program().clockSynchronizer().uncertaintyMs(); },
+        program().platform().sleepInhibitor});
 
-    StopSignals stopSignals;
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
-      if (gStopRequested || !anyPending(*list)) {
+      if (stopRequested() || !anyPending(*list)) {
         loop.quit();
         return;
       }

@@ -1,8 +1,10 @@
 #include "InspectRuntime.h"
 
+#include <QtGlobal>
 #include <cstdio>
 
 #include "NetworkFailureReporter.h"
+#include "StopSignals.h"
 #include "app/Program.h"
 #include "platform/linux/DataFolder.h"
 #include "platform/linux/LinuxPlatform.h"
@@ -20,11 +22,18 @@ class TerminalBell final : public bw::IBeep {
   }
 };
 
+// Benchmarks compare against the plain ways in one run:
+// BWINSPECT_WHOLE_SECOND_SYNCH=1 sets the clock to the time page's whole
+// second only, BWINSPECT_FRESH_CONNECTIONS=1 opens a connection per request.
 bw::PlatformServices forTerminal(bw::LinuxPlatform& platform, TerminalBell& bell,
                                  NetworkFailureReporter& reporter) {
   bw::PlatformServices services = platform.services();
   services.beep = &bell;
   services.http = &reporter;
+  if (qEnvironmentVariableIntValue("BWINSPECT_WHOLE_SECOND_SYNCH") == 1)
+    services.monotonic = nullptr;
+  if (qEnvironmentVariableIntValue("BWINSPECT_FRESH_CONNECTIONS") == 1)
+    platform.http.setKeepConnections(false);
   return services;
 }
 
@@ -35,7 +44,8 @@ struct InspectRuntime::Parts {
   bw::LinuxPlatform linuxPlatform;
   TerminalBell bell;
   NetworkFailureReporter reporter;
-  bw::Program program{forTerminal(linuxPlatform, bell, reporter), bw::resolveDataFolder()};
+  bw::Program program{forTerminal(linuxPlatform, bell, reporter), bw::resolveDataFolder(),
+                      [] { return stopRequested(); }};
 };
 
 InspectRuntime::InspectRuntime(QTextStream& err) : err_(err) {}

@@ -7,7 +7,8 @@ namespace bwinspect {
 
 bw::HttpResponse NetworkFailureReporter::perform(const bw::HttpRequest& request) {
   bw::HttpResponse response = inner_.perform(request);
-  const QString failure = bw::describeNetworkFailure(response);
+  const QString failure =
+      bw::describeNetworkFailure(response, request.method != bw::HttpRequest::Method::Head);
   if (!failure.isEmpty()) {
     err_ << "bwinspect: network failure: " << failure << " (" << bw::fromCp1252(request.url)
          << ")\n";

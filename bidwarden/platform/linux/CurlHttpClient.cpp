@@ -57,6 +57,48 @@ HttpFailure failureOf(CURLcode result, bool answerBegan) {
 
 }  // namespace
 
+// Connections, DNS answers and TLS sessions outlive each request: a bid's
+// post then leaves on an open connection instead of paying the TCP and TLS
+// handshakes. Requests may come from any thread.
+class CurlHttpClient::SharedCaches {
+ public:
+  SharedCaches() {
+    share_ = curl_share_init();
+    if (share_ == nullptr) return;
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &SharedCaches::lock);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &SharedCaches::unlock);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+  }
+  ~SharedCaches() {
+    if (share_ != nullptr) curl_share_cleanup(share_);
+  }
+  SharedCaches(const SharedCaches&) = delete;
+  SharedCaches& operator=(const SharedCaches&) = delete;
+  CURLSH* share() const { return share_; }
+
+ private:
+  static void lock(CURL*, curl_lock_data data, curl_lock_access, void* self) {
+    static_cast<SharedCaches*>(self)->mutexes_[data].lock();
+  }
+  static void unlock(CURL*, curl_lock_data data, void* self) {
+    static_cast<SharedCaches*>(self)->mutexes_[data].unlock();
+  }
+  CURLSH* share_ = nullptr;
+  std::mutex mutexes_[CURL_LOCK_DATA_LAST];
+};
+
+CurlHttpClient::CurlHttpClient(ITransferWaiter* waiter) : waiter_(waiter) {
+  initCurlOnce();
+  caches_ = std::make_unique<SharedCaches>();
+}
+
+CurlHttpClient::~CurlHttpClient() = default;
+
+void CurlHttpClient::closeConnections() { caches_ = std::make_unique<SharedCaches>(); }
+
 HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   initCurlOnce();
   HttpResponse response;
@@ -66,6 +108,8 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
     return response;
   }
   CURL* h = easy.handle;
+  if (CURLSH* share = keepConnections_ ? caches_->share() : nullptr)
+    curl_easy_setopt(h, CURLOPT_SHARE, share);
   const QByteArray url = wireUrl(request.url);
   curl_easy_setopt(h, CURLOPT_URL, url.constData());
   // Addresses come from pages and downloaded ini files: never let one read
@@ -96,6 +140,7 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
     easy.headers = curl_slist_append(easy.headers, (name + ": " + value).constData());
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
   const QByteArray body = request.body;
+  if (request.method == HttpRequest::Method::Head) curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
   if (request.method == HttpRequest::Method::Post) {
     curl_easy_setopt(h, CURLOPT_POST, 1L);
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());

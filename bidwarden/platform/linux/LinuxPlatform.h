@@ -2,6 +2,7 @@
 #include "platform/PlatformServices.h"
 #include "platform/linux/CurlHttpClient.h"
 #include "platform/linux/KeychainSecretStore.h"
+#include "platform/linux/LogindSleepInhibitor.h"
 #include "platform/linux/QSettingsStore.h"
 #include "platform/linux/SystemClock.h"
 #include "platform/linux/SystemLocale.h"
@@ -25,6 +26,7 @@ class LinuxPlatform {
   QSettingsStore settings;
   SystemLocale locale;
   KeychainSecretStore secrets;
+  LogindSleepInhibitor sleepInhibitor;
 };
 
 }  // namespace bw

@@ -4,6 +4,9 @@
 #include <QFile>
 #include "BiddingDoubles.h"
 #include "bidding/BidProtocol.h"
+#include "bidding/SnipeScheduler.h"
+#include "core/ProcessState.h"
+#include "core/ProgramSettings.h"
 #include "model/Auction.h"
 #include "platform/linux/CurlHttpClient.h"
 #include "support/SimulatedMarketplace.h"
@@ -287,6 +290,98 @@ TEST(BidProtocolTest, ProblemPageNameHasTheLocalTimeToTheSecond) {
   EXPECT_EQ(
       BidProtocol::problemPageName(QStringLiteral("42"), DateTime::fromParts(2026, 12, 1, 7, 5, 9)),
       QStringLiteral("BidProblem42_2026-12-01_07.05.09.htm"));
+}
+
+}  // namespace
+}  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+// A rehearsal posts the make-bid step alone; each refusal raises its alert
+// (or goes to the notes under AlertNone) and leaves the bid pending.
+TEST(SnipeRehearsalTest, EachRefusalIsRaisedAndTheBidStaysPending) {
+  const struct {
+    const char* item;
+    const char* amount;
+    const char* user;
+    int code;
+    const char* finding;  // in the alert; "" when the bid would be taken
+  } cases[] = {
+      {"101", "25", "sniper", 0, ""},
+      {"101", "5", "sniper", BidResult::BadAmount, "a problem with the bid amount"},
+      {"105", "25", "sniper", BidResult::AuctionEnded, "the auction has ended"},
+      {"106", "25", "banned", BidResult::BidderBlocked, "does not permit you to bid"},
+      {"109", "25", "sniper", BidResult::ConnectionDown, "did not answer"},
+  };
+  for (const bool alertNone : {false, true}) {
+    for (const auto& c : cases) {
+      SimulatedMarketplace market(kScenario);
+      state().ProgramSettings.AlertNone = alertNone;
+      Auctions list{AuctionsDependencies{nullptr, nullptr, nullptr, false}};
+      Auction auction = sniperBid(c.item, c.amount);
+      auction.setMyBidUserID(QString::fromLatin1(c.user));
+      auction.setMyBidStatus(QStringLiteral("PENDING"));
+      BidProtocol protocol;
+      RecordingAlerts alerts;
+      SnipeScheduler scheduler{SnipeSchedulerDependencies{[&list] { return &list; },
+                                                          &protocol,
+                                                          nullptr,
+                                                          nullptr,
+                                                          &alerts,
+                                                          nullptr,
+                                                          &state().ProgramSettings,
+                                                          nullptr,
+                                                          nullptr,
+                                                          {},
+                                                          {},
+                                                          {},
+                                                          nullptr}};
+
+      EXPECT_EQ(scheduler.rehearse(auction), c.code) << c.item << ' ' << c.amount;
+      EXPECT_EQ(auction.MyBidStatus(), QStringLiteral("PENDING")) << c.item;
+      const QString finding = QString::fromLatin1(c.finding);
+      if (c.code == 0) {
+        EXPECT_TRUE(alerts.raised.isEmpty()) << c.item;
+        EXPECT_TRUE(auction.Notes().isEmpty()) << c.item;
+      } else if (!alertNone) {
+        ASSERT_EQ(alerts.raised.size(), 1) << c.item;
+        EXPECT_TRUE(alerts.raised[0].startsWith(
+            QStringLiteral("Rehearsal of your pending bid on auction ") + c.item))
+            << alerts.raised[0].toStdString();
+        EXPECT_TRUE(alerts.raised[0].contains(finding)) << alerts.raised[0].toStdString();
+      } else {
+        EXPECT_TRUE(alerts.raised.isEmpty()) << c.item;
+        EXPECT_TRUE(auction.Notes().contains(finding)) << auction.Notes().toStdString();
+      }
+      for (const auto& entry : market.sim->requestLog())
+        EXPECT_EQ(entry.command, "MakeBid") << c.item << ": the accept step is never posted";
+      EXPECT_EQ(market.sim->requestLog().size(), 1u) << c.item;
+      state().ProgramSettings.AlertNone = false;
+    }
+  }
+}
+
+TEST(BidProtocolTest, PostsKeepTheConnectionAndOneCanBeOpenedAhead) {
+  SimulatedMarketplace market(kScenario);
+  Auction auction = sniperBid("101");
+  BidProtocol protocol;
+  protocol.openConnection(auction);
+  EXPECT_EQ(protocol.PlaceBid(auction), BidResult::HighBidder);
+
+  const std::vector<HttpRequest>& sent = market.env.http.requests();
+  ASSERT_EQ(sent.size(), 3u);
+  EXPECT_EQ(sent[0].method, HttpRequest::Method::Head);
+  EXPECT_EQ(sent[0].url, QByteArray::fromStdString(market.sim->baseUrl()) + '/');
+  const std::pair<QByteArray, QByteArray> keepAlive("Connection", "Keep-Alive");
+  for (const HttpRequest& request : sent) {
+    // HTTP/1.0 closes the connection unless asked to keep it.
+    EXPECT_TRUE(request.http10);
+    EXPECT_TRUE(request.headers.contains(keepAlive)) << request.url.toStdString();
+  }
+  const auto log = market.sim->requestLog();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0].method, "HEAD");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "bidding/BidProtocol.h"
 #include "bidding/SnipeScheduler.h"
 #include "core/ProcessState.h"
+#include "platform/ISleepInhibitor.h"
 #include "support/TestDoubles.h"
 #include "time/MarketTime.h"
 
@@ -19,9 +20,38 @@ class FakePlacer final : public IBidPlacer {
     if (during) during(auction);
     return codes.value(auction.Number(), BidResult::HighBidder);
   }
+  BidTimings lastTimings() const override { return timings; }
+  void openConnection(const Auction& auction) override { opened << auction.Number(); }
+  int rehearse(Auction& auction) override {
+    rehearsed << auction.Number();
+    return rehearsalCodes.value(auction.Number(), 0);
+  }
   QStringList placed;
+  QStringList opened;
+  QStringList rehearsed;
+  QMap<QString, int> rehearsalCodes;
+  BidTimings timings;
   QMap<QString, int> codes;
   std::function<void(Auction&)> during;  // what the event loop runs meanwhile
+};
+
+class FakeSleepInhibitor final : public ISleepInhibitor {
+ public:
+  bool inhibit(const QString& why) override {
+    calls << QStringLiteral("inhibit: ") + why;
+    held_ = available;
+    return available;
+  }
+  void release() override {
+    calls << QStringLiteral("release");
+    held_ = false;
+  }
+  bool held() const override { return held_; }
+  void setResumeHandler(std::function<void()> handler) override { resume = std::move(handler); }
+  bool available = true;
+  bool held_ = false;
+  QStringList calls;
+  std::function<void()> resume;
 };
 
 class FakeTimer final : public ITickTimer {
@@ -74,6 +104,8 @@ class SnipeSchedulerTest : public ::testing::Test {
   RecordingStatusPanel panel;
   FakeTimer timer;
   int synchs = 0;
+  std::int64_t uncertaintyMs = 0;
+  FakeSleepInhibitor inhibitor;
   SnipeScheduler scheduler{SnipeSchedulerDependencies{[this] { return &list; },
                                                       &placer,
                                                       &reader,
@@ -88,7 +120,9 @@ class SnipeSchedulerTest : public ::testing::Test {
                                                         state().gdatLastSynch =
                                                             DateTime::localNow();
                                                       },
-                                                      {}}};
+                                                      {},
+                                                      [this] { return uncertaintyMs; },
+                                                      &inhibitor}};
 };
 
 struct OutcomeCase {
@@ -317,6 +351,138 @@ TEST_F(SnipeSchedulerTest, TicksLandJustAfterEachWholeSecondOfTheCorrectedClock)
   EXPECT_FALSE(timer.pending);
 }
 
+TEST_F(SnipeSchedulerTest, TicksWaitOutTheClockEstimatesUncertainty) {
+  const struct {
+    std::int64_t corrected;  // ms into the second
+    std::int64_t uncertainty;
+    std::int64_t delay;
+  } cases[] = {
+      {750, 0, 255},  {750, 30, 285},   {0, 30, 35}, {20, 30, 15},
+      {33, 30, 1002}, {900, 2000, 605},  // a wild estimate waits half a second at most
+  };
+  for (const auto& c : cases) {
+    env.clock.setUtcMs(1'000'000'000 + c.corrected);
+    env.clock.setCorrectionMs(0);
+    uncertaintyMs = c.uncertainty;
+    scheduler.start();
+    EXPECT_EQ(timer.delays.back(), c.delay) << c.corrected << " ± " << c.uncertainty;
+    scheduler.stop();
+  }
+}
+
+TEST_F(SnipeSchedulerTest,
+       ConnectionOpenedAFewSecondsAheadAndRehearsalsWhenSeenAndFiveMinutesAhead) {
+  settings().RehearseSnipes = true;
+  add("1", 4);
+  add("2", 400);
+  add("3", 20);
+  scheduler.tick();
+  // Nothing is rehearsed while a bid is due within ten seconds.
+  EXPECT_TRUE(placer.rehearsed.isEmpty());
+  EXPECT_TRUE(placer.opened.isEmpty());
+  env.clock.advanceMs(1000);
+  scheduler.tick();
+  EXPECT_EQ(placer.opened, QStringList{"1"});
+  env.clock.advanceMs(3000);
+  scheduler.tick();
+  EXPECT_EQ(placer.placed, QStringList{"1"});
+  EXPECT_EQ(placer.opened, QStringList{"1"});
+  // One rehearsal a tick, each auction once on sight; "3", seen inside five
+  // minutes, has had its five-minute rehearsal with it.
+  for (int i = 0; i < 3; ++i) {
+    env.clock.advanceMs(1000);
+    scheduler.tick();
+  }
+  EXPECT_EQ(placer.rehearsed, (QStringList{"2", "3"}));
+  env.clock.advanceMs(110'000);  // "2" is now 5 minutes or less away
+  scheduler.tick();
+  EXPECT_EQ(placer.rehearsed, (QStringList{"2", "3", "2"}));
+  scheduler.tick();
+  EXPECT_EQ(placer.rehearsed.size(), 3);
+
+  settings().RehearseSnipes = false;
+  add("4", 200);
+  scheduler.tick();
+  EXPECT_EQ(placer.rehearsed.size(), 3);
+  settings().RehearseSnipes = true;
+}
+
+TEST_F(SnipeSchedulerTest, ARefusedRehearsalAlertsAndKeepsTheBidPending) {
+  settings().RehearseSnipes = true;
+  add("5", 120);
+  placer.rehearsalCodes[QStringLiteral("5")] = BidResult::BadAmount;
+  scheduler.tick();
+  EXPECT_EQ(list.Item(QStringLiteral("5"))->MyBidStatus(), QStringLiteral("PENDING"));
+  ASSERT_EQ(alerts.raised.size(), 1);
+  EXPECT_EQ(alerts.raised[0],
+            QStringLiteral("Rehearsal of your pending bid on auction 5: the marketplace reports a "
+                           "problem with the bid amount. The bid is still pending."));
+  EXPECT_TRUE(log().contains(QStringLiteral(
+      "Rehearsal of the pending bid on auction 5 was refused (code 5): the marketplace reports a "
+      "problem with the bid amount")));
+}
+
+TEST_F(SnipeSchedulerTest, EachPlacedSnipeLeavesARecord) {
+  add("6", 0);
+  const std::int64_t planned = env.clock.localNowMs() / 1000 * 1000;
+  placer.timings = BidTimings{planned + 12, planned + 130, planned + 131, planned + 250};
+  scheduler.tick();
+  const SnipeRecord* record = scheduler.record(QStringLiteral("6"));
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->code, BidResult::HighBidder);
+  EXPECT_EQ(record->latenessMs(), 12);
+  const QString text = snipeRecordText(*record);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Snipe of auction 6 planned for ")));
+  EXPECT_TRUE(text.endsWith(QStringLiteral(
+      ": make-bid left 12 ms after its second, answered 118 ms after it left; accept-bid left "
+      "119 ms after the make-bid, answered 119 ms after it left; result 1")))
+      << text.toStdString();
+  EXPECT_TRUE(log().contains(text));
+  EXPECT_EQ(scheduler.record(QStringLiteral("7")), nullptr);
+}
+
+TEST_F(SnipeSchedulerTest, SleepIsHeldOffWhileASnipeIsPendingAndTheClockResynchedAfterAResume) {
+  scheduler.tick();
+  EXPECT_TRUE(inhibitor.calls.isEmpty());
+  add("1", 2);
+  scheduler.tick();
+  scheduler.tick();
+  EXPECT_EQ(inhibitor.calls, QStringList{"inhibit: A snipe is pending"});
+  EXPECT_TRUE(log().contains(QStringLiteral("Holding off sleep while a snipe is pending")));
+
+  ASSERT_TRUE(inhibitor.resume);
+  inhibitor.resume();
+  const int synchsBefore = synchs;
+  scheduler.tick();
+  EXPECT_EQ(synchs, synchsBefore + 1);
+  EXPECT_TRUE(log().contains(
+      QStringLiteral("Resumed from sleep: synchronising the clock before the next snipe")));
+
+  env.clock.advanceMs(3000);
+  scheduler.tick();  // placed: none left
+  EXPECT_EQ(placer.placed, QStringList{"1"});
+  EXPECT_EQ(inhibitor.calls, (QStringList{"inhibit: A snipe is pending", "release"}));
+  EXPECT_TRUE(log().contains(QStringLiteral("Sleep allowed again: no snipe is pending")));
+  inhibitor.resume();
+  scheduler.tick();
+  EXPECT_EQ(synchs, synchsBefore + 1);  // nothing pending after this resume
+}
+
+TEST_F(SnipeSchedulerTest, WithoutALoginManagerItIsLoggedOnceAndSnipesGoOn) {
+  inhibitor.available = false;
+  add("1", 1);
+  add("2", 30);
+  scheduler.tick();
+  scheduler.tick();
+  env.clock.advanceMs(1000);
+  scheduler.tick();
+  EXPECT_EQ(placer.placed, QStringList{"1"});
+  EXPECT_EQ(inhibitor.calls.size(), 1);
+  EXPECT_EQ(log().count(QStringLiteral(
+                "No login manager answers: sleep is not held off while snipes are pending")),
+            1);
+}
+
 // Due-ness is read on the corrected clock at each tick: a step of the clock
 // between two ticks neither skips a bid whose second it jumps over nor
 // places one again when it goes back.
@@ -360,7 +526,9 @@ TEST(SnipeSchedulerListTest, ListReplacedDuringAPlacementIsLeftAlone) {
                                                       &env.clock,
                                                       nullptr,
                                                       {},
-                                                      {}}};
+                                                      {},
+                                                      {},
+                                                      nullptr}};
   scheduler.tick();
   EXPECT_EQ(placer.placed, QStringList{"1"});
   EXPECT_EQ(first.Item("1")->MyBidStatus(), QStringLiteral("PENDING"));

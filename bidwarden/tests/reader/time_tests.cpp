@@ -177,8 +177,12 @@ class ClockSync : public ::testing::Test {
   TestEnvironment env;
   TimedHttp http;
   StatusPanel panel;
-  ClockSynchronizer synchronizer{
-      ClockSynchronizerDependencies{.clock = &env.clock, .beep = &env.beep, .statusPanel = &panel}};
+  ClockSynchronizer synchronizer{ClockSynchronizerDependencies{.clock = &env.clock,
+                                                               .beep = &env.beep,
+                                                               .statusPanel = &panel,
+                                                               .monotonic = nullptr,
+                                                               .nextSnipeLocalMs = {},
+                                                               .stopRequested = {}}};
 };
 
 TEST_F(ClockSync, AQuickExactAnswerMovesTheClockByNothing) {

@@ -41,6 +41,7 @@ class SimulatedMarketplace {
   }
   ~SimulatedMarketplace() {
     env.http.forwardTo(nullptr);
+    http_.closeConnections();
     sim->stop();
   }
   SimulatedMarketplace(const SimulatedMarketplace&) = delete;

@@ -21,7 +21,7 @@ cat >"$scratch/scenario.json" <<'JSON'
   "accounts": [ { "id": "sniper", "password": "secret" } ],
   "latency": [ { "match": "eBayISAPI", "ms": 100 } ],
   "auctions": [
-    { "item": 7001, "title": "Brass Telescope", "seller": "shop", "startPrice": 10, "endsIn": 14 },
+    { "item": 7001, "title": "Brass Telescope", "seller": "shop", "startPrice": 10, "endsIn": 50 },
     { "item": 7002, "title": "Oil Lamp", "seller": "shop", "startPrice": 10, "endsIn": 600,
       "bids": [ { "bidder": "rival", "max": 40, "at": -100 } ] },
     { "item": 7003, "title": "Pocket Watch", "seller": "shop", "startPrice": 10, "endsIn": 600 } ] }
@@ -65,6 +65,9 @@ due="$(sed -n 's/^MyBidWhenToPlace=//p' "$scratch/out")"
 grep -qx 'Item=7001 Result=1 MyBidStatus=PLACED' "$scratch/out" || fail "watch placed 7001"
 grep -q 'Pending bid for auction 7001 successfully placed' "$scratch/out" || fail "the notice goes to standard output"
 grep -q 'Synchronizing PC clock to eBay' "$BIDWARDEN_HOME/BidWarden.log" || fail "watch synchronises first"
+grep -q '^Snipe of auction 7001 planned for .*: make-bid left [0-9]* ms after its second' "$scratch/out" ||
+  fail "the snipe's record"
+[[ ! -s "$scratch/err" ]] || fail "watch says nothing on standard error"
 
 curl -sf "$address/__sim/log?since=0" >"$scratch/log.json" || fail "the simulator's request log"
 python3 - "$scratch/log.json" "$due" <<'PY' || fail "make-bid of 7001 not at its second"
@@ -73,8 +76,11 @@ entries = json.load(open(sys.argv[1]))
 due = datetime.datetime.strptime(sys.argv[2], "%Y-%m-%d %H:%M:%S")
 arrivals = [datetime.datetime.strptime(e["arrival"][:23], "%Y-%m-%d %H:%M:%S.%f")
             for e in entries if e["command"] == "MakeBid" and e["item"] == "7001"]
-assert len(arrivals) == 1, arrivals
-late = (arrivals[0] - due).total_seconds()
+accepts = [e for e in entries if e["command"] == "AcceptBid" and e["item"] == "7001"]
+# Rehearsals (make-bid alone) when it was arranged and, unless it was due
+# within ten seconds by then, when watch first saw it.
+assert 2 <= len(arrivals) <= 3 and len(accepts) == 1, arrivals
+late = (arrivals[-1] - due).total_seconds()
 print(f"make-bid of 7001 arrived {late:.3f} s after its second")
 assert 0 <= late <= 1.5, late
 PY
@@ -84,7 +90,7 @@ PY
   fail "snipe 7003"
 "$bwinspect" --file "$file" watch >"$scratch/out" 2>"$scratch/err" &
 watch_pid=$!
-sleep 1.5
+sleep 4  # past its clock synchronisation and its sampling
 kill -TERM "$watch_pid"
 wait "$watch_pid" || fail "watch ends with 0 on SIGTERM"
 watch_pid=""

@@ -309,10 +309,21 @@ Admission Market::admit(const HttpRequest& request) {
     if (entry.target.find(latency.match) != std::string::npos ||
         request.body.find(latency.match) != std::string::npos) {
       admission.latencyMs = latency.ms;
+      if (latency.jitterMs > 0)
+        admission.latencyMs +=
+            std::uniform_int_distribution<int>(-latency.jitterMs, latency.jitterMs)(jitter_);
       break;
     }
   log_.push_back(std::move(entry));
   return admission;
+}
+
+void Market::arrived(std::int64_t seq) {
+  std::lock_guard lock(mutex_);
+  if (seq < 1 || seq > static_cast<std::int64_t>(log_.size())) return;
+  RequestLogEntry& entry = log_[static_cast<std::size_t>(seq - 1)];
+  entry.arrivalMs = nowLocked();
+  entry.arrivalText = logDateTime(pacificTime(entry.arrivalMs));
 }
 
 void Market::finish(std::int64_t seq, const HttpAnswer& answer, const std::string& fault) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <mutex>
+#include <random>
 #include <optional>
 #include <string>
 #include <utility>
@@ -94,6 +95,8 @@ class Market {
 
   // Logs the arrival and picks the fault and latency that apply.
   Admission admit(const HttpRequest& request);
+  // Stamps a request's arrival now: after its inbound half of the latency.
+  void arrived(std::int64_t seq);
   HttpAnswer handle(const HttpRequest& request);
   void finish(std::int64_t seq, const HttpAnswer& answer, const std::string& fault);
 
@@ -142,6 +145,7 @@ class Market {
   std::map<std::string, std::string> sessions_;
   std::vector<RequestLogEntry> log_;
   std::int64_t nextSeq_ = 1;
+  std::mt19937 jitter_{20261212};
   std::int64_t nextKey_ = 1;
 };
 

@@ -265,9 +265,12 @@ Scenario parseScenario(const std::string& json) {
   }
   for (const QJsonValue& value : o.value("latency").toArray()) {
     const QJsonObject l = value.toObject();
-    checkKeys(l, {"match", "ms"}, "latency");
-    s.latency.push_back(
-        {text(l, "match", "latency"), static_cast<int>(number(l, "ms", "latency", 0))});
+    checkKeys(l, {"match", "ms", "jitter"}, "latency");
+    const int ms = static_cast<int>(number(l, "ms", "latency", 0));
+    const int jitter = static_cast<int>(number(l, "jitter", "latency", 0));
+    if (ms < 0 || jitter < 0 || jitter > ms)
+      throw std::invalid_argument("latency: ms and jitter must be 0 or more, jitter at most ms");
+    s.latency.push_back({text(l, "match", "latency"), ms, jitter});
   }
   for (const QJsonValue& value : o.value("faults").toArray()) {
     const QJsonObject f = value.toObject();

@@ -77,9 +77,12 @@ struct Fault {
   int count = -1;  // how many requests it hits; -1: all
 };
 
+// A request matching `match` waits ms ± jitterMs (uniform), half on its
+// way in (before it is logged and served) and half on the way out.
 struct Latency {
   std::string match;
   int ms = 0;
+  int jitterMs = 0;
 };
 
 struct Scenario {

@@ -4,6 +4,9 @@
 #include "Pages.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -81,9 +84,19 @@ void serve(Market& market, const httplib::Request& req, httplib::Response& res) 
 
   const Admission admission = market.admit(request);
   const std::string kind = admission.fault ? admission.fault->kind : "";
-  const int delay = admission.latencyMs + (kind == "slow" ? admission.fault->delayMs : 0);
-  if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+  // Half the latency on the way in: the request is logged and served then,
+  // as a remote server would; the rest and any slowness on the way out.
+  const int inbound = admission.latencyMs / 2;
+  if (inbound > 0) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(inbound));
+    market.arrived(admission.seq);
+  }
+  const int delay = admission.latencyMs - inbound + (kind == "slow" ? admission.fault->delayMs : 0);
+  const auto waitOutbound = [delay] {
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+  };
 
+  if (kind == "empty" || kind == "firewall") waitOutbound();
   if (kind == "empty") {
     market.finish(admission.seq, HttpAnswer{200, "", "", {}, "", "", "empty"}, kind);
     res.status = 200;
@@ -98,6 +111,7 @@ void serve(Market& market, const httplib::Request& req, httplib::Response& res) 
   }
   const HttpAnswer answer = market.handle(request);
   market.finish(admission.seq, answer, kind);
+  waitOutbound();
   if (kind == "drop") {
     // The marketplace acted on the request; only its answer is lost.
     res.status = 200;
@@ -153,6 +167,15 @@ bool Simulator::start(int port) {
     serve(market, req, res);
   };
   server->http.set_payload_max_length(1 << 20);
+  // Headers and body go out in separate writes: without this a kept-alive
+  // connection waits for the client's delayed acknowledgement each answer.
+  server->http.set_keep_alive_max_count(100);
+  // Accepted sockets take it from the listening one.
+  server->http.set_socket_options([](int sock) {
+    const int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+  });
   server->http.Get(".*", handler);
   server->http.Post(".*", handler);
   server->port = port == 0 ? server->http.bind_to_any_port("127.0.0.1")

@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 using namespace marketsim;
 
@@ -207,3 +208,28 @@ TEST(Scenario, DemoScenarioLoadsWithAuctionsEndingWithinHalfAnHour) {
 }
 
 }  // namespace
+
+TEST(Latency, JitterSpreadsEachRequestsDelayWithinItsRange) {
+  ManualClock clock(testing_support::kStartMs);
+  Market market(parseScenario(R"({"latency": [{"match": "TimeShow", "ms": 100, "jitter": 30},
+                                               {"match": "", "ms": 40}]})"),
+                clock);
+  HttpRequest timePage;
+  timePage.method = "GET";
+  timePage.path = "/aw-cgi/eBayISAPI.dll";
+  timePage.query = "TimeShow";
+  HttpRequest other = timePage;
+  other.query = "ViewItem&item=1";
+  std::set<int> seen;
+  for (int i = 0; i < 200; ++i) {
+    const int ms = market.admit(timePage).latencyMs;
+    EXPECT_GE(ms, 70);
+    EXPECT_LE(ms, 130);
+    seen.insert(ms);
+    EXPECT_EQ(market.admit(other).latencyMs, 40);
+  }
+  EXPECT_GT(seen.size(), 20u);
+  for (const char* bad : {R"({"latency": [{"match": "", "ms": 10, "jitter": 20}]})",
+                          R"({"latency": [{"match": "", "ms": -1}]})"})
+    EXPECT_THROW(parseScenario(bad), std::invalid_argument) << bad;
+}

@@ -9,6 +9,7 @@
 # (pages per second).
 # Usage: scripts/bench-snipe-arrival.sh [BUILD_DIR] [COUNT]
 set -euo pipefail
+source "$(dirname "$0")/lib/marketsim.sh"
 build="${1:-build/default}"
 count="${2:-50}"
 bwinspect="$build/bin/bwinspect" marketsim="$build/bin/marketsim"
@@ -35,14 +36,7 @@ print(json.dumps({
                   "endsIn": ends + (0 if i < count else 400)} for i in range(2 * count)]}))
 PY
 
-"$marketsim" --port 0 --scenario "$scratch/scenario.json" >"$scratch/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening on" "$scratch/sim.out" && break
-  sleep 0.1
-done
-address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
-[[ -n "$address" ]] || { echo "the simulator did not start"; cat "$scratch/sim.out"; exit 1; }
+start_marketsim "$marketsim" "$scratch/scenario.json" "$scratch" || exit 1
 echo "simulator clock ahead by $offset s; latency 100 ms ± 30 ms per request"
 
 # Only `watch` synchronises the clock (at its start); the other commands

@@ -4,6 +4,7 @@
 # clock off by several seconds plus a fraction and 100 ms per request.
 # Usage: bidding-against-marketsim.sh BWINSPECT MARKETSIM
 set -euo pipefail
+source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 bwinspect="$1" marketsim="$2"
 
 scratch="$(mktemp -d)"
@@ -27,16 +28,9 @@ cat >"$scratch/scenario.json" <<'JSON'
     { "item": 7003, "title": "Pocket Watch", "seller": "shop", "startPrice": 10, "endsIn": 600 } ] }
 JSON
 
-"$marketsim" --port 0 --scenario "$scratch/scenario.json" >"$scratch/sim.out" 2>&1 &
-sim_pid=$!
-for _ in $(seq 100); do
-  grep -q "listening on" "$scratch/sim.out" && break
-  sleep 0.1
-done
-address="$(sed -n 's/.*listening on \(http[^ ]*\).*/\1/p' "$scratch/sim.out")"
-[[ -n "$address" ]] || { echo "the simulator did not start:"; cat "$scratch/sim.out"; exit 1; }
+start_marketsim "$marketsim" "$scratch/scenario.json" "$scratch" || exit 1
 
-export BIDWARDEN_HOME="$scratch/home" XDG_CONFIG_HOME="$scratch/config" BIDWARDEN_MARKETPLACE="$address"
+use_scratch_profile "$scratch"
 mkdir -p "$XDG_CONFIG_HOME/Quorvin"
 printf '[SynchTimeAtIntervals]\nValue=True\n' >"$XDG_CONFIG_HOME/Quorvin/BidWarden.conf"
 file="$scratch/Auctions.dat"

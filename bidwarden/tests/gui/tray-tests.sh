@@ -18,7 +18,7 @@ unset DBUS_SESSION_BUS_ADDRESS
 
 trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do
+for _ in $(seq 200); do
   xdotool search --classname trayer >/dev/null 2>&1 && break
   sleep 0.1
 done

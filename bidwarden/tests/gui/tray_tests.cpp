@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QSystemTrayIcon>
+#include <QThread>
 #include <functional>
 
 #include "gui/frmAuctions.h"
@@ -186,6 +187,13 @@ TEST_F(TrayTest, AWindowClosedInTheTrayStartsThereAndComesBackOnAClick) {
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  // The tray host may still be starting on a busy machine.
+  QElapsedTimer waited;
+  waited.start();
+  while (!QSystemTrayIcon::isSystemTrayAvailable() && waited.elapsed() < 20000) {
+    QCoreApplication::processEvents();
+    QThread::msleep(50);
+  }
   if (!QSystemTrayIcon::isSystemTrayAvailable()) {
     std::fprintf(stderr, "no system tray on this display\n");
     return 77;

@@ -17,8 +17,8 @@ NetworkWait::Scope::Scope() { ++waitDepth; }
 NetworkWait::Scope::~Scope() { --waitDepth; }
 
 HttpResponse NestedWaitHttpClient::perform(const HttpRequest& request) {
-  QCoreApplication* app = QCoreApplication::instance();
-  if (app == nullptr || QThread::currentThread() != app->thread()) return inner_.perform(request);
+  if (QCoreApplication::instance() == nullptr || std::this_thread::get_id() != interfaceThread_)
+    return inner_.perform(request);
 
   NetworkWait::Scope waiting;
   struct Outcome {

@@ -1,4 +1,6 @@
 #pragma once
+#include <thread>
+
 #include "platform/IHttpClient.h"
 
 namespace bw {
@@ -25,6 +27,8 @@ class NetworkWait {
 // running Qt application (tools, plain tests) it calls `inner` directly.
 // The caller's code stays on its own thread; only the transfer moves.
 // `inner` must not call back into the window (no ITransferWaiter).
+// Built on the interface thread; a call from any other thread (the clock's
+// probes) goes straight to `inner`.
 class NestedWaitHttpClient final : public IHttpClient {
  public:
   explicit NestedWaitHttpClient(IHttpClient& inner) : inner_(inner) {}
@@ -32,6 +36,9 @@ class NestedWaitHttpClient final : public IHttpClient {
 
  private:
   IHttpClient& inner_;
+  // Compared without asking Qt, which would make another caller's thread a
+  // Qt thread of its own.
+  const std::thread::id interfaceThread_ = std::this_thread::get_id();
 };
 
 // Keeps a routine from running inside itself: a timer tick that arrives

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "Artwork.h"
+#include "mainwindow/StartupShutdown.h"
 
 namespace bw::gui {
 
@@ -137,6 +138,12 @@ frmCloseWarning::frmCloseWarning(QWidget* parent) : QDialog(parent) {
       this);
   text->setWordWrap(true);
   column->addWidget(text);
+  // Selectable, so that the command can be copied into a terminal.
+  auto* service = new QLabel(handSnipesToServiceText(), this);
+  service->setObjectName(QStringLiteral("lblHandToService"));
+  service->setWordWrap(true);
+  service->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(service);
   auto* question =
       new QLabel(QStringLiteral("Are you sure you want to close Bid Warden now?"), this);
   QFont bold = question->font();

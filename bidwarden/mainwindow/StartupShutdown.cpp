@@ -155,8 +155,8 @@ bool runStartup(const StartupDependencies& d) {
 }
 
 QString handSnipesToServiceText() {
-  return QStringLiteral("To have them placed without this window, answer Yes and then run ") +
-         QLatin1String(kHandSnipesToServiceCommand) + QStringLiteral(" in a terminal.");
+  return QStringLiteral(
+      "To have them placed without this window, answer Yes and then run this in a terminal:");
 }
 
 bool runShutdown(const ShutdownDependencies& d, CloseMode mode) {

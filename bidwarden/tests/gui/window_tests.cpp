@@ -206,21 +206,23 @@ TEST_F(WindowTest, TheCloseWarningSaysHowToHandPendingBidsToTheService) {
     ASSERT_NE(warning, nullptr);
     for (auto* label : warning->findChildren<QLabel*>())
       if (!label->text().isEmpty()) texts << label->text();
-    auto* service = warning->findChild<QLabel*>(QStringLiteral("lblHandToService"));
-    ASSERT_NE(service, nullptr);
-    EXPECT_TRUE(service->textInteractionFlags() & Qt::TextSelectableByMouse);
+    auto* command = warning->findChild<QLabel*>(QStringLiteral("lblServiceCommand"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_FALSE(command->wordWrap());
+    EXPECT_GE(command->width(), command->sizeHint().width());  // shown whole
     for (auto* button : warning->findChildren<QPushButton*>())
       if (button->text() == QStringLiteral("&No")) button->click();
   });
   w->close();
   EXPECT_TRUE(w->isVisible());  // "No" keeps the window
-  // The window's own text first, then the note, then the question.
-  ASSERT_GE(texts.size(), 3);
+  // The window's own text first, then the note and its command, then the question.
+  ASSERT_GE(texts.size(), 4);
   EXPECT_TRUE(texts[0].startsWith(QStringLiteral("You have one or more pending bids")));
-  EXPECT_EQ(texts[1],
-            QStringLiteral("To have them placed without this window, answer Yes and then run "
-                           "systemctl --user enable --now bidwarden-watch.service in a terminal."));
-  EXPECT_EQ(texts[2], QStringLiteral("Are you sure you want to close Bid Warden now?"));
+  EXPECT_EQ(texts[1], QStringLiteral("To have them placed without this window, answer Yes and "
+                                     "then run this in a terminal:"));
+  EXPECT_EQ(texts[2], QStringLiteral("systemctl --user enable --now bidwarden-watch.service"));
+  EXPECT_EQ(texts[3], QStringLiteral("Are you sure you want to close Bid Warden now?"));
 }
 
 TEST_F(WindowTest, AFileHeldByAnotherProgramIsNotOpenedAndTheUserIsToldWho) {

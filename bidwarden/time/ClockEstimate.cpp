@@ -61,6 +61,12 @@ ClockOffsetEstimator::ClockOffsetEstimator(IMonotonicClock& clock,
                                            Limits limits)
     : clock_(clock), sample_(std::move(sample)), limits_(std::move(limits)) {}
 
+ClockOffsetEstimator::ClockOffsetEstimator(IMonotonicClock& clock,
+                                           std::function<std::optional<TimeSample>()> sample,
+                                           ProbeBurst burst, Limits limits)
+    : clock_(clock), sample_(std::move(sample)), burst_(std::move(burst)),
+      limits_(std::move(limits)) {}
+
 bool ClockOffsetEstimator::waitUntil(std::int64_t monotonicMs) {
   // Short steps, so that a request to stop is heard within a few tens of ms.
   constexpr std::int64_t kStepMs = 20;
@@ -103,6 +109,35 @@ std::optional<std::int64_t> ClockOffsetEstimator::nextAimedSend(const ClockEstim
   return std::nullopt;
 }
 
+std::vector<std::int64_t> ClockOffsetEstimator::nextBurst(const ClockEstimate& best,
+                                                          std::int64_t typicalTripMs,
+                                                          std::int64_t slowestTripMs,
+                                                          int remainingSamples, std::int64_t sendBy,
+                                                          std::int64_t answerBy) const {
+  const int probes = std::min(limits_.probesPerBurst, remainingSamples);
+  if (probes <= 0) return {};
+  const std::int64_t now = clock_.monotonicMs();
+  const std::int64_t width = 2 * best.uncertaintyMs;
+  const std::int64_t spacing =
+      std::max<std::int64_t>(limits_.probeSpacingMs, (width + probes - 1) / probes);
+  // Reads centred on the middle of the bracket, so a jitter either way still
+  // leaves probes on both sides of the rollover.
+  const std::int64_t firstRead = -spacing * (probes - 1) / 2;
+  for (std::int64_t k = floorDiv(now + best.offsetMs, 1000);
+       k <= floorDiv(now + best.offsetMs, 1000) + 3; ++k) {
+    const std::int64_t rollover = k * 1000 - best.offsetMs;
+    if (rollover + firstRead - typicalTripMs / 2 < now) continue;
+    std::vector<std::int64_t> sends;
+    for (int i = 0; i < probes; ++i) {
+      const std::int64_t send = rollover + firstRead + i * spacing - typicalTripMs / 2;
+      if (send > sendBy || send + slowestTripMs > answerBy) break;
+      sends.push_back(send);
+    }
+    return sends;
+  }
+  return {};
+}
+
 std::optional<ClockEstimate> ClockOffsetEstimator::estimate() {
   const std::int64_t began = clock_.monotonicMs();
   const std::int64_t endBy = std::min(began + limits_.maxDurationMs, limits_.endByMonotonicMs);
@@ -134,6 +169,20 @@ std::optional<ClockEstimate> ClockOffsetEstimator::estimate() {
       // A handful of requests spread across one second until the shown
       // second rolls over.
       if (!samples.empty()) send = std::max(send, samples.back().sentMs + limits_.spreadSpacingMs);
+    } else if (burst_ && limits_.probesPerBurst > 1) {
+      const std::vector<std::int64_t> sends = nextBurst(
+          *best, typicalTrip(), slowestTrip, limits_.maxSamples - static_cast<int>(samples.size()),
+          began + limits_.maxDurationMs, limits_.endByMonotonicMs);
+      if (sends.empty()) break;
+      if (!waitUntil(sends.front())) break;
+      for (const std::optional<TimeSample>& sample : burst_(sends)) {
+        if (!sample) return std::nullopt;
+        samples.push_back(*sample);
+        totalTrip += sample->roundTripMs();
+        slowestTrip = std::max(slowestTrip, sample->roundTripMs());
+      }
+      if (const std::optional<ClockEstimate> next = offsetFromSamples(samples)) best = next;
+      continue;
     } else {
       // Aimed with the typical round trip, bounded by the slowest one.
       const std::optional<std::int64_t> aimed =

@@ -1,11 +1,13 @@
 #include "time/ClockSync.h"
 
 #include <array>
+#include <thread>
 
 #include "core/DateReader.h"
 #include "core/Error.h"
 #include "core/IStatusPanel.h"
 #include "core/ProcessState.h"
+#include "platform/Cp1252.h"
 #include "platform/IClock.h"
 #include "platform/IDesktop.h"
 #include "web/PageText.h"
@@ -72,6 +74,46 @@ std::optional<ClockEstimate> ClockSynchronizer::sampleRollover(const QString& ad
     }
     return s;
   };
+  // Each probe on its own thread and connection, leaving at its time; the
+  // pages are read and failures logged back on this thread.
+  const ProbeBurst burst = [&](const std::vector<std::int64_t>& sendAt) {
+    struct Probe {
+      std::int64_t sentMs = 0;
+      std::int64_t receivedMs = 0;
+      HttpResponse response;
+    };
+    std::vector<Probe> probes(sendAt.size());
+    {
+      std::vector<std::jthread> threads;
+      threads.reserve(sendAt.size());
+      for (std::size_t i = 0; i < sendAt.size(); ++i) {
+        threads.emplace_back([&monotonic, &address, &probe = probes[i], at = sendAt[i]] {
+          monotonic.sleepUntilMonotonicMs(at);
+          probe.sentMs = monotonic.monotonicMs();
+          probe.response = fetchPage(address);
+          probe.receivedMs = monotonic.monotonicMs();
+        });
+      }
+    }
+    std::vector<std::optional<TimeSample>> samples;
+    for (const Probe& probe : probes) {
+      const QString failure = describeNetworkFailure(probe.response);
+      if (!failure.isEmpty()) {
+        LogIt(kSource, QStringLiteral("Network failure: ") + failure + QStringLiteral(" (") +
+                           address + QChar(')'));
+        samples.emplace_back(std::nullopt);
+        continue;
+      }
+      TimeSample s{probe.sentMs, probe.receivedMs, 0};
+      try {
+        s.shownSecondMs = shownLocalMs(fromCp1252(probe.response.body));
+        samples.emplace_back(s);
+      } catch (...) {
+        samples.emplace_back(std::nullopt);
+      }
+    }
+    return samples;
+  };
   ClockOffsetEstimator::Limits limits;
   limits.stopRequested = deps_.stopRequested;
   if (deps_.nextSnipeLocalMs && deps_.clock != nullptr) {
@@ -80,7 +122,7 @@ std::optional<ClockEstimate> ClockSynchronizer::sampleRollover(const QString& ad
           monotonic.monotonicMs() + (*due - deps_.clock->localNowMs()) - kSnipeMarginMs;
     }
   }
-  return ClockOffsetEstimator(monotonic, sample, limits).estimate();
+  return ClockOffsetEstimator(monotonic, sample, burst, limits).estimate();
 }
 
 std::int64_t ClockSynchronizer::uncertaintyMs() const {

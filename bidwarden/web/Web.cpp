@@ -46,13 +46,17 @@ QString describeNetworkFailure(const HttpResponse& response, bool bodyExpected) 
   return QString();
 }
 
+HttpResponse fetchPage(const QString& url) {
+  HttpRequest request;
+  request.url = toCp1252(url);
+  request.userAgent = kBrowserAgent;
+  return perform(request);
+}
+
 QString GetHTML(const QString& url) {
   const QString source = QStringLiteral("modMain.GetHTML");
   try {
-    HttpRequest request;
-    request.url = toCp1252(url);
-    request.userAgent = kBrowserAgent;
-    const HttpResponse response = perform(request);
+    const HttpResponse response = fetchPage(url);
     const QString failure = describeNetworkFailure(response);
     if (!response.opened)
       LogIt(source, QStringLiteral("Failed to open URL. Internet connection may be down."));

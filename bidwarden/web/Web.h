@@ -1,15 +1,18 @@
 #pragma once
 #include <QString>
+#include "platform/IHttpClient.h"
 
 namespace bw {
-
-struct HttpResponse;
 
 // The page at `url`, whole, or "" when the URL cannot be opened or the
 // answer broke off (a half page is no page). A network failure is logged
 // as one line that names it; an error page of the server is still handed
 // back (the readers recognise some of them).
 QString GetHTML(const QString& url);
+
+// The answer to a GET of `url` as it came, nothing logged: safe to call from
+// several threads at once (the HTTP client keeps no state per call).
+HttpResponse fetchPage(const QString& url);
 
 // What went wrong with a transfer, as the log and bwinspect say it:
 // "connection refused", "timed out", "HTTP status 500", "cut off after 512

@@ -29,9 +29,31 @@ class SimulatedTimePage final : public IMonotonicClock {
     return s;
   }
 
+  // Requests in flight together: each leaves at its time, and the clock
+  // stands at the last answer afterwards.
+  std::vector<std::optional<TimeSample>> burst(const std::vector<std::int64_t>& sendAt,
+                                               const std::function<std::int64_t()>& trip) {
+    ++bursts;
+    std::vector<std::optional<TimeSample>> samples;
+    std::int64_t last = now_;
+    for (std::int64_t send : sendAt) {
+      ++requests;
+      const std::int64_t t = trip();
+      TimeSample s;
+      s.sentMs = std::max(now_, send);
+      s.shownSecondMs = floorToSecond(s.sentMs + t / 2 + trueOffsetMs_);
+      s.receivedMs = s.sentMs + t;
+      last = std::max(last, s.receivedMs);
+      samples.emplace_back(s);
+    }
+    now_ = last;
+    return samples;
+  }
+
   std::int64_t trueOffsetMs_;
   std::int64_t now_ = 5'000'123;
   int requests = 0;
+  int bursts = 0;
 };
 
 // Round trips of latency ± jitter, split evenly between the two ways.
@@ -69,6 +91,75 @@ TEST(ClockEstimate, FindsTheFractionOfTheSecondWithinTwoSeconds) {
       EXPECT_LE(page.now_ - start, 2'000 + c.latency + c.jitter)
           << c.trueOffset << " latency " << c.latency << " from " << start;
     }
+  }
+}
+
+ProbeBurst bursts(SimulatedTimePage& page, int latency, int jitter, std::mt19937& random) {
+  return [&page, latency, jitter, &random](const std::vector<std::int64_t>& sendAt) {
+    return page.burst(sendAt, [&] {
+      return latency + std::uniform_int_distribution<int>(-jitter, jitter)(random);
+    });
+  };
+}
+
+// Several probes in flight at once pin the rollover to a few ms within the
+// same two seconds, wherever in the second sampling begins.
+TEST(ClockEstimate, ProbeBurstsPinTheRolloverToAFewMs) {
+  const struct {
+    std::int64_t trueOffset;
+    int latency;
+    int jitter;
+    std::int64_t worstUncertainty;
+  } cases[] = {
+      // Against about 60 ms one request at a time (see above).
+      {7'437, 100, 0, 8},   {7'437, 100, 30, 15}, {-2'001, 100, 30, 15},
+      {8'520, 100, 30, 15}, {0, 20, 5, 8},        {999, 300, 100, 40},
+  };
+  for (const auto& c : cases) {
+    for (std::int64_t start : {5'000'123, 5'000'990, 5'000'500, 5'000'010}) {
+      SimulatedTimePage page(c.trueOffset);
+      page.now_ = start;
+      std::mt19937 random(7);
+      ClockOffsetEstimator estimator(page, trips(page, c.latency, c.jitter, random),
+                                     bursts(page, c.latency, c.jitter, random), {});
+      const std::optional<ClockEstimate> estimate = estimator.estimate();
+      ASSERT_TRUE(estimate) << c.trueOffset;
+      EXPECT_LE(std::abs(estimate->offsetMs - c.trueOffset), estimate->uncertaintyMs + 1)
+          << c.trueOffset << " latency " << c.latency << " from " << start;
+      EXPECT_LE(estimate->uncertaintyMs, c.worstUncertainty)
+          << c.trueOffset << " latency " << c.latency << " from " << start;
+      EXPECT_GE(page.bursts, 1) << c.trueOffset << " from " << start;
+      EXPECT_LE(page.now_ - start, 2'000 + c.latency + c.jitter)
+          << c.trueOffset << " latency " << c.latency << " from " << start;
+    }
+  }
+}
+
+TEST(ClockEstimate, ABurstEndsBeforeADueSnipeAndAnUnreadableProbeEndsTheEstimate) {
+  std::mt19937 random(5);
+  {
+    SimulatedTimePage page(3'250);
+    ClockOffsetEstimator::Limits limits;
+    limits.endByMonotonicMs = page.now_ + 900;
+    ClockOffsetEstimator estimator(page, trips(page, 100, 30, random),
+                                   bursts(page, 100, 30, random), limits);
+    const std::optional<ClockEstimate> estimate = estimator.estimate();
+    ASSERT_TRUE(estimate);
+    EXPECT_LE(page.now_, limits.endByMonotonicMs);
+    EXPECT_LE(std::abs(estimate->offsetMs - 3'250), estimate->uncertaintyMs + 1);
+  }
+  {
+    SimulatedTimePage page(300);
+    ClockOffsetEstimator estimator(page, trips(page, 100, 0, random),
+                                   [&](const std::vector<std::int64_t>& sendAt) {
+                                     std::vector<std::optional<TimeSample>> samples =
+                                         page.burst(sendAt, [] { return 100; });
+                                     samples.back().reset();
+                                     return samples;
+                                   },
+                                   {});
+    EXPECT_FALSE(estimator.estimate());
+    EXPECT_EQ(page.bursts, 1);
   }
 }
 

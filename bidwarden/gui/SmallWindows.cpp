@@ -1,8 +1,11 @@
 #include "SmallWindows.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "Artwork.h"
+#include "mainwindow/StartupShutdown.h"
 
 namespace bw::gui {
 
@@ -137,6 +141,16 @@ frmCloseWarning::frmCloseWarning(QWidget* parent) : QDialog(parent) {
       this);
   text->setWordWrap(true);
   column->addWidget(text);
+  auto* service = new QLabel(handSnipesToServiceText(), this);
+  service->setObjectName(QStringLiteral("lblHandToService"));
+  service->setWordWrap(true);
+  column->addWidget(service);
+  // Unbroken and selectable, so that it can be copied into a terminal.
+  auto* command = new QLabel(QLatin1String(kHandSnipesToServiceCommand), this);
+  command->setObjectName(QStringLiteral("lblServiceCommand"));
+  command->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  command->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(command);
   auto* question =
       new QLabel(QStringLiteral("Are you sure you want to close Bid Warden now?"), this);
   QFont bold = question->font();
@@ -158,7 +172,8 @@ frmCloseWarning::frmCloseWarning(QWidget* parent) : QDialog(parent) {
   layout->addLayout(column);
   connect(yes, &QPushButton::clicked, this, &QDialog::accept);
   connect(no, &QPushButton::clicked, this, &QDialog::reject);
-  setFixedWidth(twips(5445));
+  // Wide enough for the command on one line.
+  setFixedWidth(std::max(twips(5445), minimumSizeHint().width()));
   adjustSize();
 }
 

@@ -134,7 +134,8 @@ frmAuctions::frmAuctions(Program& program)
       refresh_(RefreshCycleDependencies{
           this, this, &alerts_, &gridModel_, &program.clockSynchronizer(), program.platform().sound,
           program.platform().beep, [this] { return program_.TheAuctions.get(); },
-          [this] { applyCommandStates(); }}),
+          [this] { applyCommandStates(); },
+          [this] { return program_.clockSynchronizer().estimateStatusText(); }}),
       recent_(program.platform().settings),
       files_(FileCommandsDependencies{
           this, this, program.platform().messageBox, program.platform().settings, this, &recent_,
@@ -158,7 +159,13 @@ frmAuctions::frmAuctions(Program& program)
   panel2_->setFixedWidth(std::max(
       twips(kCountdownPanelWidth),
       panel2_->fontMetrics().horizontalAdvance(QStringLiteral("Refresh Countdown: 00:00")) + 12));
+  clockPanel_ = new QLabel(this);
+  clockPanel_->setObjectName(QStringLiteral("clockPanel"));
+  clockPanel_->setToolTip(
+      QStringLiteral("How far the clock may be off eBay's, and when it was last synchronized"));
+  clockPanel_->hide();
   statusBar()->addWidget(panel1_, 1);
+  statusBar()->addPermanentWidget(clockPanel_);
   statusBar()->addPermanentWidget(panel2_);
   tmrRefresh_ = new QTimer(this);
   tmrRefresh_->setInterval(1000);
@@ -186,6 +193,7 @@ frmAuctions::frmAuctions(Program& program)
   commands.dataFolder = state().gstrPath;
   // ProfitInfo carries the seller's answers into the new auction.
   commands.askToTrackProfit = [this] { sellerTools_->askBeforeAdd(); };
+  commands.snipeRecord = [this](const QString& number) { return scheduler_->record(number); };
   commands_ = std::make_unique<MainWindowCommands>(std::move(commands));
 }
 
@@ -766,6 +774,11 @@ bool frmAuctions::lockFileToOpen(const QString& path) {
 
 void frmAuctions::setCountdownText(const QString& text) {
   if (!text.isEmpty()) panel2_->setText(text);
+}
+
+void frmAuctions::setClockEstimateText(const QString& text) {
+  if (clockPanel_->text() != text) clockPanel_->setText(text);
+  clockPanel_->setVisible(!text.isEmpty());
 }
 
 void frmAuctions::setRefreshButtonEnabled(bool enabled) { cmdRefresh_->setEnabled(enabled); }

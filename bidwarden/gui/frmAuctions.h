@@ -102,6 +102,7 @@ class frmAuctions final : public QMainWindow,
   void tellUnreadLinesKept(const QString& path, int lineNumber, const QString& copyPath) override;
   // IMainWindowView
   void setCountdownText(const QString& text) override;
+  void setClockEstimateText(const QString& text) override;
   void setRefreshButtonEnabled(bool enabled) override;
   void setAddButtonEnabled(bool enabled) override;
   QString itemNumberText() const override;
@@ -223,6 +224,7 @@ class frmAuctions final : public QMainWindow,
   QButtonGroup* filter_ = nullptr;
   QLabel* panel1_ = nullptr;
   QLabel* panel2_ = nullptr;
+  QLabel* clockPanel_ = nullptr;  // the clock estimate, between the two
   QTimer* tmrRefresh_ = nullptr;
   QMenu* actionMenu_ = nullptr;
   QMenu* urlMenu_ = nullptr;

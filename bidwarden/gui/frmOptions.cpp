@@ -295,6 +295,13 @@ QWidget* frmOptions::synchronizationTab() {
   every->addStretch();
   chkResynchBeforeSnipe = new QCheckBox(
       QStringLiteral("Re-synchronize clock 5 minutes before a scheduled snipe."), tab);
+  chkRehearseSnipes = new QCheckBox(
+      QStringLiteral("Rehearse each snipe when it is arranged and 5 minutes before it is due."),
+      tab);
+  chkRehearseSnipes->setObjectName(QStringLiteral("chkRehearseSnipes"));
+  chkRehearseSnipes->setToolTip(
+      QStringLiteral("Sends the first bid step alone, so that a refused amount, an ended item or "
+                     "a seller's block is reported while there is still time to act."));
   auto* zoneText = wrapped(
       QStringLiteral(
           "By default Bid Warden uses the Windows time zone setting to determine the offset (if "
@@ -330,6 +337,7 @@ QWidget* frmOptions::synchronizationTab() {
   layout->addWidget(chkReSynch);
   layout->addLayout(every);
   layout->addWidget(chkResynchBeforeSnipe);
+  layout->addWidget(chkRehearseSnipes);
   layout->addWidget(zoneText);
   layout->addWidget(zone);
   layout->addWidget(direction);
@@ -512,6 +520,7 @@ void frmOptions::showState() {
   txtReSynch->setText(o.reSynchText);
   txtReSynch->setEnabled(o.reSynchBoxEnabled());
   chkResynchBeforeSnipe->setChecked(o.reSynchBeforeSnipe);
+  chkRehearseSnipes->setChecked(o.rehearseSnipes);
   optUseUserTimeZoneOffset->setChecked(o.useUserOffset);
   optUseWindowsTimeZoneOffset->setChecked(!o.useUserOffset);
   txtUserHoursOffset->setText(o.offsetText);
@@ -555,6 +564,7 @@ void frmOptions::collect() {
   o.reSynch = chkReSynch->isChecked();
   o.reSynchText = txtReSynch->text();
   o.reSynchBeforeSnipe = chkResynchBeforeSnipe->isChecked();
+  o.rehearseSnipes = chkRehearseSnipes->isChecked();
   o.useUserOffset = optUseUserTimeZoneOffset->isChecked();
   o.offsetText = txtUserHoursOffset->text();
   o.ahead = optTimeAhead->isChecked();

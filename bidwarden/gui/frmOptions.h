@@ -47,7 +47,7 @@ class frmOptions final : public QDialog {
   QCheckBox* chkEbayRetain;
   QLabel* lblScrambledOnly;
   // Time Synchronization
-  QCheckBox *chkReSynch, *chkResynchBeforeSnipe;
+  QCheckBox *chkReSynch, *chkResynchBeforeSnipe, *chkRehearseSnipes;
   QLineEdit *txtReSynch, *txtUserHoursOffset;
   QRadioButton *optUseWindowsTimeZoneOffset, *optUseUserTimeZoneOffset, *optTimeAhead,
       *optTimeBehind;

@@ -4,6 +4,7 @@
 #include "core/Format.h"
 #include "core/MyDictionary.h"
 #include "core/ProcessState.h"
+#include "bidding/SnipeScheduler.h"
 #include "list/Auctions.h"
 #include "mainwindow/GridTexts.h"
 #include "model/Auction.h"
@@ -24,7 +25,7 @@ const QChar kQuote = QLatin1Char('"');
 
 CommandStates EnableDisableRowOptions(const QString& rowSelItemNumber,
                                       const QString& rowSelTimeRemaining, Auctions* list,
-                                      const DateTime& marketplaceNow) {
+                                      const DateTime& marketplaceNow, bool snipeRecorded) {
   CommandStates s;
   const QString number = rowSelItemNumber.trimmed();
   const bool anyAuctions = list != nullptr && list->Count() > 0;
@@ -49,7 +50,7 @@ CommandStates EnableDisableRowOptions(const QString& rowSelItemNumber,
   const bool pending =
       auction != nullptr && auction->MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending);
   s.cancelPendingBid = pending;
-  s.viewBidStatus = pending;
+  s.viewBidStatus = pending || snipeRecorded;
   bool over = isEndedText(rowSelTimeRemaining.trimmed());
   if (!over && auction != nullptr) {
     const std::optional<DateTime> end = readDate(auction->EndTime());
@@ -138,7 +139,16 @@ void clearPendingBid(Auction& a) {
   a.setMyBidQuantity(0);
 }
 
-MessageSpec bidStatusMessage(const Auction& a, float differentialHours) {
+MessageSpec bidStatusMessage(const Auction& a, float differentialHours, const SnipeRecord* record) {
+  const bool pending = a.MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending);
+  if (record != nullptr && !pending) {
+    QString text = snipeRecordText(*record) + QStringLiteral(".");
+    const QString status = a.MyBidStatus().trimmed();
+    if (!status.isEmpty())
+      text += QStringLiteral("\n\nBid status now: ") + status + QStringLiteral(".");
+    return {text, IMessageBox::Icon::Information,
+            QStringLiteral("Snipe Record: ") + kQuote + a.Description() + kQuote};
+  }
   const DateTime when = a.MyBidWhenToPlace();
   const std::optional<DateTime> end = readDate(a.EndTime());
   const std::int64_t d = end ? end->secondsSinceOrigin() - when.secondsSinceOrigin() : 0;
@@ -171,6 +181,8 @@ MessageSpec bidStatusMessage(const Auction& a, float differentialHours) {
     text += QStringLiteral(" for a quantity of ") +
             formatNumber(static_cast<long long>(a.MyBidQuantity()), QStringLiteral("#,##0"));
   text += QStringLiteral(" using eBay user ID ") + a.MyBidUserID() + QStringLiteral(".");
+  if (record != nullptr)
+    text += QStringLiteral("\n\nLast snipe: ") + snipeRecordText(*record) + QStringLiteral(".");
   return {text, IMessageBox::Icon::Information,
           QStringLiteral("Pending Bid Status: ") + kQuote + a.Description() + kQuote};
 }

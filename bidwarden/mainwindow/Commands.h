@@ -10,6 +10,7 @@ namespace bw {
 class Auction;
 class Auctions;
 class MyDictionary;
+struct SnipeRecord;
 
 // The command states EnableDisableRowOptions sets, each on its menu item and
 // toolbar button. An empty optional leaves the command as it was.
@@ -27,10 +28,11 @@ struct CommandStates {
 
 // The rule for the selection's RowSel row: its column-0 and column-8 texts,
 // the list and marketplace now. An EndTime that is no date stops the rule
-// there (logged under "frmAuctions.EnableDisableRowOptions").
+// there (logged under "frmAuctions.EnableDisableRowOptions"). A row whose
+// snipe was placed keeps "&View Bid Status" so that its record can be read.
 CommandStates EnableDisableRowOptions(const QString& rowSelItemNumber,
                                       const QString& rowSelTimeRemaining, Auctions* list,
-                                      const DateTime& marketplaceNow);
+                                      const DateTime& marketplaceNow, bool snipeRecorded = false);
 
 // txtItemNumber after a change: a pasted item address becomes the digits
 // after its first "ITEM="; any other text that is not a number empties the
@@ -59,8 +61,11 @@ std::optional<MessageSpec> bidRefusal(const Auction& auction);
 // "&Cancel Pending Bid" on the record: no bid, no identity, no time.
 void clearPendingBid(Auction& auction);
 
-// "&View Bid Status": the message and its title.
-MessageSpec bidStatusMessage(const Auction& auction, float differentialHours);
+// "&View Bid Status": the message and its title. A pending bid gets its plan;
+// a placed snipe (record given, not pending) gets its record and status. A
+// pending bid with an earlier record shows that record below the plan.
+MessageSpec bidStatusMessage(const Auction& auction, float differentialHours,
+                             const SnipeRecord* record = nullptr);
 
 // The captions of the "&Open URL" entries; an empty list disables the menu.
 QStringList urlMenuCaptions(const MyDictionary& urls);

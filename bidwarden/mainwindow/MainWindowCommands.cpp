@@ -40,6 +40,10 @@ MainWindowCommands::MainWindowCommands(MainWindowCommandsDependencies dependenci
 
 Auctions* MainWindowCommands::list() const { return deps_.auctions ? deps_.auctions() : nullptr; }
 
+const SnipeRecord* MainWindowCommands::snipeRecordOf(const QString& number) const {
+  return deps_.snipeRecord ? deps_.snipeRecord(number) : nullptr;
+}
+
 Auction* MainWindowCommands::selectedAuction() const {
   Auctions* auctions = list();
   if (auctions == nullptr || deps_.grid == nullptr || deps_.view == nullptr) return nullptr;
@@ -57,8 +61,8 @@ void MainWindowCommands::EnableDisableRowOptions() {
     const QString number = deps_.grid->itemNumberAt(row);
     const QString remaining =
         deps_.grid->data(deps_.grid->index(row, 8), Qt::DisplayRole).toString();
-    deps_.view->applyCommandStates(
-        bw::EnableDisableRowOptions(number, remaining, list(), MarketplaceNow()));
+    deps_.view->applyCommandStates(bw::EnableDisableRowOptions(
+        number, remaining, list(), MarketplaceNow(), snipeRecordOf(number.trimmed()) != nullptr));
   } catch (...) {
     logCurrentException(QStringLiteral("frmAuctions.EnableDisableRowOptions"));
   }
@@ -252,7 +256,8 @@ void MainWindowCommands::mnuActionBidCancel_Click() {
 
 void MainWindowCommands::mnuActionBidStatus_Click() {
   try {
-    if (const Auction* a = selectedAuction()) show(bidStatusMessage(*a, TimeDifferential()));
+    if (const Auction* a = selectedAuction())
+      show(bidStatusMessage(*a, TimeDifferential(), snipeRecordOf(a->Number())));
   } catch (...) {
     logCurrentException(QStringLiteral("frmAuctions.mnuActionBidStatus_Click"));
   }

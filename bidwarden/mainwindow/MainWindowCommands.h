@@ -10,6 +10,7 @@ class Auction;
 class Auctions;
 class AuctionsGridModel;
 class ClockSynchronizer;
+struct SnipeRecord;
 class IBeep;
 class IMessageBox;
 class IShell;
@@ -50,6 +51,8 @@ struct MainWindowCommandsDependencies {
   QString dataFolder;                   // for the browser's probe file
   // The profit-tracking question before an add (none: not asked).
   std::function<void()> askToTrackProfit;
+  // The record of the auction's last placed snipe (none: null).
+  std::function<const SnipeRecord*(const QString& number)> snipeRecord;
 };
 
 // The main window's commands on the selected rows, the item-number box and
@@ -90,6 +93,7 @@ class MainWindowCommands {
  private:
   Auctions* list() const;
   Auction* selectedAuction() const;
+  const SnipeRecord* snipeRecordOf(const QString& number) const;
   void show(const MessageSpec& message);
   MainWindowCommandsDependencies deps_;
 };

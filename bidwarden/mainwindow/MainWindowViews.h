@@ -13,6 +13,8 @@ class IMainWindowView {
 
   // Status bar panel 2 (the countdown); panel 1 is the IStatusPanel.
   virtual void setCountdownText(const QString& text) = 0;
+  // The clock estimate's panel beside the countdown; empty hides it.
+  virtual void setClockEstimateText(const QString& text) = 0;
   virtual void setRefreshButtonEnabled(bool enabled) = 0;  // "&Refresh Now"
   virtual void setAddButtonEnabled(bool enabled) = 0;      // "&Add eBay Auction"
   virtual QString itemNumberText() const = 0;              // txtItemNumber

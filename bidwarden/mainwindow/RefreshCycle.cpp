@@ -117,6 +117,8 @@ void RefreshCycle::tmrRefresh_Timer() {
       }
     }
     intervalResynch();
+    if (deps_.view && deps_.clockEstimateText)
+      deps_.view->setClockEstimateText(deps_.clockEstimateText());
   } catch (...) {
     logCurrentException(source);
   }

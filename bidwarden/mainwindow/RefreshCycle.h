@@ -56,6 +56,9 @@ struct RefreshCycleDependencies {
   std::function<Auctions*()> auctions;
   // EnableDisableRowOptions of the commands.
   std::function<void()> enableDisableRowOptions;
+  // The clock estimate's offset and age ("Clock ±N ms, M min ago"); empty
+  // when none holds. Read on every tick so that the age keeps up.
+  std::function<QString()> clockEstimateText;
 };
 
 // The refresh timer's rules, the full refresh and the repaint of frmAuctions.

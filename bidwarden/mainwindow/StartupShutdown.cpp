@@ -154,6 +154,11 @@ bool runStartup(const StartupDependencies& d) {
   });
 }
 
+QString handSnipesToServiceText() {
+  return QStringLiteral(
+      "To have them placed without this window, answer Yes and then run this in a terminal:");
+}
+
 bool runShutdown(const ShutdownDependencies& d, CloseMode mode) {
   const QString source = QStringLiteral("frmAuctions.Form_Unload");
   try {

@@ -60,6 +60,13 @@ struct StartupDependencies {
 // update hand-off, or a fault: logged, later steps not run).
 bool runStartup(const StartupDependencies& dependencies);
 
+// The close warning's note below its own text, followed by the command on
+// a line of its own: how the user service takes over the pending bids once
+// the window has let go of the auctions file.
+inline constexpr const char* kHandSnipesToServiceCommand =
+    "systemctl --user enable --now bidwarden-watch.service";
+QString handSnipesToServiceText();
+
 // The close warning's answer.
 struct CloseWarningAnswer {
   bool yes = false;

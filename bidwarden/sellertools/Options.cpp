@@ -100,6 +100,7 @@ void OptionsLogic::load(bool fromBidDialog) {
 
   reSynch = s.SynchTimeAtIntervals;
   reSynchBeforeSnipe = s.SynchBeforeSnipe;
+  rehearseSnipes = s.RehearseSnipes;
   useUserOffset = s.UseUserTimeZoneOffset;
   offsetText = realText(s.UserTimeZoneOffset);
   ahead = s.UserTimeZoneOffsetAhead || !s.UserTimeZoneOffsetBehind;
@@ -274,6 +275,7 @@ bool OptionsLogic::ok() {
 
     s.SynchTimeAtIntervals = reSynch;
     s.SynchBeforeSnipe = reSynchBeforeSnipe;
+    s.RehearseSnipes = rehearseSnipes;
     if (reSynch) {
       s.SynchTimeInterval = static_cast<float>(leadingNumber(reSynchText));
       if (s.SynchTimeInterval != openingInterval_) {
@@ -318,6 +320,7 @@ void OptionsLogic::saveOptionSettings() {
     writeSetting(Setting::SynchTimeAtIntervals, s.SynchTimeAtIntervals);
     writeSetting(Setting::SynchTimeInterval, singleToText(s.SynchTimeInterval));
     writeSetting(Setting::SynchBeforeSnipe, s.SynchBeforeSnipe);
+    writeSetting(Setting::RehearseSnipes, s.RehearseSnipes);
     writeSetting(Setting::UseWindowsTimeZoneOffset, s.UseWindowsTimeZoneOffset);
     writeSetting(Setting::UseUserTimeZoneOffset, s.UseUserTimeZoneOffset);
     writeSetting(Setting::UserTimeZoneOffset, singleToText(s.UserTimeZoneOffset));

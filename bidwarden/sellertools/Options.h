@@ -66,6 +66,8 @@ class OptionsLogic {
 
   // Time synchronisation.
   bool reSynch = false, reSynchBeforeSnipe = false, useUserOffset = false, ahead = true;
+  // Post each snipe's make-bid step alone beforehand to catch refusals early.
+  bool rehearseSnipes = true;
   QString reSynchText, offsetText;
   bool reSynchBoxEnabled() const { return reSynch; }
   bool offsetControlsEnabled() const { return useUserOffset; }

@@ -308,11 +308,15 @@ TEST_F(SellerToolsWindowTest,
 
   if (!options->chkReSynch->isChecked()) options->chkReSynch->click();
   options->chkResynchBeforeSnipe->setChecked(true);
+  EXPECT_TRUE(options->chkRehearseSnipes->isChecked());  // rehearsal is on by default
+  options->chkRehearseSnipes->click();
   options->cmdOK->click();
   QApplication::processEvents();
   EXPECT_EQ(w->sellerTools().synchronizationOptions(), nullptr);  // closed and gone
   EXPECT_TRUE(state().ProgramSettings.SynchTimeAtIntervals);
   EXPECT_TRUE(state().ProgramSettings.SynchBeforeSnipe);
+  EXPECT_FALSE(state().ProgramSettings.RehearseSnipes);
+  EXPECT_EQ(stored("RehearseSnipes", "Value"), QStringLiteral("False"));
 }
 
 TEST_F(SellerToolsWindowTest, NotesFromTheMenuAreStoredAndShowTheirIcon) {

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 #include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QHeaderView>
@@ -175,6 +176,53 @@ TEST_F(WindowTest, TheSchedulerPlacesAPendingBidAtItsSecondAndTheRowShowsIt) {
       << qPrintable(w->alertWindow()->text());
   // The user now leads: green, and the file has the outcome.
   EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4002"))), QColor(0, 255, 0));
+
+  // The placed snipe's record stays readable from its row.
+  QAction* status = w->action(QStringLiteral("mnuActionBidStatus"));
+  w->grid()->setFocus();
+  w->grid()->selectRow(rowOf(*w, QStringLiteral("4002")));
+  ASSERT_TRUE(status->isEnabled());
+  EXPECT_FALSE(w->action(QStringLiteral("mnuActionBidCancel"))->isEnabled());
+  const std::size_t before = env.messageBox.shown.size();
+  status->trigger();
+  ASSERT_EQ(env.messageBox.shown.size(), before + 1);
+  EXPECT_EQ(env.messageBox.shown.back().title, QStringLiteral("Snipe Record: \"Leather Journal\""));
+  EXPECT_TRUE(env.messageBox.shown.back().text.startsWith(
+      QStringLiteral("Snipe of auction 4002 planned for ")))
+      << qPrintable(env.messageBox.shown.back().text);
+  w->grid()->selectRow(rowOf(*w, QStringLiteral("4001")));  // no snipe there
+  EXPECT_FALSE(status->isEnabled());
+}
+
+TEST_F(WindowTest, TheCloseWarningSaysHowToHandPendingBidsToTheService) {
+  auto w = start();
+  state().ProgramSettings.WarnOfSnipesOnExit = true;
+  env.program()
+      .TheAuctions->Item(QStringLiteral("4002"))
+      ->setMyBidStatus(QStringLiteral("PENDING"));
+  QStringList texts;
+  QTimer::singleShot(0, [&] {
+    auto* warning = w->findChild<QDialog*>(QStringLiteral("frmCloseWarning"));
+    ASSERT_NE(warning, nullptr);
+    for (auto* label : warning->findChildren<QLabel*>())
+      if (!label->text().isEmpty()) texts << label->text();
+    auto* command = warning->findChild<QLabel*>(QStringLiteral("lblServiceCommand"));
+    ASSERT_NE(command, nullptr);
+    EXPECT_TRUE(command->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_FALSE(command->wordWrap());
+    EXPECT_GE(command->width(), command->sizeHint().width());  // shown whole
+    for (auto* button : warning->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("&No")) button->click();
+  });
+  w->close();
+  EXPECT_TRUE(w->isVisible());  // "No" keeps the window
+  // The window's own text first, then the note and its command, then the question.
+  ASSERT_GE(texts.size(), 4);
+  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("You have one or more pending bids")));
+  EXPECT_EQ(texts[1], QStringLiteral("To have them placed without this window, answer Yes and "
+                                     "then run this in a terminal:"));
+  EXPECT_EQ(texts[2], QStringLiteral("systemctl --user enable --now bidwarden-watch.service"));
+  EXPECT_EQ(texts[3], QStringLiteral("Are you sure you want to close Bid Warden now?"));
 }
 
 TEST_F(WindowTest, AFileHeldByAnotherProgramIsNotOpenedAndTheUserIsToldWho) {

@@ -16,6 +16,7 @@ namespace bw::test {
 class FakeMainWindowView final : public IMainWindowView, public IAlertView, public ITimerSwitch {
  public:
   void setCountdownText(const QString& text) override { countdown << text; }
+  void setClockEstimateText(const QString& text) override { clockEstimate << text; }
   void setRefreshButtonEnabled(bool enabled) override { refreshEnabled = enabled; }
   void setAddButtonEnabled(bool enabled) override { addEnabled = enabled; }
   QString itemNumberText() const override { return itemNumber; }
@@ -50,7 +51,7 @@ class FakeMainWindowView final : public IMainWindowView, public IAlertView, publ
     timerEvents << (enabled ? QStringLiteral("snipe on") : QStringLiteral("snipe off"));
   }
 
-  QStringList countdown, events, timerEvents;
+  QStringList countdown, clockEstimate, events, timerEvents;
   QString itemNumber, alertText;
   bool refreshEnabled = true, addEnabled = false, busyPointer = false;
   bool alertVisible = false, minimised = false;
@@ -66,7 +67,8 @@ class MainWindowFixture {
         alerts(AlertCentreDependencies{&view, &env.sound, &env.beep}),
         cycle(RefreshCycleDependencies{
             &view, &views, &alerts, &grid, &env.program().clockSynchronizer(), &env.sound,
-            &env.beep, [this] { return list.get(); }, [this] { ++commandStateRuns; }}) {
+            &env.beep, [this] { return list.get(); }, [this] { ++commandStateRuns; },
+            [this] { return clockEstimate; }}) {
     list->Load(env.dataFolder() + QStringLiteral("Auctions.dat"));
     ProgramSettingsRecord& ps = state().ProgramSettings;
     ps.RefreshMinutes = 5;
@@ -97,6 +99,7 @@ class MainWindowFixture {
   AlertCentre alerts;
   RefreshCycle cycle;
   int commandStateRuns = 0;
+  QString clockEstimate;  // what the clock synchroniser would show
 };
 
 }  // namespace bw::test

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "MainWindowTestSupport.h"
+#include "bidding/SnipeScheduler.h"
 #include "core/MyDictionary.h"
 #include "mainwindow/Commands.h"
 #include "time/MarketTime.h"
@@ -64,6 +65,33 @@ TEST(CommandStatesTest, RuleCases) {
     EXPECT_EQ(EnableDisableRowOptions(QString::fromLatin1(c.number),
                                       QString::fromLatin1(c.timeRemaining), c.list, now),
               c.expected);
+  }
+}
+
+TEST(CommandStatesTest, ViewBidStatusForPendingOrARecordedSnipe) {
+  MainWindowFixture f;
+  for (const char* number : {"1001", "1002"})
+    f.add(QString::fromLatin1(number), [&](Auction& a) {
+      a.setMyBidStatus(QString::fromLatin1(number[3] == '1' ? "PENDING" : "OUTBID"));
+      a.setEndTime(QStringLiteral("12/31/2030 10:00:00 AM"));
+    });
+  const DateTime now = DateTime::fromParts(2003, 12, 9, 10, 16, 5);
+  struct Case {
+    const char* number;
+    bool recorded;
+    bool view, cancel;
+  } cases[] = {
+      {"1001", false, true, true},    // pending: as before
+      {"1001", true, true, true},     // pending again after an earlier snipe
+      {"1002", true, true, false},    // placed: its record can be read
+      {"1002", false, false, false},  // no record (e.g. after a restart)
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + (c.recorded ? " recorded" : ""));
+    const CommandStates s = EnableDisableRowOptions(
+        QString::fromLatin1(c.number), QStringLiteral("2 days"), f.list.get(), now, c.recorded);
+    EXPECT_EQ(s.viewBidStatus, c.view);
+    EXPECT_EQ(s.cancelPendingBid, c.cancel);
   }
 }
 
@@ -180,6 +208,39 @@ TEST(CommandMessages, BidStatusStartAndQuantity) {
       when.addSeconds(3 * 3600).toText() + QStringLiteral(" local time) exactly 10 seconds")))
       << text.toStdString();
   EXPECT_TRUE(text.endsWith(QStringLiteral(" for a quantity of 2 using eBay user ID bob.")));
+}
+
+TEST(CommandMessages, BidStatusWithASnipeRecord) {
+  TestEnvironment env;
+  SnipeRecord record;
+  record.number = QStringLiteral("7");
+  record.plannedSecond = DateTime::fromParts(2026, 12, 11, 5, 59, 52);
+  record.plannedLocalMs = 1000;
+  record.timings = {1030, 1150, 0, 0};
+  record.code = 3;
+  Auction a;
+  a.setDescription(QStringLiteral("Lamp"));
+  a.setAuctionCurrency(QStringLiteral("USD"));
+  a.setMyBidUserID(QStringLiteral("bob"));
+  a.setQuantity(1);
+  const DateTime when = DateTime::fromParts(2026, 12, 12, 18, 29, 50);
+  a.setMyBidWhenToPlace(when);
+  a.setEndTime(when.addSeconds(10).toText());
+
+  // Placed (here out-bid): the record and the status, under its own title.
+  a.setMyBidStatus(QStringLiteral("OUTBID"));
+  const MessageSpec placed = bidStatusMessage(a, -3, &record);
+  EXPECT_EQ(placed.title, QStringLiteral("Snipe Record: \"Lamp\""));
+  EXPECT_EQ(placed.text, QStringLiteral("Snipe of auction 7 planned for 2026/12/11 05:59:52: "
+                                        "make-bid left 30 ms after its second, answered 120 ms "
+                                        "after it left; result 3.\n\nBid status now: OUTBID."));
+
+  // Pending again: the plan stays as it was, the earlier record below it.
+  a.setMyBidStatus(QStringLiteral("PENDING"));
+  const MessageSpec pending = bidStatusMessage(a, -3, &record);
+  EXPECT_EQ(pending.title, QStringLiteral("Pending Bid Status: \"Lamp\""));
+  EXPECT_EQ(pending.text, bidStatusMessage(a, -3).text + QStringLiteral("\n\nLast snipe: ") +
+                              snipeRecordText(record) + QStringLiteral("."));
 }
 
 TEST(CommandRules, CancelPendingBidClearsTheBid) {

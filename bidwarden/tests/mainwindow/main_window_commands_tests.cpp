@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "MainWindowTestSupport.h"
+#include "bidding/SnipeScheduler.h"
 #include "mainwindow/MainWindowCommands.h"
 
 namespace bw::test {
@@ -41,7 +42,12 @@ class MainWindowCommandsTest : public ::testing::Test, public MainWindowFixture 
                                                 &env.program().clockSynchronizer(),
                                                 [this] { return list.get(); },
                                                 env.dataFolder(),
-                                                {}}) {
+                                                {},
+                                                [this](const QString& number) {
+                                                  const auto found = records.find(number);
+                                                  return found == records.end() ? nullptr
+                                                                                : &found->second;
+                                                }}) {
     state().ProgramSettings.ConfirmDelete = true;
   }
   void threeRows() {
@@ -51,6 +57,7 @@ class MainWindowCommandsTest : public ::testing::Test, public MainWindowFixture 
     cycle.PopulateGrid();
   }
   FakeCommandView commandView;
+  std::map<QString, SnipeRecord> records;  // what the scheduler kept
   MainWindowCommands commands;
 };
 
@@ -156,6 +163,42 @@ TEST_F(MainWindowCommandsTest, CancelPendingBidClearsRereadsAndRepaints) {
   EXPECT_EQ(operations.refreshed, QStringList{QStringLiteral("1")});
   EXPECT_FALSE(grid.data(grid.index(0, 2), AuctionsGridModel::BackgroundRgbRole).isValid());
   EXPECT_EQ(env.logMessages().back(), QStringLiteral("Successfully removed pending bid on item 1"));
+}
+
+// After its snipe is placed the row is no longer pending; its record is still
+// what the user wants to read.
+TEST_F(MainWindowCommandsTest, PlacedSnipeKeepsViewBidStatusAndShowsItsRecord) {
+  add(QStringLiteral("1"), [](Auction& a) {
+    a.setDescription(QStringLiteral("Lamp"));
+    a.setMyBidStatus(QStringLiteral("PLACED"));
+    a.setEndTime(QStringLiteral("12/31/2030 10:00:00 AM"));
+  });
+  add(QStringLiteral("2"), [](Auction& a) {
+    a.setMyBidStatus(QStringLiteral("PLACED"));
+    a.setEndTime(QStringLiteral("12/31/2030 10:00:00 AM"));
+  });
+  cycle.PopulateGrid();
+  SnipeRecord& record = records[QStringLiteral("1")];
+  record.number = QStringLiteral("1");
+  record.plannedSecond = DateTime::fromParts(2026, 12, 11, 5, 59, 52);
+  record.plannedLocalMs = 10'000;
+  record.timings = {10'012, 10'130, 10'131, 10'250};
+  record.code = 1;
+
+  commandView.row = commandView.rowSel = 1;  // no record kept
+  commands.EnableDisableRowOptions();
+  EXPECT_EQ(commandView.states.viewBidStatus, false);
+
+  commandView.row = commandView.rowSel = 0;
+  commands.EnableDisableRowOptions();
+  EXPECT_EQ(commandView.states.viewBidStatus, true);
+  EXPECT_EQ(commandView.states.cancelPendingBid, false);
+  commands.mnuActionBidStatus_Click();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("Snipe Record: \"Lamp\""));
+  EXPECT_EQ(env.messageBox.shown[0].text,
+            snipeRecordText(record) + QStringLiteral(".\n\nBid status now: PLACED."));
+  EXPECT_TRUE(env.messageBox.shown[0].text.contains(QStringLiteral("make-bid left 12 ms")));
 }
 
 TEST_F(MainWindowCommandsTest, BidRefusalShowsNoDialogAndTheTimerComesBack) {

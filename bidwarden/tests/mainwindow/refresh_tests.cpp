@@ -179,6 +179,24 @@ TEST_F(RefreshCycleTest, IntervalZeroNeverRefreshesButStillResynchronises) {
   EXPECT_TRUE(log.contains(QStringLiteral("Next re-synch at ") + state().gdatNextResynch.toText()));
 }
 
+// The estimate's panel follows every tick, also with the countdown off, so
+// that a synchronisation shows at once and its age keeps counting.
+TEST_F(RefreshCycleTest, ClockEstimatePanelFollowsEachTickAndLeavesPanelsAlone) {
+  state().gblnCountdownActive = false;
+  views.setText(QStringLiteral("Unable to synchronize clock with eBay!"));
+  ticks(1);
+  EXPECT_EQ(view.clockEstimate, QStringList{QString()});
+  clockEstimate = QStringLiteral("Clock \u00b130 ms, 0 min ago");
+  ticks(1);
+  clockEstimate = QStringLiteral("Clock \u00b130 ms, 1 min ago");
+  ticks(1);
+  EXPECT_EQ(view.clockEstimate,
+            (QStringList{QString(), QStringLiteral("Clock \u00b130 ms, 0 min ago"),
+                         QStringLiteral("Clock \u00b130 ms, 1 min ago")}));
+  EXPECT_EQ(views.text(), QStringLiteral("Unable to synchronize clock with eBay!"));
+  EXPECT_TRUE(view.countdown.isEmpty());
+}
+
 TEST_F(RefreshCycleTest, RefreshWaitsForAPendingBidDueWithinFiveSecondsPerOpenAuction) {
   add(QStringLiteral("1"));
   add(QStringLiteral("2"));
@@ -346,7 +364,7 @@ TEST(RefreshReentry, RefreshInsideARefreshIsIgnored) {
   list.Add(QStringLiteral("2"), 1);
   AuctionsGridModel grid;
   RefreshCycle cycle(RefreshCycleDependencies{
-      nullptr, &views, nullptr, &grid, nullptr, nullptr, nullptr, [&] { return &list; }, {}});
+      nullptr, &views, nullptr, &grid, nullptr, nullptr, nullptr, [&] { return &list; }, {}, {}});
   operations.reads = 0;
   operations.inside = [&] { cycle.cmdRefresh_Click(); };
   cycle.cmdRefresh_Click();
@@ -387,6 +405,7 @@ TEST(RepaintReentry, RepaintInsideARepaintRunsAfterIt) {
                                               nullptr,
                                               nullptr,
                                               [&] { return f.list.get(); },
+                                              {},
                                               {}});
   f.add(QStringLiteral("1"), [](Auction& a) { a.setBidsChangeFlag(true); });
   f.add(QStringLiteral("2"));

@@ -157,6 +157,27 @@ TEST_F(Options, UnknownSiteOpensAsUsAndStoresUs) {
   EXPECT_EQ(str(stored("Preference", "PreferredEbaySite")), "US");
 }
 
+TEST_F(Options, RehearsalSettingOpensAsStoredAndOkStoresIt) {
+  for (const bool before : {true, false}) {
+    SCOPED_TRACE(before);
+    state().ProgramSettings.RehearseSnipes = before;
+    OptionsLogic o = opened();
+    EXPECT_EQ(o.rehearseSnipes, before);
+    o.rehearseSnipes = !before;
+    ASSERT_TRUE(o.ok());
+    EXPECT_EQ(state().ProgramSettings.RehearseSnipes, !before);
+    EXPECT_EQ(str(stored("RehearseSnipes", "Value")), before ? "False" : "True");
+  }
+}
+
+TEST_F(Options, CancelKeepsTheRehearsalSetting) {
+  state().ProgramSettings.RehearseSnipes = true;
+  OptionsLogic o = opened();
+  o.rehearseSnipes = false;  // dropped without ok()
+  EXPECT_TRUE(state().ProgramSettings.RehearseSnipes);
+  EXPECT_EQ(str(stored("RehearseSnipes", "Value")), "<none>");
+}
+
 TEST_F(Options, FromTheBidDialogOnTheSynchronisationTab) {
   EXPECT_EQ(opened(true).initialTab(), 2);
   EXPECT_EQ(opened().initialTab(), 0);

@@ -341,11 +341,17 @@ std::vector<RequestLogEntry> Market::log() const {
   return log_;
 }
 
+namespace {
+// The pages' links point back at the address the client used.
+std::string baseAddressOf(const HttpRequest& request) {
+  return "http://" + (request.host.empty() ? std::string("127.0.0.1") : request.host);
+}
+}  // namespace
+
 HttpAnswer Market::handle(const HttpRequest& request) {
   std::lock_guard lock(mutex_);
   advanceLocked(nowLocked());
-  const std::string base =
-      "http://" + (request.host.empty() ? std::string("127.0.0.1") : request.host);
+  const std::string base = baseAddressOf(request);
   const std::string path = lower(request.path);
   const FormValues form = formOf(request);
   if (isIsapiPath(path)) {
@@ -417,8 +423,7 @@ HttpAnswer Market::updateServer(const std::string& base, const std::string& path
 
 HttpAnswer Market::isapi(const HttpRequest& request, const std::string& command,
                          const FormValues& form) {
-  const std::string base =
-      "http://" + (request.host.empty() ? std::string("127.0.0.1") : request.host);
+  const std::string base = baseAddressOf(request);
   PageContext ctx{base, nowLocked(), &scenario_};
   const std::string c = lower(command);
   const bool motorsPath = lower(request.path).rfind("/ebaymotors/", 0) == 0;
@@ -499,8 +504,7 @@ HttpAnswer Market::isapi(const HttpRequest& request, const std::string& command,
 }
 
 HttpAnswer Market::makeBid(const HttpRequest& request, const FormValues& form, bool motorsPath) {
-  const std::string base =
-      "http://" + (request.host.empty() ? std::string("127.0.0.1") : request.host);
+  const std::string base = baseAddressOf(request);
   PageContext ctx{base, nowLocked(), &scenario_};
   const std::string item = trim(value(form, "item"));
   AuctionState* a = find(item);
@@ -552,8 +556,7 @@ HttpAnswer Market::makeBid(const HttpRequest& request, const FormValues& form, b
 }
 
 HttpAnswer Market::acceptBid(const HttpRequest& request, const FormValues& form, bool motorsPath) {
-  const std::string base =
-      "http://" + (request.host.empty() ? std::string("127.0.0.1") : request.host);
+  const std::string base = baseAddressOf(request);
   PageContext ctx{base, nowLocked(), &scenario_};
   const std::string item = trim(value(form, "item"));
   AuctionState* a = find(item);

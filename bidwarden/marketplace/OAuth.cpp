@@ -50,6 +50,14 @@ QString queryPart(const QString& text) {
   return query;
 }
 
+QString noAccessMessage(const QString& detail) {
+  return QStringLiteral("Your application keys do not have access to what was asked for (") +
+         detail +
+         QStringLiteral(
+             "). Bidding through the API is only open to applications the marketplace has "
+             "approved; the sandbox is open to all.");
+}
+
 }  // namespace
 
 TokenAnswer readTokenAnswer(HttpResponse response, std::int64_t nowMs) {
@@ -150,12 +158,7 @@ TokenResult OAuthSession::failure(const TokenAnswer& answer, const QString& what
             "them, or create new ones in your developer account.");
       } else if (answer.error == u"invalid_scope") {
         result.status = TokenStatus::NoApiAccess;
-        result.message =
-            QStringLiteral("Your application keys do not have access to what was asked for (") +
-            detail +
-            QStringLiteral(
-                "). Bidding through the API is only open to applications the "
-                "marketplace has approved; the sandbox is open to all.");
+        result.message = noAccessMessage(detail);
       } else {
         result.status = TokenStatus::Refused;
         result.message = QStringLiteral("The marketplace refused ") + what + QStringLiteral(" (") +
@@ -212,7 +215,11 @@ TokenResult OAuthSession::signIn(const QString& pastedAddress, const QString& ex
                                 (accepted.errorDescription.isEmpty()
                                      ? QString()
                                      : QStringLiteral(": ") + accepted.errorDescription);
-    if (accepted.error == u"invalid_scope") refused.status = TokenStatus::NoApiAccess;
+    if (accepted.error == u"invalid_scope") {
+      refused.status = TokenStatus::NoApiAccess;
+      refused.message =
+          noAccessMessage(accepted.error + QStringLiteral(": ") + accepted.errorDescription);
+    }
   } else if (accepted.code.isEmpty()) {
     refused.message = QStringLiteral(
         "The pasted address holds no sign-in code: paste the whole "

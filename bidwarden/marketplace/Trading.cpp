@@ -14,6 +14,8 @@ constexpr int kMaxPages = 50;
 
 // Error codes of a token that is no longer good (931 invalid, 932 expired).
 bool tokenErrorCode(const QString& code) { return code == u"931" || code == u"932"; }
+// "Call usage limit has been reached".
+bool limitErrorCode(const QString& code) { return code == u"518"; }
 
 }  // namespace
 
@@ -116,8 +118,11 @@ MyBuyingResult TradingClient::getMyeBayBuying() {
     const bool tokenError =
         std::any_of(page.errors.begin(), page.errors.end(),
                     [](const TradingError& e) { return tokenErrorCode(e.code); });
+    const bool limitError =
+        std::any_of(page.errors.begin(), page.errors.end(),
+                    [](const TradingError& e) { return limitErrorCode(e.code); });
     if (result.call.failure == CallFailure::Network) result.status = TradingStatus::NetworkFailure;
-    else if (result.call.failure == CallFailure::RateLimited)
+    else if (result.call.failure == CallFailure::RateLimited || limitError)
       result.status = TradingStatus::RateLimited;
     else if (tokenError || result.call.failure == CallFailure::TokenRejected)
       result.status = TradingStatus::TokenRejected;

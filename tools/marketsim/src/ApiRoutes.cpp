@@ -363,7 +363,12 @@ HttpAnswer Market::api(const HttpRequest& request) {
         field("state").empty() ? "" : "state=" + urlEncode(field("state")) + "&";
     const std::string decline = client->declineUrl.empty() ? client->acceptUrl : client->declineUrl;
     const auto redirect = [&](const std::string& to, const std::string& outcome) {
-      HttpAnswer a{302, "", "text/html", {{"Location", to}}, call, "", outcome};
+      // The body names the address as sent, for clients that do not follow.
+      HttpAnswer a{
+          302,         "<html><body><a href=\"" + htmlEscape(to) + "\">Continue</a></body></html>",
+          "text/html", {{"Location", to}},
+          call,        "",
+          outcome};
       return a;
     };
     const std::set<std::string> scopes = words(field("scope"));

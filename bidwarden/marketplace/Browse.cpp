@@ -115,9 +115,18 @@ HttpRequest BrowseClient::request(const QString& url, const QString& token) cons
   return r;
 }
 
+CallResult BrowseClient::perform(const QString& url, TokenResult& token) {
+  CallResult result = classifyRestAnswer(http_.perform(request(url, token.token)));
+  if (result.failure != CallFailure::TokenRejected || !renewed_) return result;
+  const TokenResult renewed = renewed_();
+  if (!renewed.ok()) return result;
+  token = renewed;
+  return classifyRestAnswer(http_.perform(request(url, token.token)));
+}
+
 BrowseResult BrowseClient::getItemByLegacyId(const QString& legacyItemId) {
   BrowseResult result;
-  const TokenResult token = token_();
+  TokenResult token = token_();
   if (!token.ok()) {
     result.status = BrowseStatus::TokenFailed;
     result.message = token.message;
@@ -127,7 +136,7 @@ BrowseResult BrowseClient::getItemByLegacyId(const QString& legacyItemId) {
   const QString url =
       endpoints_.browseUrl(QStringLiteral("/item/get_item_by_legacy_id?legacy_item_id=") +
                            percentEncoded(legacyItemId.trimmed()));
-  result.call = classifyRestAnswer(http_.perform(request(url, token.token)));
+  result.call = perform(url, token);
   if (result.call.ok()) {
     if (std::optional<ListingReading> listing = readListing(result.call.response.body)) {
       result.listing = std::move(*listing);
@@ -151,7 +160,7 @@ SearchResult BrowseClient::searchSellerAuctions(const QString& seller, const QSt
         "The marketplace's search needs keywords or a category besides the seller's name.");
     return result;
   }
-  const TokenResult token = token_();
+  TokenResult token = token_();
   if (!token.ok()) {
     result.status = BrowseStatus::TokenFailed;
     result.message = token.message;
@@ -174,7 +183,7 @@ SearchResult BrowseClient::searchSellerAuctions(const QString& seller, const QSt
     const QString url = endpoints_.browseUrl(
         QStringLiteral("/item_summary/search?") + query + QStringLiteral("&limit=") +
         QString::number(kPageLimit) + QStringLiteral("&offset=") + QString::number(offset));
-    result.call = classifyRestAnswer(http_.perform(request(url, token.token)));
+    result.call = perform(url, token);
     const QJsonObject page = QJsonDocument::fromJson(result.call.response.body).object();
     if (result.call.ok() && !page.isEmpty()) {
       ++result.pagesRead;

@@ -85,12 +85,15 @@ struct SearchResult {
 // The Browse API with an application token.
 class BrowseClient {
  public:
-  // Hands out the application token for each call.
+  // Hands out the application token for each call; `renewedToken` mints a
+  // new one when the marketplace refuses the one in hand (the call is then
+  // sent once more).
   using TokenSource = std::function<TokenResult()>;
   BrowseClient(IHttpClient& http, ApiEndpoints endpoints, TokenSource applicationToken,
+               TokenSource renewedToken,
                QString marketplaceId = QLatin1String(kDefaultMarketplaceId))
       : http_(http), endpoints_(std::move(endpoints)), token_(std::move(applicationToken)),
-        marketplaceId_(std::move(marketplaceId)) {}
+        renewed_(std::move(renewedToken)), marketplaceId_(std::move(marketplaceId)) {}
 
   BrowseResult getItemByLegacyId(const QString& legacyItemId);
   // A seller's open auctions, page by page (200 a page) up to `maxListings`.
@@ -101,11 +104,12 @@ class BrowseClient {
 
  private:
   HttpRequest request(const QString& url, const QString& token) const;
-  CallResult perform(const HttpRequest& request);
+  CallResult perform(const QString& url, TokenResult& token);
 
   IHttpClient& http_;
   ApiEndpoints endpoints_;
   TokenSource token_;
+  TokenSource renewed_;
   QString marketplaceId_;
 };
 

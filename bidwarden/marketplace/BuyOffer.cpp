@@ -24,6 +24,23 @@ BidOutcomeKind standingKind(const BiddingStanding& s) {
   return BidOutcomeKind::HighBidder;
 }
 
+// A user token that could not be had, as a bid's outcome.
+BidOutcome tokenOutcome(const TokenResult& token) {
+  BidOutcome outcome;
+  switch (token.status) {
+    case TokenStatus::NoApiAccess: outcome.kind = BidOutcomeKind::NoApiAccess; break;
+    case TokenStatus::NetworkFailure: outcome.kind = BidOutcomeKind::ConnectionDown; break;
+    case TokenStatus::RateLimited: outcome.kind = BidOutcomeKind::RateLimited; break;
+    case TokenStatus::NotSignedIn:
+    case TokenStatus::SignInAgain: outcome.kind = BidOutcomeKind::SignInAgain; break;
+    default: outcome.kind = BidOutcomeKind::Problem;  // keys missing or refused
+  }
+  outcome.message = token.message;
+  outcome.tellUser = token.tellUser;
+  outcome.call = token.call;
+  return outcome;
+}
+
 }  // namespace
 
 std::optional<BiddingStanding> readBidding(const QByteArray& body) {
@@ -142,16 +159,7 @@ BidOutcome OfferClient::placeBid(const BidRequest& bid) {
     return outcome;
   }
   TokenResult token = token_();
-  if (!token.ok()) {
-    outcome.kind = token.status == TokenStatus::NoApiAccess      ? BidOutcomeKind::NoApiAccess
-                   : token.status == TokenStatus::NetworkFailure ? BidOutcomeKind::ConnectionDown
-                   : token.status == TokenStatus::RateLimited    ? BidOutcomeKind::RateLimited
-                                                                 : BidOutcomeKind::SignInAgain;
-    outcome.message = token.message;
-    outcome.tellUser = token.tellUser;
-    outcome.call = token.call;
-    return outcome;
-  }
+  if (!token.ok()) return tokenOutcome(token);
   const QJsonObject body{
       {"maxAmount", QJsonObject{{"currency", bid.currency},
                                 {"value", apiAmountText(bid.maxAmount, bid.currency)}}}};
@@ -182,13 +190,7 @@ BidOutcome OfferClient::placeBid(const BidRequest& bid) {
 
 BidOutcome OfferClient::getBidding(const QString& itemId) {
   TokenResult token = token_();
-  if (!token.ok()) {
-    BidOutcome outcome;
-    outcome.kind = BidOutcomeKind::SignInAgain;
-    outcome.message = token.message;
-    outcome.tellUser = token.tellUser;
-    return outcome;
-  }
+  if (!token.ok()) return tokenOutcome(token);
   const CallResult got =
       call(request(HttpRequest::Method::Get,
                    endpoints_.offerUrl(QStringLiteral("/bidding/") + percentEncoded(itemId)),

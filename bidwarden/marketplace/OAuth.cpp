@@ -183,6 +183,12 @@ TokenResult OAuthSession::applicationToken() {
   return TokenResult{TokenStatus::Ok, appToken_, {}, false, answer.call};
 }
 
+TokenResult OAuthSession::renewApplicationToken() {
+  appToken_.clear();
+  appTokenExpiresAtMs_ = 0;
+  return applicationToken();
+}
+
 QString OAuthSession::consentAddress(const QStringList& scopes, const QString& state) const {
   return marketplace::consentAddress(deps_.endpoints, deps_.keys.clientId, deps_.keys.ruName,
                                      scopes, state);

@@ -96,6 +96,8 @@ class OAuthSession {
   explicit OAuthSession(Dependencies dependencies) : deps_(std::move(dependencies)) {}
 
   TokenResult applicationToken();
+  // Mints a new application token (the marketplace refused the kept one).
+  TokenResult renewApplicationToken();
   QString consentAddress(const QStringList& scopes, const QString& state) const;
   // Reads the pasted address, exchanges its code and stores the tokens.
   TokenResult signIn(const QString& pastedAddress, const QString& expectedState,

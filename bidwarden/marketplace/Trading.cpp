@@ -82,7 +82,8 @@ MyBuyingPage readMyBuying(const QByteArray& xml) {
 
 MyBuyingResult TradingClient::getMyeBayBuying() {
   MyBuyingResult result;
-  const TokenResult token = token_();
+  TokenResult token = token_();
+  bool renewed = false;
   if (!token.ok()) {
     result.status = TradingStatus::TokenFailed;
     result.message = token.message;
@@ -121,6 +122,18 @@ MyBuyingResult TradingClient::getMyeBayBuying() {
     const bool limitError =
         std::any_of(page.errors.begin(), page.errors.end(),
                     [](const TradingError& e) { return limitErrorCode(e.code); });
+    if ((tokenError || result.call.failure == CallFailure::TokenRejected) && !renewed && renewed_) {
+      // The token ran out between our check and the marketplace's: renew
+      // once and ask for this page again.
+      renewed = true;
+      const TokenResult fresh = renewed_();
+      if (fresh.ok()) {
+        token = fresh;
+        result.errors.clear();
+        --pageNumber;
+        continue;
+      }
+    }
     if (result.call.failure == CallFailure::Network) result.status = TradingStatus::NetworkFailure;
     else if (result.call.failure == CallFailure::RateLimited || limitError)
       result.status = TradingStatus::RateLimited;

@@ -48,10 +48,13 @@ struct MyBuyingResult {
 class TradingClient {
  public:
   using TokenSource = std::function<TokenResult()>;
+  // A refused token is renewed once through `renewedUserToken` and the page
+  // asked for again.
   TradingClient(IHttpClient& http, ApiEndpoints endpoints, TokenSource userToken,
+                TokenSource renewedUserToken,
                 QString marketplaceId = QLatin1String(kDefaultMarketplaceId))
       : http_(http), endpoints_(std::move(endpoints)), token_(std::move(userToken)),
-        marketplaceId_(std::move(marketplaceId)) {}
+        renewed_(std::move(renewedUserToken)), marketplaceId_(std::move(marketplaceId)) {}
 
   // Every page of the watch list, and the bidding list.
   MyBuyingResult getMyeBayBuying();
@@ -60,6 +63,7 @@ class TradingClient {
   IHttpClient& http_;
   ApiEndpoints endpoints_;
   TokenSource token_;
+  TokenSource renewed_;
   QString marketplaceId_;
 };
 

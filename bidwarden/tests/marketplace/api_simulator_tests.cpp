@@ -55,8 +55,12 @@ struct ApiWorld {
         endpoints(ApiEndpoints::withBase(QString::fromStdString(market.sim->baseUrl()))),
         session({&market.env.http, &market.env.clock, &market.env.secrets, endpoints,
                  ApiKeys{clientId, "sim-client-secret", "sim-RuName"}}),
-        browse(market.env.http, endpoints, [this] { return session.applicationToken(); }),
-        trading(market.env.http, endpoints, [this] { return session.userToken(); }),
+        browse(
+            market.env.http, endpoints, [this] { return session.applicationToken(); },
+            [this] { return session.renewApplicationToken(); }),
+        trading(
+            market.env.http, endpoints, [this] { return session.userToken(); },
+            [this] { return session.refreshUserToken(); }),
         offer(
             market.env.http, endpoints, [this] { return session.userToken(); },
             [this] { return session.refreshUserToken(); }) {
@@ -242,15 +246,18 @@ TEST(ApiBrowse, ReadsWhatTheAuctionRecordNeeds) {
 
 TEST(ApiBrowse, FailuresKeepTheirKind) {
   ApiWorld world(R"({"faults": [{"call": "getItemByLegacyId", "kind": "rateLimit", "count": 1},
-                                 {"call": "getItemByLegacyId", "kind": "expiredToken", "count": 1}]})");
+                                 {"call": "getItemByLegacyId", "kind": "expiredToken", "count": 3}]})");
   const BrowseResult limited = world.browse.getItemByLegacyId("3001");
   EXPECT_EQ(limited.status, BrowseStatus::RateLimited);
   EXPECT_EQ(limited.call.response.status, 429);
+  // Refused, renewed, refused again: the second refusal stands.
   EXPECT_EQ(world.browse.getItemByLegacyId("3001").status, BrowseStatus::TokenRejected);
+  // Refused once: a new application token and the same call again.
+  EXPECT_EQ(world.browse.getItemByLegacyId("3001").status, BrowseStatus::Ok);
+  EXPECT_EQ(world.calls("token", "application-token"), 3);
   const BrowseResult unknown = world.browse.getItemByLegacyId("9999");
   EXPECT_EQ(unknown.status, BrowseStatus::ItemNotFound);
   EXPECT_TRUE(unknown.message.contains("9999"));
-  EXPECT_EQ(world.browse.getItemByLegacyId("3001").status, BrowseStatus::Ok);
 }
 
 TEST(ApiBrowse, SellersOpenAuctionsPageByPage) {
@@ -285,14 +292,16 @@ TEST(ApiBrowse, SellersOpenAuctionsPageByPage) {
 }
 
 TEST(ApiTrading, WatchListAndBiddingListWithTheUsersToken) {
-  ApiWorld world(R"({"faults": [{"call": "GetMyeBayBuying", "kind": "rateLimit", "count": 1}]})");
+  ApiWorld world(R"({"faults": [{"call": "GetMyeBayBuying", "kind": "rateLimit", "count": 1},
+                                 {"call": "GetMyeBayBuying", "kind": "expiredToken", "count": 1}]})");
   EXPECT_EQ(world.trading.getMyeBayBuying().status, TradingStatus::TokenFailed);  // not signed in
   ASSERT_TRUE(world.signIn().ok());
   EXPECT_EQ(world.trading.getMyeBayBuying().status, TradingStatus::RateLimited);
   ASSERT_EQ(world.offer.placeBid({"v1|3002|0", Money::fromWhole(6), "USD", 1}).kind,
             BidOutcomeKind::ReserveNotMet);
-  const MyBuyingResult lists = world.trading.getMyeBayBuying();
+  const MyBuyingResult lists = world.trading.getMyeBayBuying();  // refused once, renewed
   ASSERT_EQ(lists.status, TradingStatus::Ok) << lists.message.toStdString();
+  EXPECT_EQ(world.calls("token", "refreshed"), 1);
   EXPECT_EQ(lists.watching, QStringList({"3006", "3007"}));
   EXPECT_EQ(lists.bidding, QStringList({"3002"}));
   const HttpRequest& sent = world.market.env.http.requests().back();

@@ -37,6 +37,14 @@ struct HttpResponse {
   QByteArray error;  // why it was not opened, for the log
   HttpFailure failure = HttpFailure::None;
   qint64 announcedLength = -1;  // the answer's Content-Length, -1 when none
+  // Header lines of the last answer (after any redirect), as they came.
+  QList<std::pair<QByteArray, QByteArray>> headers;
+  // The first header of that name, compared without case; empty when none.
+  QByteArray header(const QByteArray& name) const {
+    for (const auto& [n, v] : headers)
+      if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
+    return QByteArray();
+  }
 };
 
 // What a caller does while a transfer runs: the window layer keeps painting,

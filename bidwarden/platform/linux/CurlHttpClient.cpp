@@ -16,6 +16,19 @@ size_t appendBody(char* data, size_t size, size_t count, void* userData) {
   return size * count;
 }
 
+// Each answer of a redirect chain starts with its status line: only the
+// last answer's headers are kept.
+size_t collectHeader(char* data, size_t size, size_t count, void* userData) {
+  auto* headers = static_cast<QList<std::pair<QByteArray, QByteArray>>*>(userData);
+  const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
+  if (line.startsWith("HTTP/")) {
+    headers->clear();
+  } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
+    headers->append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+  }
+  return size * count;
+}
+
 struct EasyHandle {
   CURL* handle = curl_easy_init();
   curl_slist* headers = nullptr;
@@ -123,6 +136,8 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
   curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &collectHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.headers);
   if (!request.userAgent.isEmpty())
     curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
   if (request.port > 0) curl_easy_setopt(h, CURLOPT_PORT, request.port);

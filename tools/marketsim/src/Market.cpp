@@ -353,6 +353,7 @@ HttpAnswer Market::handle(const HttpRequest& request) {
   advanceLocked(nowLocked());
   const std::string base = baseAddressOf(request);
   const std::string path = lower(request.path);
+  if (isApiPath(path)) return api(request);
   const FormValues form = formOf(request);
   if (isIsapiPath(path)) {
     HttpAnswer answer = isapi(request, commandOf(request.query, form), form);

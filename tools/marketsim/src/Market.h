@@ -4,8 +4,11 @@
 #include "marketsim/Clock.h"
 #include "marketsim/Simulator.h"
 
+#include <QJsonObject>
+
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <optional>
@@ -67,6 +70,9 @@ struct HttpRequest {
   std::string body;
   std::string host;  // Host header
   std::string cookie;
+  std::vector<std::pair<std::string, std::string>> headers;
+  // The first header of that name, compared without case; "" when none.
+  std::string header(const std::string& name) const;
 };
 
 struct HttpAnswer {
@@ -91,6 +97,8 @@ class Market {
   Market(Scenario scenario, const MachineClock& clock);
 
   std::int64_t marketNowMs() const;
+  // Whether answers carry the marketplace clock's Date header.
+  bool sendsDateHeader() const;
   std::int64_t startMs() const { return startMs_; }
 
   // Logs the arrival and picks the fault and latency that apply.
@@ -135,6 +143,19 @@ class Market {
   HttpAnswer acceptBid(const HttpRequest& request, const FormValues& form, bool motorsPath);
   HttpAnswer signIn(const std::string& base, const FormValues& form);
   HttpAnswer updateServer(const std::string& base, const std::string& path);
+
+  // The published APIs (ApiRoutes.cpp), called with the lock held.
+  struct ApiState;
+  static bool isApiPath(const std::string& lowerPath);
+  HttpAnswer api(const HttpRequest& request);
+  ApiState& apiState();
+  QJsonObject itemJson(const AuctionState& auction, const std::string& base) const;
+  HttpAnswer search(const HttpRequest& request, const std::string& base);
+  HttpAnswer placeProxyBid(const HttpRequest& request, AuctionState& auction,
+                           const std::string& user);
+  HttpAnswer bidding(const AuctionState& auction, const std::string& user);
+  HttpAnswer trading(const HttpRequest& request, const std::string& call, const std::string& fault);
+  std::shared_ptr<ApiState> apiState_;
 
   mutable std::mutex mutex_;
   Scenario scenario_;

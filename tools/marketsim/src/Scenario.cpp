@@ -223,7 +223,7 @@ Scenario parseScenario(const std::string& json) {
   const QJsonObject o = objectOf(json, where);
   checkKeys(o,
             {"clockOffset", "timePage", "bidPages", "increments", "auctions", "accounts", "latency",
-             "faults", "update", "comment"},
+             "faults", "update", "comment", "api"},
             where);
   Scenario s;
   s.clockOffsetMs = msFromSeconds(number(o, "clockOffset", where, 0));
@@ -284,6 +284,7 @@ Scenario parseScenario(const std::string& json) {
     fault.count = static_cast<int>(number(f, "count", "fault", -1));
     s.faults.push_back(fault);
   }
+  s.api = parseApiScenario(o.value("api"));
   const QJsonObject update = o.value("update").toObject();
   checkKeys(update, {"currentVersion", "earliestCompatible", "upgradeInstructions", "ini"},
             "update");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApiScenario.h"
 #include "Text.h"
 
 #include <cstdint>
@@ -102,6 +103,7 @@ struct Scenario {
   std::string earliestCompatible = "1.0.0";
   std::string upgradeInstructions;
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> extraIni;
+  ApiScenario api;  // the published APIs
 };
 
 std::vector<Increment> standardIncrements();

@@ -1,6 +1,7 @@
 #include "marketsim/Simulator.h"
 
 #include "Market.h"
+#include "ApiRoutes.h"
 #include "Pages.h"
 
 #include <httplib.h>
@@ -81,6 +82,11 @@ void serve(Market& market, const httplib::Request& req, httplib::Response& res) 
   request.host = req.get_header_value("Host");
   if (request.host.empty()) request.host = "127.0.0.1:" + std::to_string(req.local_port);
   request.cookie = req.get_header_value("Cookie");
+  for (const auto& [name, value] : req.headers) request.headers.emplace_back(name, value);
+  // Every answer says when the marketplace's clock made it.
+  const auto stampDate = [&market, &res] {
+    if (market.sendsDateHeader()) res.set_header("Date", httpDate(market.marketNowMs()));
+  };
 
   const Admission admission = market.admit(request);
   const std::string kind = admission.fault ? admission.fault->kind : "";
@@ -97,6 +103,7 @@ void serve(Market& market, const httplib::Request& req, httplib::Response& res) 
   };
 
   if (kind == "empty" || kind == "firewall") waitOutbound();
+  if (kind == "empty" || kind == "firewall") stampDate();
   if (kind == "empty") {
     market.finish(admission.seq, HttpAnswer{200, "", "", {}, "", "", "empty"}, kind);
     res.status = 200;
@@ -110,6 +117,7 @@ void serve(Market& market, const httplib::Request& req, httplib::Response& res) 
     return;
   }
   const HttpAnswer answer = market.handle(request);
+  stampDate();
   market.finish(admission.seq, answer, kind);
   waitOutbound();
   if (kind == "drop") {

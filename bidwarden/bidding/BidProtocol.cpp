@@ -319,12 +319,11 @@ int BidProtocol::PlaceEbayBid(Auction& auction) {
     }
     if (confirmation.code != 0) return confirmation.code;
 
-    const QString acceptBid = QStringLiteral("MfcISAPICommand=AcceptBid&item=") + number +
-                              QStringLiteral("&key=") + confirmation.key +
-                              QStringLiteral("&maxbid=") + amount + QStringLiteral("&quant=") +
-                              quantity + QStringLiteral("&userid=") +
-                              UrlEncode(auction.MyBidUserID()) + QStringLiteral("&pass=") +
-                              UrlEncode(auction.MyBidPassword()) + QStringLiteral("&signin=n");
+    const QString acceptBid =
+        QStringLiteral("MfcISAPICommand=AcceptBid&item=") + number + QStringLiteral("&key=") +
+        confirmation.key + QStringLiteral("&maxbid=") + amount + QStringLiteral("&quant=") +
+        quantity + QStringLiteral("&userid=") + UrlEncode(auction.MyBidUserID()) +
+        QStringLiteral("&pass=") + UrlEncode(auction.MyBidPassword()) + QStringLiteral("&signin=n");
     timings_.acceptBidSentMs = nowMs();
     const HttpResponse secondReply = postForm(address, acceptBid);
     timings_.acceptBidAnsweredMs = nowMs();
@@ -340,7 +339,8 @@ int BidProtocol::PlaceEbayBid(Auction& auction) {
       writeProblemPage(auction, second);
       LogIt(kPlaceEbayBidSource, QStringLiteral("  Done writing out returned page"));
     }
-    LogIt(kPlaceEbayBidSource, QStringLiteral("Finished Placing Bid. Result: ") + result.resultText);
+    LogIt(kPlaceEbayBidSource,
+          QStringLiteral("Finished Placing Bid. Result: ") + result.resultText);
     return result.code;
   } catch (...) {
     logCurrentException(kPlaceEbayBidSource);

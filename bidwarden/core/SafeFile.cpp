@@ -101,8 +101,8 @@ int replaceFileContents(const QString& path, const QByteArray& data, mode_t newF
 
   int failure = ::flock(fd, LOCK_EX) != 0 ? errno : 0;
   struct stat old {};
-  const mode_t mode = existing == ExistingFileMode::Keep && ::lstat(target.constData(), &old) == 0 &&
-                              S_ISREG(old.st_mode)
+  const mode_t mode = existing == ExistingFileMode::Keep &&
+                              ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)
                           ? (old.st_mode & 07777)
                           : newFileMode;
   if (!failure && mode != 0600 && ::fchmod(fd, mode) != 0) failure = errno;

@@ -27,8 +27,7 @@ Error fileError(QFileDevice::FileError error, const QString& path) {
 
 }  // namespace
 
-void writeTextFile(const QString& path, const QString& text, FileAccess access,
-                   SymbolicLink link) {
+void writeTextFile(const QString& path, const QString& text, FileAccess access, SymbolicLink link) {
   // Every write is checked: a short write on a full disk must not pass for a
   // complete file (a save file's commit accepts one).
   mode_t mode = 0600;
@@ -49,9 +48,8 @@ void createTextFile(const QString& path, const QString& text) {
 
 void appendTextFile(const QString& path, const QString& text, FileAccess access) {
   const int mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
-  const int fd =
-      ::open(QFile::encodeName(path).constData(),
-             O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, mode);
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) throw Error::fromErrno(errno, QStringLiteral("TextFile"));
   const QByteArray bytes = toCp1252(text);
   qsizetype done = 0;

@@ -66,7 +66,8 @@ bool AuctionsFileLock::tryLock() {
     }
     // The holder before us may have removed the file between our open and
     // our lock: a lock on a file that no longer has the name holds nobody.
-    struct stat held {}, named {};
+    struct stat held {};
+    struct stat named {};
     if (::fstat(fd, &held) != 0 || ::stat(name.constData(), &named) != 0 ||
         held.st_dev != named.st_dev || held.st_ino != named.st_ino) {
       ::close(fd);
@@ -76,8 +77,8 @@ bool AuctionsFileLock::tryLock() {
     // Who holds it, for a refusal elsewhere. A full disk leaves the file
     // empty; the lock holds all the same.
     const QByteArray info = QByteArray::number(QCoreApplication::applicationPid()) + '\n' +
-                            programName().toUtf8() + '\n' +
-                            QSysInfo::machineHostName().toUtf8() + '\n';
+                            programName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8() +
+                            '\n';
     if (::ftruncate(fd_, 0) == 0 &&
         ::pwrite(fd_, info.constData(), static_cast<size_t>(info.size()), 0) != info.size()) {
       // Half a line would name the wrong process.

@@ -14,7 +14,8 @@ void OpenWebPage(IShell* shell, const QString& dataFolder, const QString& addres
     // Addresses may come from the update server: one that reads as an
     // option would steer the browser instead of being opened by it.
     if (address.trimmed().startsWith(u'-')) {
-      LogIt(source, QStringLiteral("Refused to open \"") + address + QStringLiteral("\": not a web address"));
+      LogIt(source, QStringLiteral("Refused to open \"") + address +
+                        QStringLiteral("\": not a web address"));
       return;
     }
     if (oneInstance) {

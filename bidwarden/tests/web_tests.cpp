@@ -297,10 +297,9 @@ TEST_F(WebTest, PostsAreNeverRedirected) {
     QFile::remove(logFilePath());
     EXPECT_EQ(HttpPost(url("/moved"), "userid=me&pass=secret"), "moved");
     EXPECT_EQ(reached, 0);
-    EXPECT_EQ(env.logMessages(),
-              QStringList{"Network failure: HTTP status " + QString::number(s) + ", redirect to " +
-                          QString::fromStdString(target) + " not followed (" + url("/moved") +
-                          ")"});
+    EXPECT_EQ(env.logMessages(), QStringList{"Network failure: HTTP status " + QString::number(s) +
+                                             ", redirect to " + QString::fromStdString(target) +
+                                             " not followed (" + url("/moved") + ")"});
   }
 }
 
@@ -309,9 +308,8 @@ TEST_F(WebTest, RedirectsNeverLeaveTlsForPlainHttp) {
   if (!certificate.valid()) GTEST_SKIP() << "the openssl program could not make a certificate";
   test::LocalHttpServer secure(certificate);
   const std::string plain = url("/new").toStdString();
-  secure.server().Get("/down", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect(plain);
-  });
+  secure.server().Get(
+      "/down", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
   secure.server().Get("/across", [](const httplib::Request&, httplib::Response& res) {
     res.set_redirect("/page");
   });
@@ -325,8 +323,8 @@ TEST_F(WebTest, RedirectsNeverLeaveTlsForPlainHttp) {
   EXPECT_TRUE(env.logMessages().isEmpty());
   EXPECT_EQ(GetHTML(base + "/down"), "");
   EXPECT_EQ(reachedNew, 0);
-  EXPECT_EQ(env.logMessages(), QStringList{"Network failure: redirect from https to http refused (" +
-                                           base + "/down)"})
+  EXPECT_EQ(env.logMessages(),
+            QStringList{"Network failure: redirect from https to http refused (" + base + "/down)"})
       << env.logMessages().join('\n').toStdString();
   client.closeConnections();  // the server stops without waiting for them
 }
@@ -358,10 +356,9 @@ TEST_F(WebTest, AnswersStopAtFourMegabytes) {
     SCOPED_TRACE(c.path);
     QFile::remove(logFilePath());
     EXPECT_EQ(GetHTML(url(c.path)).size(), c.page);
-    EXPECT_EQ(env.logMessages(),
-              c.failure.isEmpty() ? QStringList()
-                                  : QStringList{"Network failure: " + c.failure + " (" +
-                                                url(c.path) + ")"});
+    EXPECT_EQ(env.logMessages(), c.failure.isEmpty() ? QStringList()
+                                                     : QStringList{"Network failure: " + c.failure +
+                                                                   " (" + url(c.path) + ")"});
     HttpRequest request;
     request.url = url(c.path).toUtf8();
     EXPECT_LE(client.perform(request).body.size(), qsizetype(kCap));

@@ -163,7 +163,8 @@ HttpResponse postForm(const QString& url, const QString& formData, long serverPo
   const QString failure = describeNetworkFailure(response);
   if (!failure.isEmpty())
     LogIt(QStringLiteral("modMain.HttpPost"), QStringLiteral("Network failure: ") + failure +
-                                                  QStringLiteral(" (") + url.trimmed() + QChar(')'));
+                                                  QStringLiteral(" (") + url.trimmed() +
+                                                  QChar(')'));
   return response;
 }
 
@@ -201,9 +202,8 @@ void DownloadBinary(const QString& fileName) {
     LogIt(source, QStringLiteral("Preparing to download ") + fileName);
     // Put in place whole; a link planted under the name is replaced, never
     // written through (the server's bytes would land wherever it points).
-    if (const int failure =
-            replaceFileContents(state().gstrPath + fileName, response.body, 0644,
-                                ExistingFileMode::Replace, SymbolicLink::Replace))
+    if (const int failure = replaceFileContents(state().gstrPath + fileName, response.body, 0644,
+                                                ExistingFileMode::Replace, SymbolicLink::Replace))
       throw writeError(failure, source);
     LogIt(source, QStringLiteral("Finished downloading ") + fileName);
     LogIt(source, QStringLiteral("Total bytes downloaded: ") +

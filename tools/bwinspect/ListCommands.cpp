@@ -39,8 +39,8 @@ std::unique_ptr<bw::Auctions> openWholeList(bw::Program& program, const QString&
           << (holder.isEmpty() ? QStringLiteral("another program") : holder) << " (lock file "
           << lock->lockFileName() << "); nothing changed\n";
     } else {
-      err << "bwinspect " << name << ": " << path << " could not be locked ("
-          << lock->failure() << ") (lock file " << lock->lockFileName() << "); nothing changed\n";
+      err << "bwinspect " << name << ": " << path << " could not be locked (" << lock->failure()
+          << ") (lock file " << lock->lockFileName() << "); nothing changed\n";
     }
     return nullptr;
   }

@@ -200,7 +200,8 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   if (result != CURLE_OK) {
     response.error = curl_easy_strerror(result);
     response.failure = failureOf(result, response.status != 0);
-    if (body.overflow || result == CURLE_FILESIZE_EXCEEDED) response.failure = HttpFailure::TooLarge;
+    if (body.overflow || result == CURLE_FILESIZE_EXCEEDED)
+      response.failure = HttpFailure::TooLarge;
     // https is the one scheme allowed after https: only a redirect elsewhere
     // can be refused as unsupported.
     else if (secure && result == CURLE_UNSUPPORTED_PROTOCOL) {

@@ -294,7 +294,8 @@ TEST(BidProtocolTest, RedirectedAndEndlessAnswersAreUnknownAndGoNowhere) {
   marketsim::ManualClock clock(SimulatedMarketplace::kStartUtcMs);
   auto elsewhere = marketsim::Simulator::fromJson(
       R"({"accounts": [{"id": "sniper", "password": "secret"}],
-          "auctions": [{"item": 101, "seller": "shop", "startPrice": 10, "endsIn": 600}]})", clock);
+          "auctions": [{"item": 101, "seller": "shop", "startPrice": 10, "endsIn": 600}]})",
+      clock);
   ASSERT_TRUE(elsewhere->start(0));
   const std::string away = elsewhere->baseUrl() + "/aw-cgi/eBayISAPI.dll";
   SimulatedMarketplace market(R"({"accounts": [{"id": "sniper", "password": "secret"}],
@@ -304,7 +305,8 @@ TEST(BidProtocolTest, RedirectedAndEndlessAnswersAreUnknownAndGoNowhere) {
       "faults": [{"match": "MakeBid&item=101", "kind": "redirect", "location": ")" +
                               away + R"("},
                  {"match": "AcceptBid&item=102", "kind": "redirect", "status": 303,
-                  "location": ")" + away + R"("},
+                  "location": ")" +
+                              away + R"("},
                  {"match": "MakeBid&item=103", "kind": "endless"}]})");
   const struct {
     const char* item;
@@ -342,16 +344,17 @@ TEST(BidProtocolTest, AProblemPageNeverWritesThroughAPlantedLink) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("mine");
   }
-  ASSERT_TRUE(QFile::link(victim, market.env.dataFolder() +
-                                      BidProtocol::problemPageName(QStringLiteral("112"),
-                                                                   DateTime::localNow())));
+  ASSERT_TRUE(QFile::link(
+      victim, market.env.dataFolder() +
+                  BidProtocol::problemPageName(QStringLiteral("112"), DateTime::localNow())));
   Auction auction = sniperBid("112");
   EXPECT_EQ(BidProtocol().PlaceBid(auction), BidResult::Unknown);
   QFile file(victim);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "mine");
   const QStringList log = market.env.logMessages();
-  EXPECT_TRUE(log.contains(QStringLiteral("ERROR: 58 File already exists"))) << log.join('\n').toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("ERROR: 58 File already exists")))
+      << log.join('\n').toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("Finished Placing Bid. Result: UNKNOWN ERROR")));
 }
 

@@ -109,8 +109,8 @@ void serve(Market& market, const httplib::Request& req, httplib::Response& res) 
   if (kind == "redirect") {
     // Sent elsewhere before anything is done.
     waitOutbound();
-    market.finish(admission.seq, HttpAnswer{admission.fault->status, "", "", {}, "", "", "redirect"},
-                  kind);
+    market.finish(admission.seq,
+                  HttpAnswer{admission.fault->status, "", "", {}, "", "", "redirect"}, kind);
     res.status = admission.fault->status;
     res.set_header("Location", admission.fault->location);
     res.set_content("<html><body>Moved to " + admission.fault->location + "</body></html>",

@@ -266,8 +266,8 @@ const char* const kHostile = R"({
              {"match": "ViewItem&item=1", "kind": "endless"}]})";
 
 std::string keyFor(Sim& sim, const std::string& amount) {
-  return reader::bidKey(sim.post("/aw-cgi/eBayISAPI.dll",
-                                 "MfcISAPICommand=MakeBid&item=1&maxbid=" + amount));
+  return reader::bidKey(
+      sim.post("/aw-cgi/eBayISAPI.dll", "MfcISAPICommand=MakeBid&item=1&maxbid=" + amount));
 }
 
 TEST(Faults, HeldAnswerIsActedOnAtArrivalAndWaitsForItsRelease) {
@@ -320,7 +320,8 @@ TEST(Faults, HeldAnswerWithALimitGoesAtItsTimeAndAStopEndsEveryHold) {
 
 TEST(Faults, RedirectSendsTheRequestElsewhereWithoutActingOnIt) {
   Sim sim(kHostile);
-  auto moved = sim.request("POST", "/aw-cgi/eBayISAPI.dll", "MfcISAPICommand=MakeBid&item=1&maxbid=11");
+  auto moved =
+      sim.request("POST", "/aw-cgi/eBayISAPI.dll", "MfcISAPICommand=MakeBid&item=1&maxbid=11");
   ASSERT_TRUE(moved);
   EXPECT_EQ(moved->status, 307);
   EXPECT_EQ(moved->get_header_value("Location"), "http://127.0.0.1:9/elsewhere");
@@ -380,7 +381,8 @@ TEST(TimePage, ShiftedAndLateAsTheScenarioOrTheControlAddressSays) {
   EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
 
   httplib::Client control("127.0.0.1", sim.sim->port());
-  ASSERT_TRUE(control.Post("/__sim/timepage", R"({"shift": -2.5, "delayMs": 0})", "application/json"));
+  ASSERT_TRUE(
+      control.Post("/__sim/timepage", R"({"shift": -2.5, "delayMs": 0})", "application/json"));
   sim.advance(3000);
   EXPECT_EQ(reader::officialTime(sim.get("/aw-cgi/eBayISAPI.dll?TimeShow")), "Dec-11-26 05:00:00");
   auto refused = control.Post("/__sim/timepage", R"({"shift": "late"})", "application/json");

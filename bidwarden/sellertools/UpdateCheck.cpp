@@ -35,7 +35,7 @@ void writeIniFile(const QByteArray& body) {
   writeTextFile(iniFilePath(), fromCp1252(body) + QStringLiteral("\r\n"), FileAccess::Shared);
 }
 
-// Whether `origin`'s scheme, host and port are those of `base`.
+// Whether `address` has the scheme, host and port of `base`.
 bool sameOrigin(const QUrl& address, const QString& base) {
   const QUrl own(base.trimmed());
   if (!own.isValid() || own.host().isEmpty()) return false;

@@ -200,13 +200,13 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   if (result != CURLE_OK) {
     response.error = curl_easy_strerror(result);
     response.failure = failureOf(result, response.status != 0);
-    if (body.overflow || result == CURLE_FILESIZE_EXCEEDED)
+    if (body.overflow || result == CURLE_FILESIZE_EXCEEDED) {
       response.failure = HttpFailure::TooLarge;
-    // https is the one scheme allowed after https: only a redirect elsewhere
-    // can be refused as unsupported.
-    else if (secure && result == CURLE_UNSUPPORTED_PROTOCOL) {
+    } else if (secure && result == CURLE_UNSUPPORTED_PROTOCOL) {
+      // https is the one scheme allowed after https: only a redirect
+      // elsewhere is refused as unsupported. The address it was to go to:
       response.failure = HttpFailure::InsecureRedirect;
-      char* refused = nullptr;  // the address it was to go to
+      char* refused = nullptr;
       if (response.redirectTo.isEmpty() &&
           curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &refused) == CURLE_OK && refused != nullptr)
         response.redirectTo = refused;

@@ -158,6 +158,12 @@ TEST(UpdateCheck, TheUpdateServerCannotSteerTheProgram) {
   // The user's own update server (here the simulator) may name itself.
   EXPECT_EQ(str(readProfileString(ini, "Application", "CurrentVersion", "", 127)), "2.5.12");
   EXPECT_EQ(str(state().gstrHelpURL), "https://help.example/");
+
+  // An address it stored before these checks is not followed either.
+  server.env.settings.setValue("URLs", "IniFile", "http://evil.example/BidWarden.ini");
+  server.check.GetNewIniFile();
+  EXPECT_FALSE(server.env.http.requests().back().url.contains("evil"));
+  EXPECT_EQ(server.iniFetches(), 2);
 }
 
 TEST(UpdateCheck, AnUnreachableServerKeepsTheLocalIniFile) {

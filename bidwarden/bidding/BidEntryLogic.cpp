@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/Format.h"
 #include "settings/InputHelpers.h"
+#include "list/AuctionRecord.h"
 #include "list/Auctions.h"
 #include "model/Auction.h"
 #include "core/ProcessState.h"
@@ -380,6 +381,11 @@ void BidEntryLogic::ok() {
               "eBay requires for bids of $15,000 or higher."),
           IMessageBox::Icon::Exclamation, QStringLiteral("Bid is too high"));
       if (deps_.view != nullptr) deps_.view->focus(BidEntryBox::Amount);
+      return;
+    }
+    if (form_.password1.trimmed().size() > kBidPasswordMaxLength) {
+      message(bidPasswordTooLongText(), IMessageBox::Icon::Exclamation, bidPasswordTooLongTitle());
+      if (deps_.view != nullptr) deps_.view->focus(BidEntryBox::Password1);
       return;
     }
     if (form_.keepDefaultEnabled && form_.keepDefault && deps_.settings != nullptr) {

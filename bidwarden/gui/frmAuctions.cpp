@@ -753,7 +753,18 @@ bool frmAuctions::lockFileToOpen(const QString& path) {
   if (program_.TheAuctions && program_.TheAuctions->FileName() == path)
     return true;  // held already
   auto lock = std::make_unique<AuctionsFileLock>(path);
-  if (!lock->tryLock()) {
+  if (!lock->tryLock() && !lock->heldElsewhere()) {
+    LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
+          path + QStringLiteral(" could not be locked: ") + lock->failure());
+    showMessage(MessageSpec{
+        QStringLiteral("The auctions file ") + path + QStringLiteral(" could not be locked (") +
+            lock->failure() +
+            QStringLiteral("). Bid Warden does not open a file that another program could change "
+                           "at the same time."),
+        IMessageBox::Icon::Exclamation, QStringLiteral("Auctions File Not Opened")});
+    return false;
+  }
+  if (!lock->isLocked()) {
     const QString holder = lock->holder();
     LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
           path + QStringLiteral(" is open in ") +

@@ -138,11 +138,13 @@ void frmBidEntry::build() {
   txtQuantity->setMaxLength(4);
   txtUserID = new QLineEdit;
   txtUserID->setMaxLength(50);
+  // Longer than the 50 characters a bid keeps: a longer password is refused
+  // on OK with a message, never cut here without a word.
   txtPassword1 = new QLineEdit;
-  txtPassword1->setMaxLength(50);
+  txtPassword1->setMaxLength(256);
   txtPassword1->setEchoMode(QLineEdit::Password);
   txtPassword2 = new QLineEdit;
-  txtPassword2->setMaxLength(50);
+  txtPassword2->setMaxLength(256);
   txtPassword2->setEchoMode(QLineEdit::Password);
   for (QLineEdit* edit : {txtAmount, txtQuantity, txtUserID, txtPassword1, txtPassword2}) {
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 14);

@@ -235,9 +235,10 @@ QWidget* frmOptions::generalTab() {
 QWidget* frmOptions::identificationTab() {
   auto* tab = new QWidget;
   txtEbayID = box(tab, 64, 200);
-  txtEbayPW = box(tab, 50, 200);
+  // A password over 50 characters is refused on OK, never cut here.
+  txtEbayPW = box(tab, 256, 200);
   txtEbayPW->setEchoMode(QLineEdit::Password);
-  txtEbayPWVerify = box(tab, 50, 200);
+  txtEbayPWVerify = box(tab, 256, 200);
   txtEbayPWVerify->setEchoMode(QLineEdit::Password);
   chkEbayRetain = new QCheckBox(QStringLiteral("Remember this information"), tab);
   lblScrambledOnly = wrapped(

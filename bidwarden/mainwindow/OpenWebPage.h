@@ -10,7 +10,8 @@ inline constexpr const char* kProbeFileName = "temphtm.HTM";
 
 // Hands an address to the browser: the desktop's "open" action when
 // `oneInstance`, else the program associated with HTML pages started anew
-// with the address as one argument. Failures are logged, never thrown.
+// with "--" and the address as its arguments. An address that reads as an
+// option ("-...") is refused. Failures are logged, never thrown.
 void OpenWebPage(IShell* shell, const QString& dataFolder, const QString& address,
                  bool oneInstance);
 

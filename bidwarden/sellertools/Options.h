@@ -103,7 +103,8 @@ class OptionsLogic {
 
  private:
   void chooseSound(QString& pending, const QString& path);
-  void saveOptionSettings();
+  // True when a keyring runs but refused the password.
+  bool saveOptionSettings();
 
   OptionsDependencies deps_;
   int initialTab_ = 0;

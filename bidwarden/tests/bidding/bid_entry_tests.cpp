@@ -399,18 +399,27 @@ TEST_F(BidEntryTest, KeptDefaultSnipeTimeIsStoredWhenChanged) {
   EXPECT_EQ(settings().DefaultSnipeSeconds, 8);
 }
 
-TEST_F(BidEntryTest, OkChecksQuantityAndTheBidLimit) {
+TEST_F(BidEntryTest, OkChecksQuantityTheBidLimitAndThePasswordLength) {
+  const QString longest(50, u'p');
   const struct {
     const char* quantity;
     const char* amount;
+    QString password;
     const char* message;  // empty: accepted
-  } cases[] = {{"2", "20", "Invalid Quantity: Quantity specified exceeds quantity available"},
-               {"1", "15000",
-                "Bid is too high: Bid Warden can not place bids this high due to extra validation "
-                "information that eBay requires for bids of $15,000 or higher."},
-               {"1", "14999.99", ""}};
+  } cases[] = {
+      {"2", "20", "p", "Invalid Quantity: Quantity specified exceeds quantity available"},
+      {"1", "15000", "p",
+       "Bid is too high: Bid Warden can not place bids this high due to extra validation "
+       "information that eBay requires for bids of $15,000 or higher."},
+      {"1", "14999.99", "p", ""},
+      // The auctions file keeps 50 characters: a longer one would be cut.
+      {"1", "20", longest + u'p',
+       "Password Too Long: The password is longer than 50 characters. Bid Warden keeps at most "
+       "50 characters of a password with a bid, and a shortened password would be refused."},
+      {"1", "20", longest, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount);
+    SCOPED_TRACE(c.password.size());
     Auction a = auction;
     FakeBidEntryView v;
     RecordingMessageBox box;
@@ -420,8 +429,8 @@ TEST_F(BidEntryTest, OkChecksQuantityAndTheBidLimit) {
     dialog.setText(BidEntryBox::Quantity, c.quantity);
     dialog.setText(BidEntryBox::Amount, c.amount);
     dialog.setText(BidEntryBox::UserId, "u");
-    dialog.setText(BidEntryBox::Password1, "p");
-    dialog.setText(BidEntryBox::Password2, "p");
+    dialog.setText(BidEntryBox::Password1, c.password);
+    dialog.setText(BidEntryBox::Password2, c.password);
     dialog.ok();
     if (*c.message) {
       ASSERT_EQ(box.shown.size(), 1u);

@@ -146,8 +146,8 @@ TEST_F(MainWindowCommandsTest, OpenPagesUseOneWindowForOneRowAndOwnWindowsForMan
   commands.mnuActionOpenAuction_Click();
   EXPECT_EQ(env.shell.opened.size(), 1);
   ASSERT_EQ(env.shell.started.size(), 3);
-  EXPECT_TRUE(env.shell.started[0][1].endsWith(QStringLiteral("item=1")));
-  EXPECT_TRUE(env.shell.started[2][1].endsWith(QStringLiteral("item=3")));
+  EXPECT_TRUE(env.shell.started[0].last().endsWith(QStringLiteral("item=1")));
+  EXPECT_TRUE(env.shell.started[2].last().endsWith(QStringLiteral("item=3")));
 }
 
 TEST_F(MainWindowCommandsTest, CancelPendingBidClearsRereadsAndRepaints) {

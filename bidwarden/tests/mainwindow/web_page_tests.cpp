@@ -23,7 +23,7 @@ TEST(OpenWebPageTest, NewInstanceStartsTheHtmlProgramWithTheAddressAsOneArgument
   env.shell.programs.insert(QStringLiteral("text/html"), QStringLiteral(" /usr/bin/browser "));
   OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("http://h/a b&c"), false);
   ASSERT_EQ(env.shell.started.size(), 1);
-  EXPECT_EQ(env.shell.started[0], (QStringList{"/usr/bin/browser", "http://h/a b&c"}));
+  EXPECT_EQ(env.shell.started[0], (QStringList{"/usr/bin/browser", "--", "http://h/a b&c"}));
   EXPECT_FALSE(QFile::exists(env.dataFolder() + QLatin1String(kProbeFileName)));
 
   env.shell.result = false;
@@ -48,6 +48,35 @@ TEST(OpenWebPageTest, UnwritableProbeFileIsLoggedNotThrown) {
               QStringLiteral("http://h/"), false);
   EXPECT_TRUE(env.logMessages().back().startsWith(QStringLiteral("ERROR: 75 ")));
   EXPECT_TRUE(env.shell.started.isEmpty());
+}
+
+// An address is never taken for one of the browser's options, and a link
+// planted where the probe file goes is never written through.
+TEST(OpenWebPageTest, NeitherAnOptionNorAPlantedLinkIsFollowed) {
+  TestEnvironment env;
+  env.shell.programs.insert(QStringLiteral("text/html"), QStringLiteral("browser"));
+  for (const bool oneInstance : {true, false}) {
+    OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("--new-window=file:///etc"),
+                oneInstance);
+    OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral(" -P evil"), oneInstance);
+  }
+  EXPECT_TRUE(env.shell.opened.isEmpty());
+  EXPECT_TRUE(env.shell.started.isEmpty());
+  EXPECT_TRUE(env.logMessages().contains(
+      QStringLiteral("Refused to open \"--new-window=file:///etc\": not a web address")));
+
+  const QString victim = env.dataFolder() + QStringLiteral("victim.txt");
+  {
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+  }
+  ASSERT_TRUE(QFile::link(victim, env.dataFolder() + QLatin1String(kProbeFileName)));
+  OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("http://h/"), false);
+  QFile file(victim);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "mine");
+  EXPECT_EQ(env.shell.started.size(), 1);
 }
 
 }  // namespace

@@ -91,6 +91,18 @@ TEST_F(SellerDialogs, OptionsFromTheBidDialogAndThePasswordRule) {
   dialog.txtMinutes->setText("5");
   QTest::keyClicks(dialog.txtMinutes, "1.5");
   EXPECT_EQ(str(dialog.txtMinutes->text()), "515");
+
+  // Longer than a bid keeps: typed whole, refused on OK, the dialog stays.
+  const QString tooLong(51, u'p');
+  dialog.txtEbayPW->clear();
+  dialog.txtEbayPWVerify->clear();
+  QTest::keyClicks(dialog.txtEbayPW, tooLong);
+  QTest::keyClicks(dialog.txtEbayPWVerify, tooLong);
+  EXPECT_EQ(dialog.txtEbayPW->text(), tooLong);
+  QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+  ASSERT_FALSE(env.messageBox.shown.empty());
+  EXPECT_EQ(str(env.messageBox.shown.back().title), "Password Too Long");
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 const char* const kScenario = R"({

@@ -6,6 +6,7 @@
 
 #include <QJsonObject>
 
+#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -83,6 +84,7 @@ struct HttpAnswer {
   std::string command;
   std::string item;
   std::string outcome;
+  int delayMs = 0;  // answered this much later (a slow time page)
 };
 
 struct Admission {
@@ -115,6 +117,18 @@ class Market {
   std::string addAuction(const std::string& json);
   std::string addRivalBid(const std::string& json);
   void setClockOffsetMs(std::int64_t offsetMs);
+  // {"shift": seconds, "delayMs": ms}: the time page's shift and delay.
+  void setTimePage(const std::string& json);
+  void addFault(const std::string& json);
+
+  // Held answers ("hold" faults): each waits until released, until its
+  // `maxMs` (when above 0) has passed or until the simulator stops.
+  void holdAnswer(int maxMs);
+  // Releases every answer held now; how many.
+  int releaseHeld();
+  // The simulator stops: held answers go and endless ones end.
+  void stopServing();
+  bool stopping() const;
 
   // For tests of the rules.
   BidResult placeBid(const std::string& item, const std::string& bidder, Cents max, int quantity);
@@ -168,6 +182,11 @@ class Market {
   std::int64_t nextSeq_ = 1;
   std::mt19937 jitter_{20261212};
   std::int64_t nextKey_ = 1;
+
+  std::condition_variable released_;
+  std::uint64_t releases_ = 0;  // counts calls of releaseHeld
+  int held_ = 0;
+  bool stopping_ = false;
 };
 
 }  // namespace marketsim

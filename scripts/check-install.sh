@@ -85,6 +85,10 @@ if command -v systemd-analyze >/dev/null; then
   mkdir -m 700 "$scratch/runtime"
   MANPATH=$prefix/share/man XDG_RUNTIME_DIR=$scratch/runtime systemd-analyze verify --user "$unit" ||
     fail "systemd-analyze verify refuses $unit"
+  exposure=$(XDG_RUNTIME_DIR=$scratch/runtime systemd-analyze security --user --offline=yes "$unit" |
+    sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
+  echo "-- exposure of the unit: $exposure"
+  awk -v e="$exposure" 'BEGIN { exit !(e != "" && e < 5) }' || fail "$unit is exposed: ${exposure:-unknown}"
 fi
 
 step "--version and --help, without a display"

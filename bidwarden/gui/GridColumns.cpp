@@ -16,7 +16,7 @@ constexpr int kTwipsPerPixel = 15;
 int needTwips(const QTableView& grid, int column) {
   const QAbstractItemModel* model = grid.model();
   int pixels = grid.horizontalHeader()->sectionSizeHint(column);
-  // The description gives way first and shows what fits of its text.
+  // The description shows what fits of its text.
   if (column != 2) {
     QStyleOptionViewItem option;
     option.initFrom(&grid);

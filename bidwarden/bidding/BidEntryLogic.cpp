@@ -20,7 +20,6 @@ namespace {
 
 const QString kLoadSource = QStringLiteral("frmBidEntry.Form_Load");
 const QString kOkSource = QStringLiteral("frmBidEntry.cmdOK_Click");
-const QString kProgramTitle = QStringLiteral("BidWarden");
 const QString kAmountPattern = QStringLiteral("###,###,##0.00");
 constexpr std::int64_t kBidLimitWhole = 15000;
 
@@ -424,7 +423,7 @@ void BidEntryLogic::placeNow() {
       deps_.placer != nullptr ? deps_.placer->PlaceBid(*auction_) : BidResult::NotAttempted;
   lastResult_ = code;
   const auto plain = [this](const QString& text) {
-    message(text, IMessageBox::Icon::None, kProgramTitle);
+    message(text, IMessageBox::Icon::None, programTitle());
   };
   const auto save = [this] {
     if (deps_.window != nullptr) deps_.window->saveAuctions();

@@ -1,4 +1,5 @@
 #include "gui/frmBidEntry.h"
+#include "gui/DialogLook.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -71,7 +72,8 @@ int keyCode(const QKeyEvent* key) {
 
 }  // namespace
 
-frmBidEntry::frmBidEntry(BidEntryDependencies dependencies, QWidget* parent) : QDialog(parent) {
+frmBidEntry::frmBidEntry(BidEntryDependencies dependencies, QWidget* parent)
+    : QDialog(parent, kFixedDialogFlags) {
   dependencies.view = this;
   logic_ = std::make_unique<BidEntryLogic>(dependencies);
   build();
@@ -142,10 +144,10 @@ void frmBidEntry::build() {
   // on OK with a message, never cut here without a word.
   txtPassword1 = new QLineEdit;
   txtPassword1->setMaxLength(256);
-  txtPassword1->setEchoMode(QLineEdit::Password);
+  maskPassword(txtPassword1);
   txtPassword2 = new QLineEdit;
   txtPassword2->setMaxLength(256);
-  txtPassword2->setEchoMode(QLineEdit::Password);
+  maskPassword(txtPassword2);
   for (QLineEdit* edit : {txtAmount, txtQuantity, txtUserID, txtPassword1, txtPassword2}) {
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 14);
   }

@@ -52,11 +52,11 @@ int main(int argc, char* argv[]) {
   if (bw::demoRequested(argc, argv)) {
     demo = std::make_unique<bw::DemoMarketplace>(bw::DemoMarketplace::bundledFiles());
     if (!demo->start()) {
-      QMessageBox::critical(nullptr, QStringLiteral("Bid Warden"), demo->error());
+      QMessageBox::critical(nullptr, bw::programTitle(), demo->error());
       return 1;
     }
     if (!demo->error().isEmpty()) {
-      QMessageBox::warning(nullptr, QStringLiteral("Bid Warden"), demo->error());
+      QMessageBox::warning(nullptr, bw::programTitle(), demo->error());
     }
     demo->pointProgramAtIt();
   }

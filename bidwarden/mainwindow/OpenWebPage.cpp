@@ -7,8 +7,19 @@
 
 namespace bw {
 
-void OpenWebPage(IShell* shell, const QString& dataFolder, const QString& address,
-                 bool oneInstance) {
+namespace {
+void tellNoBrowser(IMessageBox* messageBox, const QString& address) {
+  if (messageBox == nullptr) return;
+  messageBox->show(QStringLiteral("No web browser could be started to open this address:\n\n") +
+                       address +
+                       QStringLiteral("\n\nChoose a default web browser in the desktop's "
+                                      "settings, or copy the address into a browser."),
+                   IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation, programTitle());
+}
+}  // namespace
+
+void OpenWebPage(IShell* shell, const QString& dataFolder, const QString& address, bool oneInstance,
+                 IMessageBox* messageBox) {
   const QString source = QStringLiteral("frmAuctions.OpenWebPage");
   try {
     // Addresses may come from the update server: one that reads as an
@@ -20,8 +31,10 @@ void OpenWebPage(IShell* shell, const QString& dataFolder, const QString& addres
     }
     if (oneInstance) {
       LogIt(source, QStringLiteral("Opening URL in existing browser instance"));
-      if (shell == nullptr || !shell->openUrl(address))
+      if (shell == nullptr || !shell->openUrl(address)) {
         LogIt(source, QStringLiteral("URL Failed (one browser option). RC = 0"));
+        tellNoBrowser(messageBox, address);
+      }
       return;
     }
     LogIt(source, QStringLiteral("Opening URL in new browser instance"));
@@ -34,12 +47,15 @@ void OpenWebPage(IShell* shell, const QString& dataFolder, const QString& addres
                   QStringLiteral("Path/File access error"));
     const QString browser =
         shell != nullptr ? shell->programForType(QStringLiteral("text/html")).trimmed() : QString();
+    const bool started =
+        !browser.isEmpty() && shell->startProgram(browser, {QStringLiteral("--"), address});
     if (browser.isEmpty()) {
       LogIt(source, QStringLiteral("Could not find associated Browser"));
-    } else if (!shell->startProgram(browser, {QStringLiteral("--"), address})) {
+    } else if (!started) {
       LogIt(source, QStringLiteral("URL Failed (separate browser option). RC = 0"));
     }
     QFile::remove(probePath);
+    if (!started) tellNoBrowser(messageBox, address);
   } catch (const Error& e) {
     logError(QStringLiteral("modMain.OpenWebPage"), e);
   } catch (...) {

@@ -146,6 +146,13 @@ void OptionsLogic::setRemember(bool on) {
   }
 }
 
+QString OptionsLogic::okHint() const {
+  return okEnabled() ? QString()
+                     : QStringLiteral(
+                           "The password and its verification differ "
+                           "(Identification tab).");
+}
+
 bool OptionsLogic::passwordStoredOnlyScrambled() const { return bw::passwordStoredOnlyScrambled(); }
 
 QString OptionsLogic::leaveReSynch(const QString& text) {

@@ -105,7 +105,7 @@ void LogIt(const QString& source, const QString& message) {
     if (IMessageBox* box = processPlatform().messageBox) {
       try {
         box->show(QStringLiteral("modMain.LogIt") + description, IMessageBox::Buttons::Ok,
-                  IMessageBox::Icon::Critical, QStringLiteral("BidWarden"));
+                  IMessageBox::Icon::Critical, programTitle());
       } catch (...) {
       }
     }

@@ -105,7 +105,7 @@ TEST_F(LogItTest, OnlyTheFirstTwoFailuresShowAMessageBox) {
   ASSERT_EQ(env.messageBox.shown.size(), 2u);
   EXPECT_EQ(env.messageBox.shown[0].text, "modMain.LogItPath/File access error");
   EXPECT_EQ(env.messageBox.shown[0].icon, IMessageBox::Icon::Critical);
-  EXPECT_EQ(env.messageBox.shown[0].title, "BidWarden");
+  EXPECT_EQ(env.messageBox.shown[0].title, "Bid Warden");
 }
 
 }  // namespace

@@ -68,8 +68,11 @@ TEST_F(FrmBidEntryTest, ControlsCarryTheirCaptionsLimitsAndMasks) {
                 {dialog.txtPassword2, 256}};
   for (const auto& limit : limits)
     EXPECT_EQ(limit.box->maxLength(), limit.maxLength) << limit.box->objectName().toStdString();
-  EXPECT_EQ(dialog.txtPassword1->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(dialog.txtPassword2->echoMode(), QLineEdit::Password);
+  for (QLineEdit* password : {dialog.txtPassword1, dialog.txtPassword2}) {
+    password->setText(QStringLiteral("pw"));
+    EXPECT_EQ(password->displayText(), QStringLiteral("**"));
+    password->clear();
+  }
   EXPECT_TRUE(dialog.cmdOK->isDefault());
   EXPECT_FALSE(dialog.cmdOK->isEnabled());
   EXPECT_FALSE(dialog.txtQuantity->isEnabled());

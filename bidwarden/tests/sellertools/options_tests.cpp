@@ -69,13 +69,15 @@ TEST_F(Options, UseDefaultsFollowsTheSwatches) {
   EXPECT_TRUE(o.useDefaultColours);
 }
 
-TEST_F(Options, OkNeedsPasswordsEqualInCase) {
+TEST_F(Options, OkNeedsPasswordsEqualInCaseAndSaysSoWhenOff) {
   OptionsLogic o = opened();
-  o.password = "Secret";
-  o.passwordVerify = "secret";
+  o.editPassword("Secret");
+  o.editPasswordVerify("secret");
   EXPECT_FALSE(o.okEnabled());
-  o.passwordVerify = "Secret";
+  EXPECT_FALSE(o.okHint().isEmpty());
+  o.editPasswordVerify("Secret");
   EXPECT_TRUE(o.okEnabled());
+  EXPECT_TRUE(o.okHint().isEmpty());
 }
 
 TEST_F(Options, FieldsRefilledOnLeaving) {

@@ -14,6 +14,7 @@
 #include "gui/frmEbaySaleOptions.h"
 #include "gui/frmMassAddEbay.h"
 #include "gui/frmNotes.h"
+#include "gui/SmallWindows.h"
 #include "gui/frmOptions.h"
 #include "support/SimulatedMarketplace.h"
 
@@ -32,6 +33,38 @@ class SellerDialogs : public ::testing::Test {
   FakeAuctionOperations offline;
   Auctions list{AuctionsDependencies{&offline, nullptr, nullptr}};
 };
+
+// A fixed dialog has a title and a close box, no minimise or maximise box,
+// and keeps its size; a password box shows a "*" for each character.
+TEST_F(SellerDialogs, FixedDialogsKeepTheirSizeWithoutMinimiseOrMaximiseAndMaskWithStars) {
+  frmOptions options({.host = nullptr, .messageBox = &env.messageBox, .sound = &env.sound});
+  frmAddURL addUrl(nullptr, &env.messageBox);
+  frmNotes notes(list, nullptr);
+  frmMassAddEbay massAdd({.http = &env.http,
+                          .messageBox = &env.messageBox,
+                          .auctions = &list,
+                          .host = nullptr,
+                          .view = nullptr,
+                          .sleep = {}});
+  frmEbaySaleOptions sale(&list, &offline, &env.messageBox, nullptr);
+  gui::frmAbout about({});
+  gui::frmAlert alert({}, {});
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&options, &addUrl, &notes, &massAdd, &sale,
+                                                         &about, &alert}) {
+    SCOPED_TRACE(str(dialog->metaObject()->className()));
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    dialog->show();
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    dialog->hide();
+  }
+  for (QLineEdit* password : {options.txtEbayPW, options.txtEbayPWVerify, massAdd.txtPassword}) {
+    password->setText(QStringLiteral("pw"));
+    EXPECT_EQ(str(password->displayText()), "**");
+  }
+}
 
 TEST_F(SellerDialogs, NotesStopTypingAt250AndStampTheDateAtTheCaret) {
   frmNotes dialog(list, nullptr);

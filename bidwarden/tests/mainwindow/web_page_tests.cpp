@@ -90,8 +90,9 @@ TEST(OpenWebPageTest, NeitherAnOptionNorAPlantedLinkIsFollowed) {
   env.shell.programs.insert(QStringLiteral("text/html"), QStringLiteral("browser"));
   for (const bool oneInstance : {true, false}) {
     OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("--new-window=file:///etc"),
-                oneInstance);
-    OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral(" -P evil"), oneInstance);
+                oneInstance, &env.messageBox);
+    OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral(" -P evil"), oneInstance,
+                &env.messageBox);
   }
   EXPECT_TRUE(env.shell.opened.isEmpty());
   EXPECT_TRUE(env.shell.started.isEmpty());
@@ -105,7 +106,7 @@ TEST(OpenWebPageTest, NeitherAnOptionNorAPlantedLinkIsFollowed) {
     file.write("mine");
   }
   ASSERT_TRUE(QFile::link(victim, env.dataFolder() + QLatin1String(kProbeFileName)));
-  OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("http://h/"), false);
+  OpenWebPage(&env.shell, env.dataFolder(), QStringLiteral("http://h/"), false, &env.messageBox);
   QFile file(victim);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   EXPECT_EQ(file.readAll(), "mine");

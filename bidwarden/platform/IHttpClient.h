@@ -51,7 +51,7 @@ struct HttpResponse {
       if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
     return QByteArray();
   }
-  QByteArray redirectTo;        // where a redirect that was not followed led
+  QByteArray redirectTo;  // where a redirect that was not followed led
 };
 
 // What a caller does while a transfer runs: the window layer keeps painting,

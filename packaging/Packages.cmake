@@ -26,7 +26,7 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/AddHomepage.cmake)
 
 set(CPACK_DEBIAN_REELVISE_PACKAGE_NAME reelvise)
 set(CPACK_DEBIAN_REELVISE_PACKAGE_SECTION video)
-set(CPACK_DEBIAN_REELVISE_PACKAGE_HOMEPAGE https://reelvise.quorvin.example/)
+set(CPACK_DEBIAN_REELVISE_PACKAGE_HOMEPAGE https://reelvise.quorvin.com/)
 # The windowing plug-ins are loaded by name, not linked.
 set(CPACK_DEBIAN_REELVISE_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_COMPONENT_REELVISE_DESCRIPTION

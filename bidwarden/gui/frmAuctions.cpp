@@ -33,6 +33,7 @@
 #include "app/Program.h"
 #include "app/StartupSettings.h"
 #include "gui/MainWindowSellerTools.h"
+#include "platform/linux/DataFolder.h"
 #include "gui/frmOptions.h"
 #include "gui/frmBidEntry.h"
 #include "core/Error.h"
@@ -129,24 +130,28 @@ class WindowMessageBox final : public IMessageBox {
 }  // namespace
 
 frmAuctions::frmAuctions(Program& program)
-    : program_(program),
-      alerts_(AlertCentreDependencies{this, program.platform().sound, program.platform().beep}),
-      refresh_(RefreshCycleDependencies{
-          this, this, &alerts_, &gridModel_, &program.clockSynchronizer(), program.platform().sound,
-          program.platform().beep, [this] { return program_.TheAuctions.get(); },
-          [this] { applyCommandStates(); },
-          [this] { return program_.clockSynchronizer().estimateStatusText(); }}),
-      recent_(program.platform().settings),
-      files_(FileCommandsDependencies{
-          this, this, program.platform().messageBox, program.platform().settings, this, &recent_,
-          [this] { refresh_.PopulateGrid(); }, [this] { populateRecentFilesMenu(); },
-          [this] {
-            const QString path = NextNewAuctionsFileName();
-            lockFileToOpen(path);
-            return path;
-          }}),
-      protocol_(BidProtocolDependencies{this, program_.platform().clock}),
-      sellerTools_(std::make_unique<MainWindowSellerTools>(*this, program)) {
+    : program_(program), windowMessageBox_(std::make_unique<WindowMessageBox>(
+                             [this](const MessageSpec& message) { return showMessage(message); })),
+      sellerTools_(std::make_unique<MainWindowSellerTools>(*this, program)),
+      rules_(program.attachWindow({
+          .statusPanel = this,
+          .progress = this,
+          .fileView = this,
+          .window = this,
+          .timers = this,
+          .alertWindow = this,
+          .commands = this,
+          .fileDialogs = this,
+          .auctionsWindow = this,
+          .sellerTools = sellerTools_.get(),
+          .messageBox = windowMessageBox_.get(),
+          // ProfitInfo carries the seller's answers into the new auction.
+          .askToTrackProfit = [this] { sellerTools_->askBeforeAdd(); },
+          .recentMenuChanged = [this] { populateRecentFilesMenu(); },
+          .version = programVersion(),
+          .updaterPath = helperProgram(QStringLiteral("Updater")),
+      })),
+      commands_(rules_.commands) {
   setObjectName(QStringLiteral("frmAuctions"));
   setWindowTitle(QStringLiteral("Bid Warden"));
   setWindowIcon(programIcon());
@@ -169,39 +174,17 @@ frmAuctions::frmAuctions(Program& program)
   statusBar()->addPermanentWidget(panel2_);
   tmrRefresh_ = new QTimer(this);
   tmrRefresh_->setInterval(1000);
-  connect(tmrRefresh_, &QTimer::timeout, this, [this] { refresh_.tmrRefresh_Timer(); });
-  scheduler_ = std::make_unique<SnipeScheduler>(SnipeSchedulerDependencies{
-      [this] { return program_.TheAuctions.get(); }, &protocol_, &program_.auctionOperations(),
-      this, this, this, &state().ProgramSettings, program_.platform().clock, &tickTimer_,
-      [this] { program_.clockSynchronizer().SynchronizeTimeToEbay(); }, nullptr,
-      [this] { return program_.clockSynchronizer().uncertaintyMs(); },
-      program_.platform().sleepInhibitor});
+  connect(tmrRefresh_, &QTimer::timeout, this, [this] { rules_.refresh.tmrRefresh_Timer(); });
   setMinimumSize(twips(kMinWindowWidth), twips(kMinWindowHeight));
-  windowMessageBox_ = std::make_unique<WindowMessageBox>(
-      [this](const MessageSpec& message) { return showMessage(message); });
-  MainWindowCommandsDependencies commands;
-  commands.view = this;
-  commands.statusPanel = this;
-  commands.messageBox = windowMessageBox_.get();
-  commands.shell = program_.platform().shell;
-  commands.beep = program_.platform().beep;
-  commands.timers = this;
-  commands.grid = &gridModel_;
-  commands.refresh = &refresh_;
-  commands.clockSynchronizer = &program_.clockSynchronizer();
-  commands.auctions = [this] { return program_.TheAuctions.get(); };
-  commands.dataFolder = state().gstrPath;
-  // ProfitInfo carries the seller's answers into the new auction.
-  commands.askToTrackProfit = [this] { sellerTools_->askBeforeAdd(); };
-  commands.snipeRecord = [this](const QString& number) { return scheduler_->record(number); };
-  commands_ = std::make_unique<MainWindowCommands>(std::move(commands));
 }
 
 frmAuctions::~frmAuctions() {
   if (tray_) tray_->hide();
-  scheduler_->stop();
+  rules_.scheduler.stop();
+  // The grid shows the rules' model, which goes with them.
+  static_cast<QIdentityProxyModel*>(grid_->model())->setSourceModel(nullptr);
   // The list reports to this window; it goes (and saves) first.
-  program_.TheAuctions.reset();
+  program_.detachWindow();
 }
 
 // --- construction -----------------------------------------------------------
@@ -219,7 +202,7 @@ void frmAuctions::buildCentralArea() {
   grid_->setFont(gridFont);
   grid_->horizontalHeader()->setFont(gridFont);
   grid_->setModel(new GridPresentation(gridFont, this));
-  static_cast<GridPresentation*>(grid_->model())->setSourceModel(&gridModel_);
+  static_cast<GridPresentation*>(grid_->model())->setSourceModel(&rules_.grid);
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(20);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -243,12 +226,12 @@ void frmAuctions::buildCentralArea() {
   connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
   // A repaint fills the grid anew; like the grid's Row and RowSel, the
   // selected rows stay where they were as long as the grid has them.
-  connect(&gridModel_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+  connect(&rules_.grid, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
     keptSelection_ = {currentRow(), selectionEnd()};
   });
-  connect(&gridModel_, &QAbstractItemModel::modelReset, this, [this] {
+  connect(&rules_.grid, &QAbstractItemModel::modelReset, this, [this] {
     const auto [row, rowSel] = keptSelection_;
-    const int last = gridModel_.rowCount() - 1;
+    const int last = rules_.grid.rowCount() - 1;
     if (rowSel < 0 || row < 0 || std::max(row, rowSel) > last) return;
     QAbstractItemModel* shown = grid_->model();
     grid_->selectionModel()->setCurrentIndex(shown->index(rowSel, 0),
@@ -265,12 +248,12 @@ void frmAuctions::buildCentralArea() {
     applyCommandStates();
     // The view reports clicks of every button; only the left one flags.
     if (lastGridButton_ == Qt::LeftButton && index.column() == 0 && selectedRows().size() == 1)
-      commands_->toggleFlag(index.row());
+      commands_.toggleFlag(index.row());
   });
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (lastGridButton_ != Qt::LeftButton || index.column() == 0) return;
-    const QString number = gridModel_.itemNumberAt(index.row());
-    if (!number.isEmpty()) commands_->OpenAuction(number);
+    const QString number = rules_.grid.itemNumberAt(index.row());
+    if (!number.isEmpty()) commands_.OpenAuction(number);
   });
   connect(grid_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
     const QModelIndex index = grid_->indexAt(at);
@@ -295,10 +278,10 @@ void frmAuctions::buildCentralArea() {
   cmdAddAuction_->setEnabled(false);
   connect(txtItemNumber_, &QLineEdit::textChanged, this, &frmAuctions::txtItemNumber_Change);
   connect(txtItemNumber_, &QLineEdit::returnPressed, this, [this] {
-    if (cmdAddAuction_->isEnabled()) commands_->cmdAddAuction_Click(txtItemNumber_->text());
+    if (cmdAddAuction_->isEnabled()) commands_.cmdAddAuction_Click(txtItemNumber_->text());
   });
   connect(cmdAddAuction_, &QPushButton::clicked, this,
-          [this] { commands_->cmdAddAuction_Click(txtItemNumber_->text()); });
+          [this] { commands_.cmdAddAuction_Click(txtItemNumber_->text()); });
   bottom->addWidget(txtItemNumber_);
   bottom->addWidget(cmdAddAuction_);
   bottom->addSpacing(16);
@@ -313,12 +296,12 @@ void frmAuctions::buildCentralArea() {
     bottom->addWidget(option);
   }
   connect(filter_, &QButtonGroup::idClicked, this,
-          [this](int id) { refresh_.setDisplayFilter(static_cast<DisplayFilter>(id)); });
+          [this](int id) { rules_.refresh.setDisplayFilter(static_cast<DisplayFilter>(id)); });
   bottom->addStretch();
   cmdRefresh_ = new QPushButton(QStringLiteral("&Refresh Now"), central);
   cmdRefresh_->setObjectName(QStringLiteral("cmdRefresh"));
   cmdRefresh_->setDefault(true);
-  connect(cmdRefresh_, &QPushButton::clicked, this, [this] { refresh_.cmdRefresh_Click(); });
+  connect(cmdRefresh_, &QPushButton::clicked, this, [this] { rules_.refresh.cmdRefresh_Click(); });
   bottom->addWidget(cmdRefresh_);
   layout->addLayout(bottom);
   setCentralWidget(central);
@@ -336,30 +319,22 @@ void frmAuctions::buildMenusAndToolbar() {
 
   QMenu* fileMenu_ = menuBar()->addMenu(QStringLiteral("&File"));
   fileMenu_->addAction(make(
-      QStringLiteral("mnuFileNew"), QStringLiteral("&New"), [this] { files_.mnuFileNew_Click(); },
-      QKeySequence(QStringLiteral("Ctrl+N"))));
+      QStringLiteral("mnuFileNew"), QStringLiteral("&New"),
+      [this] { rules_.files.mnuFileNew_Click(); }, QKeySequence(QStringLiteral("Ctrl+N"))));
   fileMenu_->addAction(make(
       QStringLiteral("mnuFileOpen"), QStringLiteral("&Open..."),
-      [this] { files_.mnuFileOpen_Click(); }, QKeySequence(QStringLiteral("Ctrl+O"))));
-  fileMenu_->addAction(make(QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."), [this] {
-    files_.mnuFileSaveAs_Click();
-    // Saved under the new name, the list holds that file's lock and lets
-    // go of the old one's; a save that failed takes no lock.
-    if (program_.TheAuctions && pendingLock_ &&
-        program_.TheAuctions->FileName() == files_.currentFile())
-      program_.TheAuctions->holdLock(std::move(pendingLock_));
-    pendingLock_.reset();
-  }));
+      [this] { rules_.files.mnuFileOpen_Click(); }, QKeySequence(QStringLiteral("Ctrl+O"))));
+  fileMenu_->addAction(make(QStringLiteral("mnuFileSaveAs"), QStringLiteral("Save &As..."),
+                            [this] { rules_.files.mnuFileSaveAs_Click(); }));
   fileMenu_->addAction(make(QStringLiteral("mnuFileExport"), QStringLiteral("&Export for Excel..."),
-                            [this] { files_.mnuFileExport_Click(); }));
+                            [this] { rules_.files.mnuFileExport_Click(); }));
   fileMenu_->addSeparator();
   for (int i = 0; i < 5; ++i) {
     auto* recent = new QAction(this);
     recent->setObjectName(QStringLiteral("mnuRecentFiles%1").arg(i + 1));
     recent->setVisible(false);
-    connect(recent, &QAction::triggered, this, [this, i] {
-      if (lockFileToOpen(recent_.entryPath(i + 1))) files_.mnuRecentFiles_Click(i + 1);
-    });
+    connect(recent, &QAction::triggered, this,
+            [this, i] { rules_.files.mnuRecentFiles_Click(i + 1); });
     recentActions_.push_back(recent);
     fileMenu_->addAction(recent);
   }
@@ -372,10 +347,10 @@ void frmAuctions::buildMenusAndToolbar() {
   connect(actionMenu_, &QMenu::aboutToShow, this, [this] { applyCommandStates(); });
   actionMenu_->addAction(make(QStringLiteral("mnuActionOpenAuction"),
                               QStringLiteral("&Open Auction Page(s)"),
-                              [this] { commands_->mnuActionOpenAuction_Click(); }));
+                              [this] { commands_.mnuActionOpenAuction_Click(); }));
   actionMenu_->addAction(make(
       QStringLiteral("mnuActionRowDelete"), QStringLiteral("&Delete Row(s)"),
-      [this] { commands_->mnuActionRowDelete_Click(); }, QKeySequence(Qt::Key_Delete)));
+      [this] { commands_.mnuActionRowDelete_Click(); }, QKeySequence(Qt::Key_Delete)));
   actionMenu_->addAction(make(
       QStringLiteral("mnuActionUpdateRow"), QStringLiteral("&Update Selected Row(s) Only"),
       [this] { updateSelectedRow(); }, QKeySequence(QStringLiteral("Shift+F5"))));
@@ -384,13 +359,13 @@ void frmAuctions::buildMenusAndToolbar() {
                               QStringLiteral("&Bid on This Auction!"), [this] { bidOnAuction(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionBidCancel"),
                               QStringLiteral("&Cancel Pending Bid"),
-                              [this] { commands_->mnuActionBidCancel_Click(); }));
+                              [this] { commands_.mnuActionBidCancel_Click(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionBidStatus"),
                               QStringLiteral("&View Bid Status"),
-                              [this] { commands_->mnuActionBidStatus_Click(); }));
+                              [this] { commands_.mnuActionBidStatus_Click(); }));
   actionMenu_->addAction(make(QStringLiteral("mnuActionBidHistory"),
                               QStringLiteral("View Auction's Bid &History Page"),
-                              [this] { commands_->mnuActionBidHistory_Click(); }));
+                              [this] { commands_.mnuActionBidHistory_Click(); }));
   actionMenu_->addSeparator();
   actionMenu_->addAction(make(QStringLiteral("mnuActionProfitTracking"),
                               QStringLiteral("Update &Profit Tracking on Selected Row..."),
@@ -407,7 +382,7 @@ void frmAuctions::buildMenusAndToolbar() {
   urlMenu_->addAction(QStringLiteral("(none)"));
   tools->addAction(make(QStringLiteral("mnuToolsSynch"),
                         QStringLiteral("&Synchronize Clock with eBay"),
-                        [this] { commands_->mnuToolsSynch_Click(); }));
+                        [this] { commands_.mnuToolsSynch_Click(); }));
   tools->addAction(make(QStringLiteral("mnuToolsUpdate"),
                         QStringLiteral("Check For Program &Updates"),
                         [this] { sellerTools_->checkForUpdates(); }));
@@ -421,7 +396,7 @@ void frmAuctions::buildMenusAndToolbar() {
                            [this] { showHelp(QStringLiteral("keywords.html")); }));
   helpMenu->addAction(make(QStringLiteral("mnuHelpWeb"),
                            QStringLiteral("Bid Warden Help on the &Web..."),
-                           [this] { commands_->mnuHelpWeb_Click(); }));
+                           [this] { commands_.mnuHelpWeb_Click(); }));
   helpMenu->addSeparator();
   helpMenu->addAction(
       make(QStringLiteral("mnuHelpAbout"), QStringLiteral("&About Bid Warden..."), [this] {
@@ -514,7 +489,7 @@ void frmAuctions::addTrayIcon() {
   trayMenu_->setObjectName(QStringLiteral("mnuSysTrayPop"));
   trayMenu_->addAction(QStringLiteral("&Restore"), this, [this] { restoreFromTray(); });
   trayMenu_->addAction(QStringLiteral("Refresh &All Items"), this,
-                       [this] { refresh_.cmdRefresh_Click(); });
+                       [this] { rules_.refresh.cmdRefresh_Click(); });
   trayMenu_->addAction(QStringLiteral("E&xit"), this, [this] { close(); });
   // Not the icon's own context menu: that would open over a visible window
   // too, and the tray menu belongs to the window while it is in the tray.
@@ -546,7 +521,7 @@ void frmAuctions::LoadURLMenuItems() {
     }
     for (int i = 0; i < captions.size(); ++i) {
       QAction* entry =
-          urlMenu_->addAction(captions[i], this, [this, i] { commands_->mnuToolsURL_Click(i); });
+          urlMenu_->addAction(captions[i], this, [this, i] { commands_.mnuToolsURL_Click(i); });
       entry->setObjectName(QStringLiteral("mnuToolsURLItem%1").arg(i));
     }
   } catch (...) {
@@ -565,13 +540,13 @@ bool frmAuctions::Form_Load() {
   deps.version = programVersion();
   deps.steps.readSettings = [this] {
     const StartupSettings settings = GetSettings(program_.clockSynchronizer());
-    RowColours& colours = refresh_.rowColours();
+    RowColours& colours = rules_.refresh.rowColours();
     colours.pending = settings.pendingColour;
     colours.outBid = settings.outBidColour;
     colours.belowReserve = settings.belowReserveColour;
     colours.highBidder = settings.highBidderColour;
-    recent_.setPaths(settings.recentFiles);
-    files_.setCurrentFile(settings.auctionsFile);
+    rules_.recent.setPaths(settings.recentFiles);
+    rules_.files.setCurrentFile(settings.auctionsFile);
     LoadURLMenuItems();
   };
   deps.steps.checkForNewVersion = [this] { return sellerTools_->commands().checkForNewVersion(); };
@@ -581,20 +556,20 @@ bool frmAuctions::Form_Load() {
   };
   deps.steps.checkReadme = [this] { sellerTools_->commands().CheckReadme(); };
   deps.steps.loadAuctions = [this, &fileHeld] {
-    if (!lockFileToOpen(files_.currentFile())) {
+    if (!rules_.locks.take(rules_.files.currentFile())) {
       fileHeld = true;
       throw Error(kFileHeldFault, QStringLiteral("frmAuctions.Form_Load"),
                   QStringLiteral("The auctions file is open in another program"));
     }
-    replaceWithNew().Load(files_.currentFile());
+    program_.replaceWithNew().Load(rules_.files.currentFile());
     if (program_.platform().settings)
       program_.platform().settings->setValue(QStringLiteral("Files"), QStringLiteral("LastFile"),
-                                             files_.currentFile());
+                                             rules_.files.currentFile());
   };
-  deps.steps.fullRefresh = [this] { refresh_.cmdRefresh_Click(); };
-  deps.steps.gridHasDataRows = [this] { return gridModel_.rowCount() > 0; };
+  deps.steps.fullRefresh = [this] { rules_.refresh.cmdRefresh_Click(); };
+  deps.steps.gridHasDataRows = [this] { return rules_.grid.rowCount() > 0; };
   deps.steps.sizeLastColumn = [] {};  // the header stretches the last column
-  deps.steps.resetSortDirection = [this] { sort_.resetAscending(); };
+  deps.steps.resetSortDirection = [this] { rules_.sort.resetAscending(); };
   runStartup(deps);
   return !fileHeld && !handedOffToUpdater_;
 }
@@ -618,7 +593,7 @@ void frmAuctions::closeEvent(QCloseEvent* event) {
   deps.view = this;
   deps.settings = program_.platform().settings;
   deps.releaseAuctions = [this] {
-    scheduler_->stop();
+    rules_.scheduler.stop();
     program_.TheAuctions.reset();  // saves, then lets go of the file's lock
   };
   deps.hasPendingBids = [this] {
@@ -665,7 +640,7 @@ void frmAuctions::setDeleteAndUpdateEnabled(bool enabled) {
 }
 
 void frmAuctions::populateRecentFilesMenu() {
-  const QStringList captions = recent_.menuCaptions();
+  const QStringList captions = rules_.recent.menuCaptions();
   for (int i = 0; i < recentActions_.size(); ++i) {
     recentActions_[i]->setText(captions.value(i));
     recentActions_[i]->setVisible(i < captions.size());
@@ -706,20 +681,6 @@ void frmAuctions::closeOtherWindows() {
 
 // --- the list -------------------------------------------------------------
 
-Auctions* frmAuctions::current() { return program_.TheAuctions.get(); }
-
-Auctions& frmAuctions::replaceWithNew() {
-  program_.TheAuctions.reset();  // the old list saves itself
-  AuctionsDependencies deps;
-  deps.operations = &program_.auctionOperations();
-  deps.progress = this;
-  deps.fileView = this;
-  deps.statusPanel = this;
-  program_.TheAuctions = std::make_unique<Auctions>(deps);
-  if (pendingLock_) program_.TheAuctions->holdLock(std::move(pendingLock_));
-  return *program_.TheAuctions;
-}
-
 QString frmAuctions::fileDialog(bool open, const QString& filter) {
   if (!scriptedFileAnswer_.isNull()) {
     const QString answer = scriptedFileAnswer_;
@@ -735,40 +696,9 @@ QString frmAuctions::fileDialog(bool open, const QString& filter) {
                     QString(), qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
-QString frmAuctions::chooseFileToOpen(const QString& filter) {
-  const QString path = fileDialog(true, filter);
-  return path.isEmpty() || lockFileToOpen(path) ? path : QString();
-}
+QString frmAuctions::chooseFileToOpen(const QString& filter) { return fileDialog(true, filter); }
 
-QString frmAuctions::chooseFileToSave(const QString& filter) {
-  // Export writes elsewhere and keeps the list where it is; Save As moves
-  // the list to the new name, which must not be open in another program.
-  const QString path = fileDialog(false, filter);
-  if (path.isEmpty() || filter == QLatin1String(kExportFileFilter)) return path;
-  return lockFileToOpen(path.trimmed()) ? path : QString();
-}
-
-bool frmAuctions::lockFileToOpen(const QString& path) {
-  pendingLock_.reset();
-  if (program_.TheAuctions && program_.TheAuctions->FileName() == path)
-    return true;  // held already
-  auto lock = std::make_unique<AuctionsFileLock>(path);
-  if (!lock->tryLock()) {
-    const QString holder = lock->holder();
-    LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
-          path + QStringLiteral(" is open in ") +
-              (holder.isEmpty() ? QStringLiteral("another program") : holder));
-    showMessage(MessageSpec{
-        QStringLiteral("The auctions file ") + path + QStringLiteral(" is open in ") +
-            (holder.isEmpty() ? QStringLiteral("another program") : holder) +
-            QStringLiteral(". Close it there first; Bid Warden does not open a file that "
-                           "another program may be changing."),
-        IMessageBox::Icon::Exclamation, QStringLiteral("Auctions File In Use")});
-    return false;
-  }
-  pendingLock_ = std::move(lock);
-  return true;
-}
+QString frmAuctions::chooseFileToSave(const QString& filter) { return fileDialog(false, filter); }
 
 // --- what the refresh cycle shows ---------------------------------------------
 
@@ -806,8 +736,8 @@ void frmAuctions::setRefreshTimerEnabled(bool enabled) {
 }
 
 void frmAuctions::setSnipeTimerEnabled(bool enabled) {
-  if (enabled) scheduler_->start();
-  else scheduler_->stop();
+  if (enabled) rules_.scheduler.start();
+  else rules_.scheduler.stop();
 }
 
 // --- what the snipe scheduler asks of the window --------------------------------
@@ -816,9 +746,9 @@ bool frmAuctions::refreshTimerActive() const { return tmrRefresh_->isActive(); }
 
 void frmAuctions::setRefreshTimerActive(bool active) { setRefreshTimerEnabled(active); }
 
-void frmAuctions::PopulateGrid() { refresh_.PopulateGrid(); }
+void frmAuctions::PopulateGrid() { rules_.refresh.PopulateGrid(); }
 
-void frmAuctions::RefreshAll() { refresh_.cmdRefresh_Click(); }
+void frmAuctions::RefreshAll() { rules_.refresh.cmdRefresh_Click(); }
 
 void frmAuctions::enableRefreshAndAdd() {
   cmdRefresh_->setEnabled(true);
@@ -832,8 +762,6 @@ void frmAuctions::saveAuctions() {
 void frmAuctions::openTimeSynchronizationOptions() {
   sellerTools_->openTimeSynchronizationOptions();
 }
-
-void frmAuctions::RaiseAlert(const QString& message) { alerts_.RaiseAlert(message); }
 
 // --- alerts ---------------------------------------------------------------
 
@@ -854,14 +782,14 @@ void frmAuctions::forceMainWindowToForeground() { ForceForegroundWindow(); }
 
 void frmAuctions::showAlertWindow(const QString& text, const AlertWindowLayout& layout) {
   if (!alertWindow_) {
-    alertWindow_ = new frmAlert([this] { alerts_.cmdOK_Click(); },
-                                [this] { alerts_.closedByCloseBox(); }, this);
+    alertWindow_ = new frmAlert([this] { rules_.alerts.cmdOK_Click(); },
+                                [this] { rules_.alerts.closedByCloseBox(); }, this);
   }
   alertWindow_->showAlerts(text, layout.windowWidth, layout.windowHeight, layout.okLeft,
                            layout.okTop);
   // Raised while the window was in the tray: the desktop tells the user too.
   if (std::exchange(alertFromTray_, false) && tray_ && tray_->isVisible()) {
-    const QStringList lines = alerts_.alerts().lines();
+    const QStringList lines = rules_.alerts.alerts().lines();
     tray_->showMessage(QStringLiteral("Auction Alert!"), lines.isEmpty() ? text : lines.last(),
                        programIcon());
   }
@@ -869,8 +797,8 @@ void frmAuctions::showAlertWindow(const QString& text, const AlertWindowLayout& 
 
 void frmAuctions::measureAlertLabel(const QString& text, int& widthTwips, int& heightTwips) {
   if (!alertWindow_) {
-    alertWindow_ = new frmAlert([this] { alerts_.cmdOK_Click(); },
-                                [this] { alerts_.closedByCloseBox(); }, this);
+    alertWindow_ = new frmAlert([this] { rules_.alerts.cmdOK_Click(); },
+                                [this] { rules_.alerts.closedByCloseBox(); }, this);
   }
   const QSize size = alertWindow_->labelSizeFor(text);
   widthTwips = pixelsToTwipsOf(size.width());
@@ -894,7 +822,7 @@ bool frmAuctions::ForceForegroundWindow() {
 
 Auction* frmAuctions::auctionOfRow(int row) const {
   if (!program_.TheAuctions) return nullptr;
-  const QString number = gridModel_.itemNumberAt(row);
+  const QString number = rules_.grid.itemNumberAt(row);
   return number.isEmpty() ? nullptr : program_.TheAuctions->Item(number);
 }
 
@@ -908,11 +836,11 @@ QList<int> frmAuctions::selectedRows() const {
   return rows;
 }
 
-QString frmAuctions::selectedItemNumber() const { return gridModel_.itemNumberAt(selectionEnd()); }
+QString frmAuctions::selectedItemNumber() const { return rules_.grid.itemNumberAt(selectionEnd()); }
 
 Auction* frmAuctions::selectedAuction() const { return auctionOfRow(selectionEnd()); }
 
-void frmAuctions::applyCommandStates() { commands_->EnableDisableRowOptions(); }
+void frmAuctions::applyCommandStates() { commands_.EnableDisableRowOptions(); }
 
 void frmAuctions::applyCommandStates(const CommandStates& states) {
   const std::pair<const std::optional<bool>&, const char*> map[] = {
@@ -970,32 +898,32 @@ void frmAuctions::setAddIsDefault(bool addIsDefault) {
 }
 
 void frmAuctions::txtItemNumber_Change() {
-  commands_->txtItemNumber_Change(txtItemNumber_->text());
+  commands_.txtItemNumber_Change(txtItemNumber_->text());
   // A refresh under way keeps "&Add eBay Auction" off until it ends.
   if (!cmdRefresh_->isEnabled()) cmdAddAuction_->setEnabled(false);
 }
 
-void frmAuctions::updateSelectedRow() { commands_->mnuActionUpdate_Click(); }
+void frmAuctions::updateSelectedRow() { commands_.mnuActionUpdate_Click(); }
 
 void frmAuctions::bidOnAuction() {
-  commands_->mnuActionBid_Click([this] {
+  commands_.mnuActionBid_Click([this] {
     Auction* a = selectedAuction();
     if (!a) return;
     frmBidEntry dialog(
-        BidEntryDependencies{nullptr, program_.platform().messageBox, &protocol_,
+        BidEntryDependencies{nullptr, program_.platform().messageBox, &rules_.protocol,
                              &program_.auctionOperations(), this, &state().ProgramSettings},
         this);
     if (dialog.load(*a)) dialog.exec();
-    refresh_.PopulateGrid();
+    rules_.refresh.PopulateGrid();
   });
 }
 
 void frmAuctions::headingClicked(int column) {
   if (!program_.TheAuctions || program_.TheAuctions->Count() == 0) return;
-  const auto sort = sort_.headingClicked(column);
+  const auto sort = rules_.sort.headingClicked(column);
   if (!sort) return;
   program_.TheAuctions->Sort(sort->first, sort->second);
-  refresh_.PopulateGrid();
+  rules_.refresh.PopulateGrid();
 }
 
 // --- window events ------------------------------------------------------------
@@ -1012,7 +940,7 @@ void frmAuctions::resizeColumns() {
   for (int c = 0; c < kGridColumnCount; ++c) current[c] = pixelsToTwipsOf(grid_->columnWidth(c));
   const ColumnWidths widths = resizedColumnWidths(
       current, pixelsToTwipsOf(grid_->width()), pixelsToTwipsOf(grid_->height()),
-      pixelsToTwipsOf(grid_->horizontalHeader()->height()), gridModel_.rowCount() + 1);
+      pixelsToTwipsOf(grid_->horizontalHeader()->height()), rules_.grid.rowCount() + 1);
   for (int c = 0; c < kGridColumnCount - 1; ++c) grid_->setColumnWidth(c, twips(widths[c]));
 }
 
@@ -1025,7 +953,7 @@ void frmAuctions::changeEvent(QEvent* event) {
 
 void frmAuctions::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F5 && event->modifiers() == Qt::NoModifier) {
-    refresh_.cmdRefresh_Click();
+    rules_.refresh.cmdRefresh_Click();
     return;
   }
   QMainWindow::keyPressEvent(event);
@@ -1033,7 +961,7 @@ void frmAuctions::keyPressEvent(QKeyEvent* event) {
 
 bool frmAuctions::eventFilter(QObject* watched, QEvent* event) {
   if (watched == txtItemNumber_) {
-    if (event->type() == QEvent::FocusOut) commands_->txtItemNumber_LostFocus();
+    if (event->type() == QEvent::FocusOut) commands_.txtItemNumber_LostFocus();
     // Ctrl+V always passes, so that a copied item address can be pasted;
     // every other key goes through the number boxes' filter.
     if (event->type() == QEvent::KeyPress) {

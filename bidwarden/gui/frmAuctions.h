@@ -5,11 +5,8 @@
 #include <memory>
 
 #include "SmallWindows.h"
-#include "bidding/BidProtocol.h"
+#include "app/MainWindowRules.h"
 #include "bidding/BiddingViews.h"
-#include "bidding/QtTickTimer.h"
-#include "bidding/SnipeScheduler.h"
-#include "list/AuctionsFileLock.h"
 #include "core/IStatusPanel.h"
 #include "mainwindow/Commands.h"
 #include "list/ListViews.h"
@@ -53,10 +50,8 @@ class frmAuctions final : public QMainWindow,
                           public IAlertView,
                           public IStartupView,
                           public IShutdownView,
-                          public IAuctionsHolder,
                           public IFileDialogs,
                           public IAuctionsWindow,
-                          public IAlertSink,
                           public ICommandView {
   Q_OBJECT
  public:
@@ -73,10 +68,11 @@ class frmAuctions final : public QMainWindow,
   // SIGTERM/SIGINT: closes in order without the interactive warning.
   void closeWithoutQuestions();
 
-  RefreshCycle& refreshCycle() { return refresh_; }
-  FileCommands& fileCommands() { return files_; }
-  AlertCentre& alertCentre() { return alerts_; }
-  AuctionsGridModel& gridModel() { return gridModel_; }
+  MainWindowRules& rules() { return rules_; }
+  RefreshCycle& refreshCycle() { return rules_.refresh; }
+  FileCommands& fileCommands() { return rules_.files; }
+  AlertCentre& alertCentre() { return rules_.alerts; }
+  AuctionsGridModel& gridModel() { return rules_.grid; }
   QTableView* grid() const { return grid_; }
   QString statusText(int panel) const;
   frmAlert* alertWindow() const { return alertWindow_; }
@@ -87,7 +83,7 @@ class frmAuctions final : public QMainWindow,
   QString selectedItemNumber() const;
   // Rebuilds "&Open URL" from gdicURLs; disabled while the list is empty.
   void LoadURLMenuItems();
-  const QStringList& recentFiles() const { return recent_.paths(); }
+  const QStringList& recentFiles() const { return rules_.recent.paths(); }
   // The next file dialog answers this path instead of asking (scripts, tests).
   void answerNextFileDialog(const QString& path) { scriptedFileAnswer_ = path; }
 
@@ -133,9 +129,6 @@ class frmAuctions final : public QMainWindow,
   WindowGeometry currentGeometry() const override;
   void removeTrayIcon() override;
   void closeOtherWindows() override;
-  // IAuctionsHolder
-  Auctions* current() override;
-  Auctions& replaceWithNew() override;
   // IFileDialogs
   QString chooseFileToOpen(const QString& filter) override;
   QString chooseFileToSave(const QString& filter) override;
@@ -149,8 +142,6 @@ class frmAuctions final : public QMainWindow,
   void updateSelectedRow() override;
   void saveAuctions() override;
   void openTimeSynchronizationOptions() override;
-  // IAlertSink
-  void RaiseAlert(const QString& message) override;
   // ICommandView
   int currentRow() const override;
   int selectionEnd() const override;
@@ -160,7 +151,7 @@ class frmAuctions final : public QMainWindow,
   void focusItemNumber(bool selectAll) override;
   void setAddIsDefault(bool addIsDefault) override;
 
-  SnipeScheduler& snipeScheduler() { return *scheduler_; }
+  SnipeScheduler& snipeScheduler() { return rules_.scheduler; }
   bool ForceForegroundWindow();
   // The tray icon and its menu; none where the desktop has no tray.
   QSystemTrayIcon* trayIcon() const { return tray_; }
@@ -192,26 +183,14 @@ class frmAuctions final : public QMainWindow,
   void withRefreshTimerOff(const std::function<void()>& dialog);
   IMessageBox::Answer showMessage(const MessageSpec& spec);
   QString fileDialog(bool open, const QString& filter);
-  // Takes the lock of the file about to be opened; false (and the user is
-  // told who holds it) when another program has it open.
-  bool lockFileToOpen(const QString& path);
 
   Program& program_;
-  AuctionsGridModel gridModel_;
-  AlertCentre alerts_;
-  RefreshCycle refresh_;
-  RecentFiles recent_;
-  FileCommands files_;
-  GridSortState sort_;
-  BidProtocol protocol_;
-  QtTickTimer tickTimer_;
-  std::unique_ptr<SnipeScheduler> scheduler_;
   std::unique_ptr<IMessageBox> windowMessageBox_;
-  std::unique_ptr<MainWindowCommands> commands_;
-  std::unique_ptr<AuctionsFileLock> pendingLock_;
+  std::unique_ptr<MainWindowSellerTools> sellerTools_;
+  MainWindowRules& rules_;
+  MainWindowCommands& commands_;
   Qt::MouseButton lastGridButton_ = Qt::NoButton;  // mblnLeftButton / mblnRightButton
   std::pair<int, int> keptSelection_{-1, -1};      // Row and RowSel across a repaint
-  std::unique_ptr<MainWindowSellerTools> sellerTools_;
   bool handedOffToUpdater_ = false;
   bool closingForSignal_ = false;
   bool closed_ = false;

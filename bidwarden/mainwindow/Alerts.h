@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include "bidding/BiddingViews.h"
 #include "core/DateTime.h"
 
 namespace bw {
@@ -84,14 +85,14 @@ struct AlertCentreDependencies {
 };
 
 // mcolAlerts with RaiseAlert, ShowAlerts and the alert window's buttons.
-class AlertCentre {
+class AlertCentre final : public IAlertSink {
  public:
   explicit AlertCentre(AlertCentreDependencies dependencies) : deps_(dependencies) {}
 
   // Stamps the message (the caller's text becomes the alert line), adds it,
   // brings the main window forward, sounds and shows the window.
   void RaiseAlert(QString& message);
-  void RaiseAlert(const QString& message) {
+  void RaiseAlert(const QString& message) override {
     QString copy = message;
     RaiseAlert(copy);
   }

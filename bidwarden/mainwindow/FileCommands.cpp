@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include "core/Error.h"
 #include "list/Auctions.h"
+#include "list/AuctionsFileLock.h"
 #include "mainwindow/MainWindowViews.h"
 #include "platform/IDesktop.h"
 #include "platform/ISettingsStore.h"
@@ -26,6 +27,44 @@ QString describe(std::exception_ptr fault, long& number) {
 }
 }  // namespace
 
+PendingFileLock::PendingFileLock(IMessageBox* messageBox, std::function<Auctions*()> current)
+    : messageBox_(messageBox), current_(std::move(current)) {}
+
+PendingFileLock::~PendingFileLock() = default;
+
+bool PendingFileLock::take(const QString& path) {
+  pending_.reset();
+  const Auctions* list = current_ ? current_() : nullptr;
+  if (list != nullptr && list->FileName() == path) return true;  // held already
+  auto lock = std::make_unique<AuctionsFileLock>(path);
+  if (!lock->tryLock()) {
+    const QString holder =
+        lock->holder().isEmpty() ? QStringLiteral("another program") : lock->holder();
+    LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
+          path + QStringLiteral(" is open in ") + holder);
+    if (messageBox_)
+      messageBox_->show(QStringLiteral("The auctions file ") + path +
+                            QStringLiteral(" is open in ") + holder +
+                            QStringLiteral(". Close it there first; Bid Warden does not open a "
+                                           "file that another program may be changing."),
+                        IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
+                        QStringLiteral("Auctions File In Use"));
+    return false;
+  }
+  pending_ = std::move(lock);
+  return true;
+}
+
+void PendingFileLock::handTo(Auctions& list) {
+  if (pending_) list.holdLock(std::move(pending_));
+}
+
+void PendingFileLock::drop() { pending_.reset(); }
+
+bool FileCommands::lock(const QString& path) {
+  return deps_.locks == nullptr || deps_.locks->take(path);
+}
+
 void FileCommands::reportFault(const QString& source) {
   long number = 0;
   const QString description = describe(std::current_exception(), number);
@@ -47,6 +86,7 @@ void FileCommands::mnuFileNew_Click() {
     if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(mstrAuctionsFile);
     if (deps_.recentMenuChanged) deps_.recentMenuChanged();
     mstrAuctionsFile = deps_.nextNewFileName ? deps_.nextNewFileName() : QString();
+    lock(mstrAuctionsFile);
     LogIt(QStringLiteral("frmAuctions.mnuFileNew"),
           QStringLiteral("Creating new auctions file ") + mstrAuctionsFile);
     if (deps_.auctions) deps_.auctions->replaceWithNew().Load(mstrAuctionsFile);
@@ -67,7 +107,7 @@ void FileCommands::mnuFileOpen_Click() {
       if (deps_.dialogs)
         chosen = deps_.dialogs->chooseFileToOpen(QLatin1String(kAuctionFileFilter));
     }
-    if (chosen.isEmpty()) return;
+    if (chosen.isEmpty() || !lock(chosen)) return;
     const QString previous = mstrAuctionsFile;
     mstrAuctionsFile = chosen;
     LogIt(QStringLiteral("frmAuctions.mnuFileOpen"),
@@ -88,17 +128,23 @@ void FileCommands::mnuFileSaveAs_Click() {
       if (deps_.dialogs)
         chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kAuctionFileFilter));
     }
-    if (chosen.isEmpty()) return;
-    const QString previous = mstrAuctionsFile;
     const QString path = chosen.trimmed();
+    // The list moves to the new name, which must not be open elsewhere.
+    if (chosen.isEmpty() || !lock(path)) return;
+    const QString previous = mstrAuctionsFile;
     LogIt(QStringLiteral("frmAuctions.mnuFileSaveAs_Click"),
           QStringLiteral("Saving auctions file as ") + path);
     Auctions* list = deps_.auctions ? deps_.auctions->current() : nullptr;
     // A save that did not write keeps the old file current: switching to a
     // name with no file behind it would lose the list at the next start.
-    if (list != nullptr && !list->Save(path))
+    if (list != nullptr && !list->Save(path)) {
+      if (deps_.locks) deps_.locks->drop();
       throw Error(Error::PathFileAccessError, QStringLiteral("frmAuctions.mnuFileSaveAs_Click"),
                   QStringLiteral("The auctions file could not be saved as ") + path);
+    }
+    // Saved under the new name, the list holds that file's lock and lets
+    // go of the old one's.
+    if (list != nullptr && deps_.locks) deps_.locks->handTo(*list);
     mstrAuctionsFile = path;
     if (deps_.repaint) deps_.repaint();
     if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(previous);
@@ -151,7 +197,7 @@ void FileCommands::mnuFileExport_Click() {
 void FileCommands::mnuRecentFiles_Click(int entry) {
   try {
     const QString path = deps_.recentFiles ? deps_.recentFiles->entryPath(entry) : QString();
-    if (path.isEmpty()) return;
+    if (path.isEmpty() || !lock(path)) return;
     const QString previous = mstrAuctionsFile;
     mstrAuctionsFile = path;
     LogIt(QStringLiteral("frmAuctions.mnuRecentFiles_Click"),

@@ -7,6 +7,7 @@
 namespace bw {
 
 class Auctions;
+class AuctionsFileLock;
 class IMessageBox;
 class ISettingsStore;
 class ITimerSwitch;
@@ -32,6 +33,26 @@ class IFileDialogs {
   virtual QString chooseFileToSave(const QString& filter) = 0;
 };
 
+// The lock of the auctions file about to be opened: taken before the list
+// is replaced, so that a file another program has open (and may be
+// changing) is never opened here, and handed to the new list.
+class PendingFileLock {
+ public:
+  PendingFileLock(IMessageBox* messageBox, std::function<Auctions*()> current);
+  ~PendingFileLock();
+  // False (logged, and the user told who holds it) when another program
+  // has the file open. The current list's own file is held already.
+  bool take(const QString& path);
+  // The new current list keeps the lock taken last, if any.
+  void handTo(Auctions& list);
+  void drop();
+
+ private:
+  IMessageBox* messageBox_;
+  std::function<Auctions*()> current_;
+  std::unique_ptr<AuctionsFileLock> pending_;
+};
+
 struct FileCommandsDependencies {
   IAuctionsHolder* auctions = nullptr;
   IFileDialogs* dialogs = nullptr;
@@ -45,6 +66,8 @@ struct FileCommandsDependencies {
   std::function<void()> recentMenuChanged;
   // NextNewAuctionsFileName.
   std::function<QString()> nextNewFileName;
+  // Null: files are opened without a lock.
+  PendingFileLock* locks = nullptr;
 };
 
 // New, Open, Save As, Export and the recent entries on mstrAuctionsFile.
@@ -65,6 +88,7 @@ class FileCommands {
 
  private:
   void loadFresh(const QString& path);
+  bool lock(const QString& path);
   void reportFault(const QString& source);
   FileCommandsDependencies deps_;
   QString mstrAuctionsFile;

@@ -10,6 +10,7 @@ namespace bw {
 
 namespace {
 int signalSockets[2] = {-1, -1};
+bool notifierExists = false;
 struct sigaction previousTerm {};
 struct sigaction previousInt {};
 
@@ -20,13 +21,9 @@ void onSignal(int number) {
 }
 }  // namespace
 
-TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(parent) {
-  if (signalSockets[0] != -1 ||
-      ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0) {
-    LogIt(QStringLiteral("TerminationSignalNotifier"),
-          QStringLiteral("ERROR: 4096 Termination signals cannot be caught"));
-    return;
-  }
+bool TerminationSignalNotifier::catchSignals() {
+  if (signalSockets[0] != -1) return true;
+  if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalSockets) != 0) return false;
   ::fcntl(signalSockets[1], F_SETFL, O_NONBLOCK);
   struct sigaction action {};
   action.sa_handler = onSignal;
@@ -34,6 +31,16 @@ TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(
   action.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &action, &previousTerm);
   ::sigaction(SIGINT, &action, &previousInt);
+  return true;
+}
+
+TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(parent) {
+  if (notifierExists || !catchSignals()) {
+    LogIt(QStringLiteral("TerminationSignalNotifier"),
+          QStringLiteral("ERROR: 4096 Termination signals cannot be caught"));
+    return;
+  }
+  notifierExists = true;
   notifier_ = new QSocketNotifier(signalSockets[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignalNotifier::readSignal);
 }
@@ -46,6 +53,7 @@ TerminationSignalNotifier::~TerminationSignalNotifier() {
   ::close(signalSockets[0]);
   ::close(signalSockets[1]);
   signalSockets[0] = signalSockets[1] = -1;
+  notifierExists = false;
 }
 
 void TerminationSignalNotifier::readSignal() {

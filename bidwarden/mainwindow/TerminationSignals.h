@@ -17,6 +17,11 @@ class TerminationSignalNotifier : public QObject {
   // False when the handlers could not be set (then nothing is reported).
   bool active() const { return notifier_ != nullptr; }
 
+  // Catches the signals from now on, before any event loop exists; one that
+  // arrives before the notifier is built is reported once it is. False
+  // when the handlers could not be set.
+  static bool catchSignals();
+
  signals:
   void terminationRequested(int signalNumber);
 

@@ -606,6 +606,19 @@ TEST_F(WindowTest, TheSelectionOutlivesARefresh) {
                 cell(*w, 1, 0) + QStringLiteral(", ") + cell(*w, 2, 0) + QStringLiteral("?"));
 }
 
+TEST_F(WindowTest, AFailedClockSynchronisationShowsInTheStatusBarUntilOneSucceeds) {
+  auto w = start();
+  const int beeps = env.beep.count;
+  env.http.forwardTo(nullptr);  // the time page does not answer
+  w->action(QStringLiteral("mnuToolsSynch"))->trigger();
+  EXPECT_EQ(w->statusText(1), QStringLiteral("Unable to synchronize clock with eBay!"));
+  EXPECT_EQ(env.beep.count, beeps + 1);
+
+  env.http.forwardTo(&market.http());
+  w->action(QStringLiteral("mnuToolsSynch"))->trigger();
+  EXPECT_EQ(w->statusText(1), QString());
+}
+
 TEST_F(WindowTest, ATerminationSignalWhileTheBidDialogIsUpClosesInOrder) {
   auto w = start();
   w->grid()->selectRow(rowOf(*w, QStringLiteral("4002")));

@@ -47,7 +47,8 @@ std::unique_ptr<Auctions> Program::newAuctions(bool saveOnEnd) {
                            .progress = views ? views->progress : nullptr,
                            .fileView = views ? views->fileView : nullptr,
                            .saveOnEnd = saveOnEnd,
-                           .statusPanel = views ? views->statusPanel : nullptr});
+                           .statusPanel = views ? views->statusPanel : nullptr,
+                           .inUse = &listInUse_});
 }
 
 Auctions& Program::replaceWithNew() {

@@ -5,6 +5,7 @@
 #include "core/IStatusPanel.h"
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
+#include "list/ListInUse.h"
 #include "mainwindow/FileCommands.h"
 #include "platform/PlatformServices.h"
 #include "sellertools/ProfitCalculator.h"
@@ -68,6 +69,8 @@ class Program final : public IAuctionsHolder {
   const PlatformServices& platform() const { return deps_.platform; }
   ClockSynchronizer& clockSynchronizer() { return clockSynchronizer_; }
   AuctionOperations& auctionOperations() { return auctionOperations_; }
+  // Whether TheAuctions is being walked; replacing it waits for that.
+  ListInUse& listInUse() { return listInUse_; }
 
   // Builds the main window's rule objects on the window's views (which
   // must live until detachWindow); the clock synchroniser and new lists
@@ -97,6 +100,7 @@ class Program final : public IAuctionsHolder {
   EbayProfitCalculator profitCalculator_;
   ClockSynchronizer clockSynchronizer_;
   ProgramAuctionOperations auctionOperations_;
+  ListInUse listInUse_;
   std::unique_ptr<MainWindowRules> window_;
 };
 

@@ -1,4 +1,5 @@
 #include "bidding/SnipeScheduler.h"
+#include "list/ListInUse.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -241,6 +242,7 @@ bool SnipeScheduler::userIsHighBidder(const Auction& auction) const {
 
 void SnipeScheduler::tick() {
   if (inTick_) return;
+  const ListInUse::Scope walking(deps_.listInUse);
   inTick_ = true;
   refreshTimerSwitchedOff_ = false;
   try {

@@ -15,6 +15,7 @@ class Auctions;
 class AuctionOperations;
 class IClock;
 class ISleepInhibitor;
+class ListInUse;
 struct ProgramSettingsRecord;
 
 // A one-shot timer whose wait runs on a monotonic clock; the window owns a
@@ -44,6 +45,8 @@ struct SnipeSchedulerDependencies {
   std::function<std::int64_t()> clockUncertaintyMs;
   // Held while a snipe is pending; null: sleep is not held off.
   ISleepInhibitor* sleepInhibitor = nullptr;
+  // Marked while a tick walks the list (null: nobody asks).
+  ListInUse* listInUse = nullptr;
 };
 
 // What happened to one placed snipe, for the log and the bid-status

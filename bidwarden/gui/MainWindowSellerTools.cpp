@@ -89,7 +89,8 @@ void MainWindowSellerTools::openMassAdd() {
                             .auctions = program_.TheAuctions.get(),
                             .host = &host,
                             .view = nullptr,
-                            .sleep = {}},
+                            .sleep = {},
+                            .listInUse = &program_.listInUse()},
                            &window_);
     massAdd.exec();
   });

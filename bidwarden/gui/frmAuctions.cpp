@@ -40,6 +40,7 @@
 #include "mainwindow/Commands.h"
 #include "mainwindow/GridLayout.h"
 #include "mainwindow/OpenWebPage.h"
+#include "platform/InterfaceWait.h"
 #include "settings/LogIt.h"
 #include "time/MarketTime.h"
 
@@ -589,6 +590,13 @@ void frmAuctions::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
+  // Not while the list is walked (a signal arrives during a refresh): the
+  // close comes once the walk is over.
+  if (program_.listInUse().busy()) {
+    event->ignore();
+    program_.listInUse().whenFree([this] { close(); });
+    return;
+  }
   ShutdownDependencies deps;
   deps.view = this;
   deps.settings = program_.platform().settings;
@@ -625,7 +633,7 @@ void frmAuctions::showSplash(const QString& caption) {
   splash_ = std::make_unique<frmSplash>();
   splash_->setLoadingCaption(caption);
   splash_->show();
-  QCoreApplication::processEvents();
+  InterfaceWait::processPending();
 }
 
 void frmAuctions::setSplashCaption(const QString& caption) {
@@ -775,7 +783,7 @@ void frmAuctions::restoreMainWindowFromTray() {
 void frmAuctions::restoreFromTray() {
   ForceForegroundWindow();
   showNormal();
-  QCoreApplication::processEvents();
+  InterfaceWait::processPending();
 }
 
 void frmAuctions::forceMainWindowToForeground() { ForceForegroundWindow(); }
@@ -909,10 +917,13 @@ void frmAuctions::bidOnAuction() {
   commands_.mnuActionBid_Click([this] {
     Auction* a = selectedAuction();
     if (!a) return;
-    frmBidEntry dialog(
-        BidEntryDependencies{nullptr, program_.platform().messageBox, &rules_.protocol,
-                             &program_.auctionOperations(), this, &state().ProgramSettings},
-        this);
+    frmBidEntry dialog(BidEntryDependencies{.messages = program_.platform().messageBox,
+                                            .placer = &rules_.protocol,
+                                            .reader = &program_.auctionOperations(),
+                                            .window = this,
+                                            .settings = &state().ProgramSettings,
+                                            .listInUse = &program_.listInUse()},
+                       this);
     if (dialog.load(*a)) dialog.exec();
     rules_.refresh.PopulateGrid();
   });
@@ -1028,7 +1039,7 @@ void frmAuctions::setText(const QString& text) {
   panel1_->repaint();
 }
 
-void frmAuctions::processPendingMessages() { QCoreApplication::processEvents(); }
+void frmAuctions::processPendingMessages() { InterfaceWait::processPending(); }
 
 void frmAuctions::setMainCaption(const QString& caption) { setWindowTitle(caption); }
 

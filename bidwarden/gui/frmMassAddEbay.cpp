@@ -1,4 +1,5 @@
 #include "gui/frmMassAddEbay.h"
+#include "platform/InterfaceWait.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -106,6 +107,6 @@ void frmMassAddEbay::setBusy(bool busy) {
 
 void frmMassAddEbay::setProgress(const QString& text) { lblProgress->setText(text); }
 
-void frmMassAddEbay::processEvents() { QApplication::processEvents(); }
+void frmMassAddEbay::processEvents() { InterfaceWait::processPending(); }
 
 }  // namespace bw

@@ -1,4 +1,5 @@
 #include "list/Auctions.h"
+#include "list/ListInUse.h"
 
 #include <QFile>
 #include <QStringList>
@@ -38,7 +39,7 @@ Auctions::Auctions(AuctionsDependencies d)
       progress_(d.progress ? *d.progress : static_cast<RefreshProgressView&>(gNoProgress)),
       statusPanel_(d.statusPanel),
       fileView_(d.fileView ? *d.fileView : static_cast<AuctionsFileView&>(gNoFileView)),
-      saveOnEnd_(d.saveOnEnd) {}
+      inUse_(d.inUse), saveOnEnd_(d.saveOnEnd) {}
 
 void Auctions::holdLock(std::unique_ptr<AuctionsFileLock> lock) { lock_ = std::move(lock); }
 
@@ -76,6 +77,7 @@ void Auctions::append(std::unique_ptr<Auction> auction) {
 
 bool Auctions::Add(const QString& number, std::int32_t site) {
   const QString source = QStringLiteral("Auctions.Add");
+  const ListInUse::Scope reading(inUse_);
   bool filed = false;
   try {
     LogIt(source, QStringLiteral("Adding eBay auction #") + number);
@@ -154,6 +156,7 @@ void Auctions::refreshOne(Auction& auction, bool& allRefreshed) {
 
 bool Auctions::UpdateAuctions() {
   const QString source = QStringLiteral("Auctions.UpdateAuctions");
+  const ListInUse::Scope walking(inUse_);
   try {
     LogIt(source, QStringLiteral("Updating all auctions..."));
     // Window events run between two auctions; walking the numbers rather
@@ -185,6 +188,7 @@ bool Auctions::UpdateAuctions() {
 
 bool Auctions::UpdateAuctions(const QString& number) {
   const QString source = QStringLiteral("Auctions.UpdateAuctions");
+  const ListInUse::Scope reading(inUse_);
   try {
     const QString key = number.trimmed();
     LogIt(source, QStringLiteral("Updating auction #") + key);

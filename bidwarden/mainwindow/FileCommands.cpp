@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "list/Auctions.h"
 #include "list/AuctionsFileLock.h"
+#include "list/ListInUse.h"
 #include "mainwindow/MainWindowViews.h"
 #include "platform/IDesktop.h"
 #include "platform/ISettingsStore.h"
@@ -61,6 +62,12 @@ void PendingFileLock::handTo(Auctions& list) {
 
 void PendingFileLock::drop() { pending_.reset(); }
 
+bool FileCommands::putOff(void (FileCommands::*command)()) {
+  if (deps_.listInUse == nullptr || !deps_.listInUse->busy()) return false;
+  deps_.listInUse->whenFree([this, command] { (this->*command)(); });
+  return true;
+}
+
 bool FileCommands::lock(const QString& path) {
   return deps_.locks == nullptr || deps_.locks->take(path);
 }
@@ -82,6 +89,7 @@ void FileCommands::loadFresh(const QString& path) {
 }
 
 void FileCommands::mnuFileNew_Click() {
+  if (putOff(&FileCommands::mnuFileNew_Click)) return;
   try {
     if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(mstrAuctionsFile);
     if (deps_.recentMenuChanged) deps_.recentMenuChanged();
@@ -100,6 +108,7 @@ void FileCommands::mnuFileNew_Click() {
 }
 
 void FileCommands::mnuFileOpen_Click() {
+  if (putOff(&FileCommands::mnuFileOpen_Click)) return;
   try {
     QString chosen;
     {
@@ -195,6 +204,10 @@ void FileCommands::mnuFileExport_Click() {
 }
 
 void FileCommands::mnuRecentFiles_Click(int entry) {
+  if (deps_.listInUse != nullptr && deps_.listInUse->busy()) {
+    deps_.listInUse->whenFree([this, entry] { mnuRecentFiles_Click(entry); });
+    return;
+  }
   try {
     const QString path = deps_.recentFiles ? deps_.recentFiles->entryPath(entry) : QString();
     if (path.isEmpty() || !lock(path)) return;

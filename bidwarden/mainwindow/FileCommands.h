@@ -11,6 +11,7 @@ class AuctionsFileLock;
 class IMessageBox;
 class ISettingsStore;
 class ITimerSwitch;
+class ListInUse;
 
 // Where the current auction list lives (TheAuctions on the wiring point).
 class IAuctionsHolder {
@@ -68,6 +69,8 @@ struct FileCommandsDependencies {
   std::function<QString()> nextNewFileName;
   // Null: files are opened without a lock.
   PendingFileLock* locks = nullptr;
+  // A list being walked is replaced once it is free (null: at once).
+  ListInUse* listInUse = nullptr;
 };
 
 // New, Open, Save As, Export and the recent entries on mstrAuctionsFile.
@@ -89,6 +92,8 @@ class FileCommands {
  private:
   void loadFresh(const QString& path);
   bool lock(const QString& path);
+  // True when `command` was put off until the list is free.
+  bool putOff(void (FileCommands::*command)());
   void reportFault(const QString& source);
   FileCommandsDependencies deps_;
   QString mstrAuctionsFile;

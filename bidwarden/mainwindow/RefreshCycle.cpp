@@ -4,6 +4,7 @@
 #include "core/IStatusPanel.h"
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
+#include "list/ListInUse.h"
 #include "mainwindow/Alerts.h"
 #include "mainwindow/GridTexts.h"
 #include "mainwindow/MainWindowViews.h"
@@ -80,7 +81,7 @@ RefreshCycle::RefreshCycle(RefreshCycleDependencies dependencies)
 
 void RefreshCycle::tmrRefresh_Timer() {
   ReentrancyGuard::Scope scope(tickGuard_);
-  if (!scope.entered() || NetworkWait::active()) return;
+  if (!scope.entered() || InterfaceWait::active()) return;
   const QString source = QStringLiteral("frmAuctions.tmrRefresh_Timer");
   try {
     ProcessState& st = state();
@@ -213,6 +214,7 @@ void RefreshCycle::PopulateGrid() {
 
 void RefreshCycle::repaintOnce() {
   const QString source = QStringLiteral("frmAuctions.PopulateGrid");
+  const ListInUse::Scope walking(deps_.listInUse);
   try {
     LogIt(source, QStringLiteral("Populating auctions grid entries"));
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;

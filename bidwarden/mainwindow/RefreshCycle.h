@@ -15,6 +15,7 @@ class ClockSynchronizer;
 class IBeep;
 class IMainWindowView;
 class ISoundPlayer;
+class ListInUse;
 class IStatusPanel;
 
 inline constexpr const char* kSuspendLogMarker = "SUSPENDING REFRESH";
@@ -59,6 +60,8 @@ struct RefreshCycleDependencies {
   // The clock estimate's offset and age ("Clock ±N ms, M min ago"); empty
   // when none holds. Read on every tick so that the age keeps up.
   std::function<QString()> clockEstimateText;
+  // Marked while a repaint walks the list (null: nobody asks).
+  ListInUse* listInUse = nullptr;
 };
 
 // The refresh timer's rules, the full refresh and the repaint of frmAuctions.
@@ -68,7 +71,7 @@ class RefreshCycle {
   explicit RefreshCycle(RefreshCycleDependencies dependencies);
 
   // One tick of tmrRefresh (every second). Returns at once inside a network
-  // wait (NetworkWait::active()) or when re-entered.
+  // wait (InterfaceWait::active()) or when re-entered.
   void tmrRefresh_Timer();
   // The full refresh: every auction read, then the repaint.
   void cmdRefresh_Click();

@@ -1,4 +1,5 @@
 #include "sellertools/MassAdd.h"
+#include "list/ListInUse.h"
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include "core/Error.h"
@@ -294,6 +295,7 @@ bool MassAddLogic::ok() {
   using Icon = IMessageBox::Icon;
   using Buttons = IMessageBox::Buttons;
   IMessageBox& box = *deps_.messageBox;
+  const ListInUse::Scope adding(deps_.listInUse);
   bool timerWasRunning = false;
   try {
     const QString id = userId_.trimmed();

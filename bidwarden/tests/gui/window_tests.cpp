@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QDialog>
 #include <QTextBrowser>
@@ -23,6 +24,7 @@
 #include "gui/frmAuctions.h"
 #include "MainWindowDriving.h"
 #include "list/AuctionsFileLock.h"
+#include "mainwindow/NestedWait.h"
 #include "core/MyDictionary.h"
 #include "core/ProcessState.h"
 #include "time/MarketTime.h"
@@ -617,6 +619,37 @@ TEST_F(WindowTest, AFailedClockSynchronisationShowsInTheStatusBarUntilOneSucceed
   env.http.forwardTo(&market.http());
   w->action(QStringLiteral("mnuToolsSynch"))->trigger();
   EXPECT_EQ(w->statusText(1), QString());
+}
+
+// A signal that arrives while a refresh waits for a page closes the window
+// once the refresh is over, not under it.
+TEST_F(WindowTest, ATerminationSignalDuringARefreshClosesWhenTheRefreshIsOver) {
+  auto w = start();
+  struct Slow final : IHttpClient {
+    explicit Slow(IHttpClient& to) : inner(to) {}
+    HttpResponse perform(const HttpRequest& request) override {
+      QThread::msleep(60);
+      return inner.perform(request);
+    }
+    IHttpClient& inner;
+  } slow(market.http());
+  NestedWaitHttpClient waiting(slow);
+  env.http.forwardTo(&waiting);
+  QTimer::singleShot(30, [&] { w->closeWithoutQuestions(); });
+  w->refreshCycle().cmdRefresh_Click();
+  EXPECT_TRUE(w->isVisible());  // not yet
+  for (int i = 0; i < 100 && w->isVisible(); ++i) QTest::qWait(10);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(env.program().TheAuctions, nullptr);
+  const QStringList log = env.logMessages();
+  const qsizetype finished = log.lastIndexOf(QStringLiteral("Finished Refreshing Auctions Grid"));
+  const qsizetype closing = log.indexOf(QStringLiteral("* BID WARDEN CLOSING *"));
+  ASSERT_GE(closing, 0);
+  EXPECT_LT(finished, closing);
+  Auctions saved;
+  saved.Load(file());
+  EXPECT_EQ(saved.Count(), 4);
+  saved.Save(QString());
 }
 
 TEST_F(WindowTest, ATerminationSignalWhileTheBidDialogIsUpClosesInOrder) {

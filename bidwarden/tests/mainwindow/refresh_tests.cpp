@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <QFileInfo>
 #include "MainWindowTestSupport.h"
-#include "mainwindow/NestedWait.h"
+#include <QCoreApplication>
+#include <QTimer>
+#include "platform/InterfaceWait.h"
 #include "time/MarketTime.h"
 
 namespace bw::test {
@@ -331,13 +333,19 @@ TEST_F(RefreshCycleTest, DisplayFilterRepaints) {
   EXPECT_EQ(grid.itemNumberAt(0), QStringLiteral("2"));
 }
 
-TEST_F(RefreshCycleTest, TickInsideANetworkWaitReturnsAtOnce) {
+TEST_F(RefreshCycleTest, TickInsideAWaitReturnsAtOnce) {
   add(QStringLiteral("1"));
   state().gblnCountdownActive = true;
-  {
-    NetworkWait::Scope waiting;
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name};
+  QCoreApplication app(argc, argv);
+  InterfaceWait waiting;
+  QTimer::singleShot(0, [&] {
     ticks(400);
-  }
+    waiting.finish();
+  });
+  waiting.exec();
   EXPECT_TRUE(view.countdown.isEmpty());
   EXPECT_EQ(state().gintSecondsSinceRefresh, 0);
   ticks(1);

@@ -58,6 +58,7 @@ class MainWindowRules {
 
   const MainWindowViews views;
   AuctionsGridModel grid;
+  DisplayFilterModel shown{grid};
   GridSortState sort;
   AlertCentre alerts;
   RefreshCycle refresh;

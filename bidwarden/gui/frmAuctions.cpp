@@ -203,7 +203,7 @@ void frmAuctions::buildCentralArea() {
   grid_->setFont(gridFont);
   grid_->horizontalHeader()->setFont(gridFont);
   grid_->setModel(new GridPresentation(gridFont, this));
-  static_cast<GridPresentation*>(grid_->model())->setSourceModel(&rules_.grid);
+  static_cast<GridPresentation*>(grid_->model())->setSourceModel(&rules_.shown);
   grid_->verticalHeader()->hide();
   grid_->verticalHeader()->setDefaultSectionSize(20);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -225,23 +225,6 @@ void frmAuctions::buildCentralArea() {
   // Column 1 is kept at width 0: hidden, so no drag can widen it.
   grid_->setColumnHidden(1, true);
   connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
-  // A repaint fills the grid anew; like the grid's Row and RowSel, the
-  // selected rows stay where they were as long as the grid has them.
-  connect(&rules_.grid, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-    keptSelection_ = {currentRow(), selectionEnd()};
-  });
-  connect(&rules_.grid, &QAbstractItemModel::modelReset, this, [this] {
-    const auto [row, rowSel] = keptSelection_;
-    const int last = rules_.grid.rowCount() - 1;
-    if (rowSel < 0 || row < 0 || std::max(row, rowSel) > last) return;
-    QAbstractItemModel* shown = grid_->model();
-    grid_->selectionModel()->setCurrentIndex(shown->index(rowSel, 0),
-                                             QItemSelectionModel::NoUpdate);
-    grid_->selectionModel()->select(
-        QItemSelection(shown->index(std::min(row, rowSel), 0),
-                       shown->index(std::max(row, rowSel), kGridColumnCount - 1)),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  });
   // EnterCell: the keyboard moves the current cell too.
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { applyCommandStates(); });
@@ -253,7 +236,7 @@ void frmAuctions::buildCentralArea() {
   });
   connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
     if (lastGridButton_ != Qt::LeftButton || index.column() == 0) return;
-    const QString number = rules_.grid.itemNumberAt(index.row());
+    const QString number = rules_.shown.itemNumberAt(index.row());
     if (!number.isEmpty()) commands_.OpenAuction(number);
   });
   connect(grid_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -568,7 +551,7 @@ bool frmAuctions::Form_Load() {
                                              rules_.files.currentFile());
   };
   deps.steps.fullRefresh = [this] { rules_.refresh.cmdRefresh_Click(); };
-  deps.steps.gridHasDataRows = [this] { return rules_.grid.rowCount() > 0; };
+  deps.steps.gridHasDataRows = [this] { return rules_.shown.rowCount() > 0; };
   deps.steps.sizeLastColumn = [] {};  // the header stretches the last column
   deps.steps.resetSortDirection = [this] { rules_.sort.resetAscending(); };
   runStartup(deps);
@@ -830,7 +813,7 @@ bool frmAuctions::ForceForegroundWindow() {
 
 Auction* frmAuctions::auctionOfRow(int row) const {
   if (!program_.TheAuctions) return nullptr;
-  const QString number = rules_.grid.itemNumberAt(row);
+  const QString number = rules_.shown.itemNumberAt(row);
   return number.isEmpty() ? nullptr : program_.TheAuctions->Item(number);
 }
 
@@ -844,7 +827,9 @@ QList<int> frmAuctions::selectedRows() const {
   return rows;
 }
 
-QString frmAuctions::selectedItemNumber() const { return rules_.grid.itemNumberAt(selectionEnd()); }
+QString frmAuctions::selectedItemNumber() const {
+  return rules_.shown.itemNumberAt(selectionEnd());
+}
 
 Auction* frmAuctions::selectedAuction() const { return auctionOfRow(selectionEnd()); }
 
@@ -951,7 +936,7 @@ void frmAuctions::resizeColumns() {
   for (int c = 0; c < kGridColumnCount; ++c) current[c] = pixelsToTwipsOf(grid_->columnWidth(c));
   const ColumnWidths widths = resizedColumnWidths(
       current, pixelsToTwipsOf(grid_->width()), pixelsToTwipsOf(grid_->height()),
-      pixelsToTwipsOf(grid_->horizontalHeader()->height()), rules_.grid.rowCount() + 1);
+      pixelsToTwipsOf(grid_->horizontalHeader()->height()), rules_.shown.rowCount() + 1);
   for (int c = 0; c < kGridColumnCount - 1; ++c) grid_->setColumnWidth(c, twips(widths[c]));
 }
 

@@ -190,7 +190,6 @@ class frmAuctions final : public QMainWindow,
   MainWindowRules& rules_;
   MainWindowCommands& commands_;
   Qt::MouseButton lastGridButton_ = Qt::NoButton;  // mblnLeftButton / mblnRightButton
-  std::pair<int, int> keptSelection_{-1, -1};      // Row and RowSel across a repaint
   bool handedOffToUpdater_ = false;
   bool closingForSignal_ = false;
   bool closed_ = false;

@@ -62,11 +62,11 @@ struct FileCommandsDependencies {
   ITimerSwitch* timers = nullptr;
   RecentFiles* recentFiles = nullptr;
   // PopulateGrid after the list changed (row count and repaint).
-  std::function<void()> repaint;
+  std::function<void()> repaint = {};
   // The recent-file menu changed (PopulateRecentlyUsedFiles).
-  std::function<void()> recentMenuChanged;
+  std::function<void()> recentMenuChanged = {};
   // NextNewAuctionsFileName.
-  std::function<QString()> nextNewFileName;
+  std::function<QString()> nextNewFileName = {};
   // Null: files are opened without a lock.
   PendingFileLock* locks = nullptr;
   // A list being walked is replaced once it is free (null: at once).

@@ -8,7 +8,7 @@ namespace bw {
 
 class Auction;
 class Auctions;
-class AuctionsGridModel;
+class DisplayFilterModel;
 class ClockSynchronizer;
 struct SnipeRecord;
 class IBeep;
@@ -44,15 +44,15 @@ struct MainWindowCommandsDependencies {
   IShell* shell = nullptr;
   IBeep* beep = nullptr;
   ITimerSwitch* timers = nullptr;
-  AuctionsGridModel* grid = nullptr;
+  DisplayFilterModel* grid = nullptr;  // the rows as shown
   RefreshCycle* refresh = nullptr;
   ClockSynchronizer* clockSynchronizer = nullptr;
-  std::function<Auctions*()> auctions;  // TheAuctions
-  QString dataFolder;                   // for the browser's probe file
+  std::function<Auctions*()> auctions = {};  // TheAuctions
+  QString dataFolder = {};                   // for the browser's probe file
   // The profit-tracking question before an add (none: not asked).
-  std::function<void()> askToTrackProfit;
+  std::function<void()> askToTrackProfit = {};
   // The record of the auction's last placed snipe (none: null).
-  std::function<const SnipeRecord*(const QString& number)> snipeRecord;
+  std::function<const SnipeRecord*(const QString& number)> snipeRecord = {};
 };
 
 // The main window's commands on the selected rows, the item-number box and

@@ -218,14 +218,11 @@ void RefreshCycle::repaintOnce() {
   try {
     LogIt(source, QStringLiteral("Populating auctions grid entries"));
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
+    const QSet<QString> withAlertWindow = alertStep(list);
     if (deps_.grid) {
-      deps_.grid->fill(
-          list, filter_, state().ProgramSettings, colours_,
-          [this](Auction& a) {
-            if (a.BidsChangeFlag()) changeStep(a);
-            a.setBidsChangeFlag(false);
-          },
-          [this] { return deps_.view && deps_.view->isAlertWindowVisible(); });
+      deps_.grid->update(list, state().ProgramSettings, colours_, [&](const Auction& a) {
+        return withAlertWindow.contains(a.Number().trimmed());
+      });
     }
     if (deps_.view) {
       deps_.view->gridRepainted();
@@ -238,8 +235,34 @@ void RefreshCycle::repaintOnce() {
   }
 }
 
+// Every flagged auction's change step, in list order, before any row is
+// written: the alerts it raises may let the event loop run. Gives the
+// auctions after whose step the alert window was open; a shown row's
+// AlertRaised ends once the window has been closed.
+QSet<QString> RefreshCycle::alertStep(Auctions* list) {
+  QSet<QString> withAlertWindow;
+  if (list == nullptr) return withAlertWindow;
+  const DisplayFilter filter = displayFilter();
+  QStringList numbers;
+  for (const Auction& a : *list) numbers << a.Number();
+  for (const QString& number : numbers) {
+    Auction* a = list->Item(number);
+    if (a == nullptr) continue;
+    if (a->BidsChangeFlag()) changeStep(*a);
+    a->setBidsChangeFlag(false);
+    if (deps_.view && deps_.view->isAlertWindowVisible()) withAlertWindow.insert(number.trimmed());
+    else if (a->AlertRaised() && displayFilterShows(filter, a->TimeRemaining()))
+      a->setAlertRaised(false);
+  }
+  return withAlertWindow;
+}
+
+DisplayFilter RefreshCycle::displayFilter() const {
+  return deps_.shown ? deps_.shown->filter() : DisplayFilter::AllItems;
+}
+
 void RefreshCycle::setDisplayFilter(DisplayFilter filter) {
-  filter_ = filter;
+  if (deps_.shown) deps_.shown->setFilter(filter);
   PopulateGrid();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -50,16 +51,17 @@ struct RefreshCycleDependencies {
   IStatusPanel* statusPanel = nullptr;  // panel 1
   AlertCentre* alerts = nullptr;
   AuctionsGridModel* grid = nullptr;
+  DisplayFilterModel* shown = nullptr;  // the display filter
   ClockSynchronizer* clockSynchronizer = nullptr;
   ISoundPlayer* sound = nullptr;
   IBeep* beep = nullptr;
   // The current list (TheAuctions); may change between calls.
-  std::function<Auctions*()> auctions;
+  std::function<Auctions*()> auctions = {};
   // EnableDisableRowOptions of the commands.
-  std::function<void()> enableDisableRowOptions;
+  std::function<void()> enableDisableRowOptions = {};
   // The clock estimate's offset and age ("Clock ±N ms, M min ago"); empty
   // when none holds. Read on every tick so that the age keeps up.
-  std::function<QString()> clockEstimateText;
+  std::function<QString()> clockEstimateText = {};
   // Marked while a repaint walks the list (null: nobody asks).
   ListInUse* listInUse = nullptr;
 };
@@ -78,7 +80,7 @@ class RefreshCycle {
   // Repaints the grid from the list: change step, rows, emphasis, save.
   void PopulateGrid();
 
-  DisplayFilter displayFilter() const { return filter_; }
+  DisplayFilter displayFilter() const;
   void setDisplayFilter(DisplayFilter filter);  // repaints
   RowColours& rowColours() { return colours_; }
   const QString& lastRefreshTime() const { return mstrLastRefreshTime; }
@@ -86,11 +88,11 @@ class RefreshCycle {
 
  private:
   void changeStep(Auction& auction);
+  QSet<QString> alertStep(Auctions* list);
   void repaintOnce();
   void intervalResynch();
 
   RefreshCycleDependencies deps_;
-  DisplayFilter filter_ = DisplayFilter::AllItems;
   RowColours colours_;
   QString mstrLastRefreshTime;
   QString mstrSuspendLogMarker;

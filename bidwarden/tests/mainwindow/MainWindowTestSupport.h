@@ -1,4 +1,5 @@
 #pragma once
+#include <QAbstractItemModelTester>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -65,10 +66,17 @@ class MainWindowFixture {
       : list(std::make_unique<Auctions>(
             AuctionsDependencies{&operations, &views, &views, true, &views})),
         alerts(AlertCentreDependencies{&view, &env.sound, &env.beep}),
-        cycle(RefreshCycleDependencies{
-            &view, &views, &alerts, &grid, &env.program().clockSynchronizer(), &env.sound,
-            &env.beep, [this] { return list.get(); }, [this] { ++commandStateRuns; },
-            [this] { return clockEstimate; }}) {
+        cycle({.view = &view,
+               .statusPanel = &views,
+               .alerts = &alerts,
+               .grid = &grid,
+               .shown = &shown,
+               .clockSynchronizer = &env.program().clockSynchronizer(),
+               .sound = &env.sound,
+               .beep = &env.beep,
+               .auctions = [this] { return list.get(); },
+               .enableDisableRowOptions = [this] { ++commandStateRuns; },
+               .clockEstimateText = [this] { return clockEstimate; }}) {
     list->Load(env.dataFolder() + QStringLiteral("Auctions.dat"));
     ProgramSettingsRecord& ps = state().ProgramSettings;
     ps.RefreshMinutes = 5;
@@ -96,6 +104,9 @@ class MainWindowFixture {
   FakeMainWindowView view;
   std::unique_ptr<Auctions> list;
   AuctionsGridModel grid;
+  // Fatal: a model that breaks the contract ends the test run.
+  QAbstractItemModelTester gridTester{&grid, QAbstractItemModelTester::FailureReportingMode::Fatal};
+  DisplayFilterModel shown{grid};
   AlertCentre alerts;
   RefreshCycle cycle;
   int commandStateRuns = 0;

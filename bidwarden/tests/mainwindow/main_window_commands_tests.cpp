@@ -31,23 +31,22 @@ class FakeCommandView final : public ICommandView {
 class MainWindowCommandsTest : public ::testing::Test, public MainWindowFixture {
  protected:
   MainWindowCommandsTest()
-      : commands(MainWindowCommandsDependencies{&commandView,
-                                                &views,
-                                                &env.messageBox,
-                                                &env.shell,
-                                                &env.beep,
-                                                &view,
-                                                &grid,
-                                                &cycle,
-                                                &env.program().clockSynchronizer(),
-                                                [this] { return list.get(); },
-                                                env.dataFolder(),
-                                                {},
-                                                [this](const QString& number) {
-                                                  const auto found = records.find(number);
-                                                  return found == records.end() ? nullptr
-                                                                                : &found->second;
-                                                }}) {
+      : commands({.view = &commandView,
+                  .statusPanel = &views,
+                  .messageBox = &env.messageBox,
+                  .shell = &env.shell,
+                  .beep = &env.beep,
+                  .timers = &view,
+                  .grid = &shown,
+                  .refresh = &cycle,
+                  .clockSynchronizer = &env.program().clockSynchronizer(),
+                  .auctions = [this] { return list.get(); },
+                  .dataFolder = env.dataFolder(),
+                  .snipeRecord =
+                      [this](const QString& number) {
+                        const auto found = records.find(number);
+                        return found == records.end() ? nullptr : &found->second;
+                      }}) {
     state().ProgramSettings.ConfirmDelete = true;
   }
   void threeRows() {

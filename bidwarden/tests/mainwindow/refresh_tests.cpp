@@ -329,8 +329,8 @@ TEST_F(RefreshCycleTest, DisplayFilterRepaints) {
   add(QStringLiteral("1"));
   add(QStringLiteral("2"), [](Auction& a) { a.setTimeRemaining(QStringLiteral("Auction Ended")); });
   cycle.setDisplayFilter(DisplayFilter::OnlyClosedItems);
-  ASSERT_EQ(grid.rowCount(), 1);
-  EXPECT_EQ(grid.itemNumberAt(0), QStringLiteral("2"));
+  ASSERT_EQ(shown.rowCount(), 1);
+  EXPECT_EQ(shown.itemNumberAt(0), QStringLiteral("2"));
 }
 
 TEST_F(RefreshCycleTest, TickInsideAWaitReturnsAtOnce) {
@@ -371,8 +371,7 @@ TEST(RefreshReentry, RefreshInsideARefreshIsIgnored) {
   list.Add(QStringLiteral("1"), 1);
   list.Add(QStringLiteral("2"), 1);
   AuctionsGridModel grid;
-  RefreshCycle cycle(RefreshCycleDependencies{
-      nullptr, &views, nullptr, &grid, nullptr, nullptr, nullptr, [&] { return &list; }, {}, {}});
+  RefreshCycle cycle({.statusPanel = &views, .grid = &grid, .auctions = [&] { return &list; }});
   operations.reads = 0;
   operations.inside = [&] { cycle.cmdRefresh_Click(); };
   cycle.cmdRefresh_Click();
@@ -405,16 +404,12 @@ TEST(RepaintReentry, RepaintInsideARepaintRunsAfterIt) {
   MainWindowFixture f;
   RestoringView restoring;
   AlertCentre alerts(AlertCentreDependencies{&restoring, nullptr, nullptr});
-  RefreshCycle cycle(RefreshCycleDependencies{&f.view,
-                                              &f.views,
-                                              &alerts,
-                                              &f.grid,
-                                              nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              [&] { return f.list.get(); },
-                                              {},
-                                              {}});
+  RefreshCycle cycle({.view = &f.view,
+                      .statusPanel = &f.views,
+                      .alerts = &alerts,
+                      .grid = &f.grid,
+                      .shown = &f.shown,
+                      .auctions = [&] { return f.list.get(); }});
   f.add(QStringLiteral("1"), [](Auction& a) { a.setBidsChangeFlag(true); });
   f.add(QStringLiteral("2"));
   int inner = 0;

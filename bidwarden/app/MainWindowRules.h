@@ -9,8 +9,10 @@
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/FilesAndLayout.h"
 #include "mainwindow/MainWindowCommands.h"
+#include "mainwindow/MainWindowViews.h"
 #include "mainwindow/RefreshCycle.h"
 #include "mainwindow/SellerToolsCommands.h"
+#include "mainwindow/StartupShutdown.h"
 
 namespace bw {
 
@@ -18,7 +20,7 @@ class AuctionsFileView;
 class IAuctionsWindow;
 class IMainWindowView;
 class IMessageBox;
-class IStatusPanel;
+class IStatusBarView;
 class ITimerSwitch;
 class Program;
 class RefreshProgressView;
@@ -26,7 +28,7 @@ class RefreshProgressView;
 // Everything the main window's rule objects report to, handed over in one
 // bundle. Every pointer must live as long as the rules.
 struct MainWindowViews {
-  IStatusPanel* statusPanel = nullptr;      // panel 1
+  IStatusBarView* statusBar = nullptr;
   RefreshProgressView* progress = nullptr;  // what the refresh loop shows
   AuctionsFileView* fileView = nullptr;     // caption, unread lines of a load
   IMainWindowView* window = nullptr;
@@ -36,8 +38,6 @@ struct MainWindowViews {
   IFileDialogs* fileDialogs = nullptr;
   IAuctionsWindow* auctionsWindow = nullptr;  // the scheduler's and the bid dialog's
   ISellerToolsView* sellerTools = nullptr;
-  // The window's message box, with the refresh timer off while it is up.
-  IMessageBox* messageBox = nullptr;
   // The profit-tracking question before an add (none: not asked).
   std::function<void()> askToTrackProfit;
   // The recent-file menu changed.
@@ -56,7 +56,22 @@ class MainWindowRules {
   MainWindowRules(const MainWindowRules&) = delete;
   MainWindowRules& operator=(const MainWindowRules&) = delete;
 
+  // frmAuctions' load step (runStartup) with the program's steps: the
+  // settings, the update check and its hand-off, the current auctions file
+  // (not opened when another program holds it) and the first refresh.
+  struct LoadOutcome {
+    bool fileHeld = false;
+    bool handedOffToUpdater = false;
+  };
+  LoadOutcome load(IStartupView& view, ITrayIcon* tray,
+                   const std::function<void()>& urlMenuChanged);
+  // frmAuctions' unload step (runShutdown); false when the user keeps the
+  // window open.
+  bool unload(IShutdownView& view, ITrayIcon* tray, CloseMode mode);
+
   const MainWindowViews views;
+  // The window's message boxes, with the refresh timer off meanwhile.
+  TimerOffMessageBox messageBox;
   AuctionsGridModel grid;
   DisplayFilterModel shown{grid};
   GridSortState sort;
@@ -70,6 +85,9 @@ class MainWindowRules {
   SnipeScheduler scheduler;
   MainWindowCommands commands;
   SellerToolsCommands sellerTools;
+
+ private:
+  Program& program_;
 };
 
 }  // namespace bw

@@ -30,7 +30,7 @@ Program::~Program() { detachWindow(); }
 MainWindowRules& Program::attachWindow(const MainWindowViews& views) {
   if (window_) detachWindow();
   window_ = std::make_unique<MainWindowRules>(*this, views);
-  statusPanel_.attach(views.statusPanel);
+  statusPanel_.attach(views.statusBar);
   return *window_;
 }
 
@@ -47,7 +47,7 @@ std::unique_ptr<Auctions> Program::newAuctions(bool saveOnEnd) {
                            .progress = views ? views->progress : nullptr,
                            .fileView = views ? views->fileView : nullptr,
                            .saveOnEnd = saveOnEnd,
-                           .statusPanel = views ? views->statusPanel : nullptr,
+                           .statusPanel = views ? views->statusBar : nullptr,
                            .inUse = &listInUse_});
 }
 

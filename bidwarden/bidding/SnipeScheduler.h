@@ -47,6 +47,8 @@ struct SnipeSchedulerDependencies {
   ISleepInhibitor* sleepInhibitor = nullptr;
   // Marked while a tick walks the list (null: nobody asks).
   ListInUse* listInUse = nullptr;
+  // The refresh timer is off while a bid is placed (null: no timer).
+  ITimerSwitch* timers = nullptr;
 };
 
 // What happened to one placed snipe, for the log and the bid-status

@@ -22,11 +22,11 @@ class MassAddWindowHost final : public MassAddHost {
  public:
   MassAddWindowHost(frmAuctions& window, NotesHost& grid) : window_(window), grid_(grid) {}
   bool stopRefreshTimer() override {
-    const bool wasOn = window_.refreshTimerActive();
-    window_.setRefreshTimerActive(false);
+    const bool wasOn = window_.refreshTimerEnabled();
+    window_.setRefreshTimerEnabled(false);
     return wasOn;
   }
-  void restartRefreshTimer() override { window_.setRefreshTimerActive(true); }
+  void restartRefreshTimer() override { window_.setRefreshTimerEnabled(true); }
   void repopulateGrid() override {
     state().SuppressChangeFlags = true;
     grid_.repopulateGrid();
@@ -65,7 +65,7 @@ void MainWindowSellerTools::askBeforeAdd() {
 
 void MainWindowSellerTools::openProfitTracking() {
   if (!program_.TheAuctions || selectedItemNumber().isEmpty()) return;
-  commands().mnuActionProfitTracking_Click([this] {
+  commands().updateProfitTracking([this] {
     frmEbaySaleOptions sale(program_.TheAuctions.get(), &program_.auctionOperations(),
                             program_.platform().messageBox, this, &window_);
     sale.exec();
@@ -74,7 +74,7 @@ void MainWindowSellerTools::openProfitTracking() {
 
 void MainWindowSellerTools::openNotes() {
   if (!program_.TheAuctions) return;
-  commands().mnuActionNotes_Click([this] {
+  commands().editNotes([this] {
     frmNotes notes(*program_.TheAuctions, this, &window_);
     if (notes.load(selectedItemNumber())) notes.exec();
   });
@@ -82,7 +82,7 @@ void MainWindowSellerTools::openNotes() {
 
 void MainWindowSellerTools::openMassAdd() {
   if (!program_.TheAuctions) return;
-  commands().mnuActionMassAddEbay_Click([this] {
+  commands().massAdd([this] {
     MassAddWindowHost host(window_, *this);
     frmMassAddEbay massAdd({.http = program_.platform().http,
                             .messageBox = program_.platform().messageBox,
@@ -103,7 +103,7 @@ OptionsDependencies MainWindowSellerTools::optionsDependencies() {
 }
 
 void MainWindowSellerTools::openOptions() {
-  commands().mnuToolsOptions_Click([this] {
+  commands().openOptions([this] {
     frmOptions options(optionsDependencies(), false, &window_);
     options.exec();
   });
@@ -121,7 +121,7 @@ void MainWindowSellerTools::openTimeSynchronizationOptions() {
   synchOptions_->show();
 }
 
-void MainWindowSellerTools::checkForUpdates() { commands().mnuToolsUpdate_Click(); }
+void MainWindowSellerTools::checkForUpdates() { commands().checkForUpdates(); }
 
 void MainWindowSellerTools::setBusyPointer(bool busy) { window_.setBusyPointer(busy); }
 
@@ -134,12 +134,12 @@ void MainWindowSellerTools::setNotesIcon(bool) {
 void MainWindowSellerTools::repopulateGrid() { window_.PopulateGrid(); }
 
 bool MainWindowSellerTools::stopRefreshTimer() {
-  const bool wasOn = window_.refreshTimerActive();
-  window_.setRefreshTimerActive(false);
+  const bool wasOn = window_.refreshTimerEnabled();
+  window_.setRefreshTimerEnabled(false);
   return wasOn;
 }
 
-void MainWindowSellerTools::restartRefreshTimer() { window_.setRefreshTimerActive(true); }
+void MainWindowSellerTools::restartRefreshTimer() { window_.setRefreshTimerEnabled(true); }
 
 QString MainWindowSellerTools::selectedItemNumber() const { return window_.selectedItemNumber(); }
 

@@ -88,8 +88,8 @@ void FileCommands::loadFresh(const QString& path) {
   if (deps_.repaint) deps_.repaint();
 }
 
-void FileCommands::mnuFileNew_Click() {
-  if (putOff(&FileCommands::mnuFileNew_Click)) return;
+void FileCommands::newFile() {
+  if (putOff(&FileCommands::newFile)) return;
   try {
     if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(mstrAuctionsFile);
     if (deps_.recentMenuChanged) deps_.recentMenuChanged();
@@ -107,8 +107,8 @@ void FileCommands::mnuFileNew_Click() {
   }
 }
 
-void FileCommands::mnuFileOpen_Click() {
-  if (putOff(&FileCommands::mnuFileOpen_Click)) return;
+void FileCommands::openFile() {
+  if (putOff(&FileCommands::openFile)) return;
   try {
     QString chosen;
     {
@@ -129,7 +129,7 @@ void FileCommands::mnuFileOpen_Click() {
   }
 }
 
-void FileCommands::mnuFileSaveAs_Click() {
+void FileCommands::saveAs() {
   try {
     QString chosen;
     {
@@ -163,7 +163,7 @@ void FileCommands::mnuFileSaveAs_Click() {
   }
 }
 
-void FileCommands::mnuFileExport_Click() {
+void FileCommands::exportList() {
   try {
     QString chosen;
     {
@@ -203,9 +203,9 @@ void FileCommands::mnuFileExport_Click() {
   }
 }
 
-void FileCommands::mnuRecentFiles_Click(int entry) {
+void FileCommands::openRecent(int entry) {
   if (deps_.listInUse != nullptr && deps_.listInUse->busy()) {
-    deps_.listInUse->whenFree([this, entry] { mnuRecentFiles_Click(entry); });
+    deps_.listInUse->whenFree([this, entry] { openRecent(entry); });
     return;
   }
   try {

@@ -83,11 +83,11 @@ class FileCommands {
   const QString& currentFile() const { return mstrAuctionsFile; }
   void setCurrentFile(const QString& path) { mstrAuctionsFile = path; }
 
-  void mnuFileNew_Click();
-  void mnuFileOpen_Click();
-  void mnuFileSaveAs_Click();
-  void mnuFileExport_Click();
-  void mnuRecentFiles_Click(int entry);  // 1 = newest
+  void newFile();
+  void openFile();
+  void saveAs();
+  void exportList();
+  void openRecent(int entry);  // 1 = newest
 
  private:
   void loadFresh(const QString& path);

@@ -67,25 +67,25 @@ class MainWindowCommands {
 
   // txtItemNumber changed: the text it keeps (a pasted address becomes its
   // number); enables "&Add eBay Auction" and the default button.
-  QString txtItemNumber_Change(const QString& text);
-  void txtItemNumber_LostFocus();
-  void cmdAddAuction_Click(const QString& itemNumberText);
+  QString itemNumberChanged(const QString& text);
+  void itemNumberLeft();
+  void addAuction(const QString& itemNumberText);
 
-  void mnuActionRowDelete_Click();
-  void mnuActionUpdate_Click();
-  void mnuActionOpenAuction_Click();
+  void deleteSelectedRows();
+  void updateSelectedRow();
+  void openSelectedPages();
   void OpenAuction(const QString& itemNumber, std::optional<bool> oneInstance = std::nullopt);
-  void mnuActionBidHistory_Click();
+  void openBidHistory();
   // Shows a refusal or runs `showBidDialog` with the refresh timer off.
-  void mnuActionBid_Click(const std::function<void()>& showBidDialog);
-  void mnuActionBidCancel_Click();
-  void mnuActionBidStatus_Click();
+  void bid(const std::function<void()>& showBidDialog);
+  void cancelPendingBid();
+  void showBidStatus();
   // A column-0 click on a single selected data row toggles Flagged.
   void toggleFlag(int row);
 
-  void mnuToolsSynch_Click();
-  void mnuToolsURL_Click(int entry);  // from 0
-  void mnuHelpWeb_Click();
+  void synchroniseClock();
+  void openUrl(int entry);  // from 0
+  void openWebHelp();
   // Any dialog of the window: the refresh timer is off while it is open and
   // on again afterwards, also after a fault.
   void runDialog(const std::function<void()>& dialog);

@@ -17,7 +17,7 @@ class IBeep;
 class IMainWindowView;
 class ISoundPlayer;
 class ListInUse;
-class IStatusPanel;
+class IStatusBarView;
 
 inline constexpr const char* kSuspendLogMarker = "SUSPENDING REFRESH";
 
@@ -48,7 +48,7 @@ ChangeDecision decideChange(const Auction& auction, const ProgramSettingsRecord&
 
 struct RefreshCycleDependencies {
   IMainWindowView* view = nullptr;
-  IStatusPanel* statusPanel = nullptr;  // panel 1
+  IStatusBarView* statusBar = nullptr;
   AlertCentre* alerts = nullptr;
   AuctionsGridModel* grid = nullptr;
   DisplayFilterModel* shown = nullptr;  // the display filter
@@ -67,16 +67,16 @@ struct RefreshCycleDependencies {
 };
 
 // The refresh timer's rules, the full refresh and the repaint of frmAuctions.
-// A timer in the window only ticks and calls tmrRefresh_Timer.
+// A timer in the window only ticks and calls tick.
 class RefreshCycle {
  public:
   explicit RefreshCycle(RefreshCycleDependencies dependencies);
 
   // One tick of tmrRefresh (every second). Returns at once inside a network
   // wait (InterfaceWait::active()) or when re-entered.
-  void tmrRefresh_Timer();
+  void tick();
   // The full refresh: every auction read, then the repaint.
-  void cmdRefresh_Click();
+  void refreshNow();
   // Repaints the grid from the list: change step, rows, emphasis, save.
   void PopulateGrid();
 

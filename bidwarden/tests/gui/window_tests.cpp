@@ -132,7 +132,7 @@ TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
 TEST_F(WindowTest, ARefreshAfterChangesAlertsABidChangeAndCongratulatesTheWinner) {
   auto w = start();
   market.advance(65'000);  // lens_lover bids on 4001; 4003 ends with demo_bidder ahead
-  w->refreshCycle().cmdRefresh_Click();
+  w->refreshCycle().refreshNow();
 
   ASSERT_NE(w->alertWindow(), nullptr);
   EXPECT_TRUE(w->alertWindow()->isVisible());
@@ -592,7 +592,7 @@ TEST_F(WindowTest, TheSelectionOutlivesARefresh) {
   };
   QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at(2));
   QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(1));
-  w->refreshCycle().cmdRefresh_Click();
+  w->refreshCycle().refreshNow();
   QList<int> selected;
   for (const QModelIndex& index : w->grid()->selectionModel()->selectedRows())
     selected << index.row();
@@ -636,7 +636,7 @@ TEST_F(WindowTest, ATerminationSignalDuringARefreshClosesWhenTheRefreshIsOver) {
   NestedWaitHttpClient waiting(slow);
   env.http.forwardTo(&waiting);
   QTimer::singleShot(30, [&] { w->closeWithoutQuestions(); });
-  w->refreshCycle().cmdRefresh_Click();
+  w->refreshCycle().refreshNow();
   EXPECT_TRUE(w->isVisible());  // not yet
   for (int i = 0; i < 100 && w->isVisible(); ++i) QTest::qWait(10);
   EXPECT_FALSE(w->isVisible());

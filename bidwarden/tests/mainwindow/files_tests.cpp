@@ -125,7 +125,7 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
 TEST_F(FileCommandsTest, NewTakesTheNextFreeNameAndListsTheOldFile) {
   writeNonEmpty("Auctions1.dat");
   writeNonEmpty("Auctions2.dat");
-  commands.mnuFileNew_Click();
+  commands.newFile();
   EXPECT_EQ(commands.currentFile(), path("Auctions3.dat"));
   EXPECT_EQ(recent.paths(), QStringList{path("Auctions.dat")});
   EXPECT_EQ(env.settings.value("Files", "LastFile", ""), path("Auctions3.dat"));
@@ -139,7 +139,7 @@ TEST_F(FileCommandsTest, OpenSwitchesFilesWithTheTimerOffMeanwhile) {
   list->Add(QStringLiteral("1001"), 1);
   list->Save();
   chosen = path("Other.dat");
-  commands.mnuFileOpen_Click();
+  commands.openFile();
   EXPECT_EQ(filters, QStringList{QLatin1String(kAuctionFileFilter)});
   EXPECT_EQ(view.timerEvents, (QStringList{"refresh off", "refresh on"}));
   EXPECT_EQ(commands.currentFile(), path("Other.dat"));
@@ -147,7 +147,7 @@ TEST_F(FileCommandsTest, OpenSwitchesFilesWithTheTimerOffMeanwhile) {
   EXPECT_EQ(recent.paths(), QStringList{path("Auctions.dat")});
 
   // Back through the recent entry: that entry leaves the list, Other.dat joins.
-  commands.mnuRecentFiles_Click(1);
+  commands.openRecent(1);
   EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
   EXPECT_EQ(list->Count(), 1);
   EXPECT_EQ(recent.paths(), QStringList{path("Other.dat")});
@@ -155,9 +155,9 @@ TEST_F(FileCommandsTest, OpenSwitchesFilesWithTheTimerOffMeanwhile) {
 
 TEST_F(FileCommandsTest, CancelledDialogChangesNothing) {
   chosen.clear();
-  commands.mnuFileOpen_Click();
-  commands.mnuFileSaveAs_Click();
-  commands.mnuFileExport_Click();
+  commands.openFile();
+  commands.saveAs();
+  commands.exportList();
   EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
   EXPECT_TRUE(env.messageBox.shown.empty());
   EXPECT_EQ(repaints, 0);
@@ -166,14 +166,14 @@ TEST_F(FileCommandsTest, CancelledDialogChangesNothing) {
 TEST_F(FileCommandsTest, SaveAsThatCannotWriteKeepsTheOldFileAndSaysSo) {
   list->Add(QStringLiteral("1001"), 1);
   chosen = env.dataFolder() + QStringLiteral("no/such/folder/x.dat");
-  commands.mnuFileSaveAs_Click();
+  commands.saveAs();
   EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_TRUE(env.messageBox.shown[0].text.startsWith(
       QStringLiteral("The auctions file could not be saved as ")));
 
   chosen = QStringLiteral(" ") + path("Copy.dat") + QStringLiteral(" ");
-  commands.mnuFileSaveAs_Click();
+  commands.saveAs();
   EXPECT_EQ(commands.currentFile(), path("Copy.dat"));
   EXPECT_TRUE(QFile::exists(path("Copy.dat")));
   EXPECT_EQ(recent.paths(), QStringList{path("Auctions.dat")});
@@ -182,7 +182,7 @@ TEST_F(FileCommandsTest, SaveAsThatCannotWriteKeepsTheOldFileAndSaysSo) {
 TEST_F(FileCommandsTest, ExportRefusalsAndOutcome) {
   list->Add(QStringLiteral("1001"), 1);
   chosen = path("Auctions.dat");
-  commands.mnuFileExport_Click();
+  commands.exportList();
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("File Error"));
   EXPECT_EQ(filters.back(), QLatin1String(kExportFileFilter));
@@ -190,7 +190,7 @@ TEST_F(FileCommandsTest, ExportRefusalsAndOutcome) {
   writeNonEmpty("out.prn");
   chosen = path("out.prn");
   env.messageBox.answer = IMessageBox::Answer::No;
-  commands.mnuFileExport_Click();
+  commands.exportList();
   ASSERT_EQ(env.messageBox.shown.size(), 2u);
   EXPECT_EQ(env.messageBox.shown[1].text,
             QStringLiteral("The file ") + path("out.prn") +
@@ -200,7 +200,7 @@ TEST_F(FileCommandsTest, ExportRefusalsAndOutcome) {
   EXPECT_EQ(unchanged.readAll(), QByteArray("x"));
 
   env.messageBox.answer = IMessageBox::Answer::Yes;
-  commands.mnuFileExport_Click();
+  commands.exportList();
   ASSERT_EQ(env.messageBox.shown.size(), 4u);
   EXPECT_EQ(env.messageBox.shown[3].title, QStringLiteral("File Exported"));
 }

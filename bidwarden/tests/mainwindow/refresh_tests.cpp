@@ -133,7 +133,7 @@ class RefreshCycleTest : public ::testing::Test, public MainWindowFixture {
  protected:
   void ticks(int n) {
     for (int i = 0; i < n; ++i) {
-      cycle.tmrRefresh_Timer();
+      cycle.tick();
       env.clock.advanceMs(1000);
     }
   }
@@ -247,19 +247,19 @@ TEST(RefreshSuspension, BidFarEnoughAwayOrEndedDoesNotHoldTheRefresh) {
 TEST_F(RefreshCycleTest, FailedRefreshTextsDependOnAnEarlierSuccess) {
   add(QStringLiteral("1001"));
   operations.failing.insert(QStringLiteral("1001"));
-  cycle.cmdRefresh_Click();
+  cycle.refreshNow();
   EXPECT_EQ(views.text(), QStringLiteral("There was an error getting auction data!  "
                                          "Auction information displayed may not be current!"));
   EXPECT_EQ(env.beep.count, 1);
 
   operations.failing.clear();
-  cycle.cmdRefresh_Click();
+  cycle.refreshNow();
   EXPECT_EQ(views.text(), QString());
   EXPECT_EQ(cycle.lastRefreshTime(), QStringLiteral("6:16:05 PM"));
 
   operations.failing.insert(QStringLiteral("1001"));
   state().ProgramSettings.PlaySounds = false;
-  cycle.cmdRefresh_Click();
+  cycle.refreshNow();
   EXPECT_EQ(views.text(), QStringLiteral("There was an error getting auction data!  "
                                          "Last successfull refresh was at 6:16:05 PM"));
   EXPECT_EQ(env.beep.count, 1);
@@ -271,7 +271,7 @@ TEST_F(RefreshCycleTest, FailedRefreshTextsDependOnAnEarlierSuccess) {
 TEST_F(RefreshCycleTest, FullRefreshRestoresButtonsPointerAndCountdown) {
   add(QStringLiteral("1001"));
   view.itemNumber = QStringLiteral("555");
-  cycle.cmdRefresh_Click();
+  cycle.refreshNow();
   EXPECT_TRUE(view.refreshEnabled);
   EXPECT_TRUE(view.addEnabled);
   EXPECT_FALSE(view.busyPointer);
@@ -281,7 +281,7 @@ TEST_F(RefreshCycleTest, FullRefreshRestoresButtonsPointerAndCountdown) {
   EXPECT_EQ(log.back(), QStringLiteral("Finished Refreshing Auctions Grid"));
 
   view.itemNumber.clear();
-  cycle.cmdRefresh_Click();
+  cycle.refreshNow();
   EXPECT_FALSE(view.addEnabled);
 }
 
@@ -371,10 +371,10 @@ TEST(RefreshReentry, RefreshInsideARefreshIsIgnored) {
   list.Add(QStringLiteral("1"), 1);
   list.Add(QStringLiteral("2"), 1);
   AuctionsGridModel grid;
-  RefreshCycle cycle({.statusPanel = &views, .grid = &grid, .auctions = [&] { return &list; }});
+  RefreshCycle cycle({.grid = &grid, .auctions = [&] { return &list; }});
   operations.reads = 0;
-  operations.inside = [&] { cycle.cmdRefresh_Click(); };
-  cycle.cmdRefresh_Click();
+  operations.inside = [&] { cycle.refreshNow(); };
+  cycle.refreshNow();
   EXPECT_EQ(operations.reads, 2);
   EXPECT_EQ(env.logMessages().count(QStringLiteral("Refreshing Auctions Grid...")), 1);
 }
@@ -387,39 +387,19 @@ namespace {
 
 // A repaint asked for inside a repaint (a snipe tick while an alert restores
 // the window) runs after it: the change being alerted is not alerted again.
-class RestoringView final : public IAlertView {
- public:
-  bool isMainWindowMinimised() const override { return true; }
-  void restoreMainWindowFromTray() override {
-    if (inside) inside();
-  }
-  void forceMainWindowToForeground() override {}
-  void showAlertWindow(const QString&, const AlertWindowLayout&) override {}
-  void measureAlertLabel(const QString&, int& w, int& h) override { w = h = 0; }
-  void closeAlertWindow() override {}
-  std::function<void()> inside;
-};
-
 TEST(RepaintReentry, RepaintInsideARepaintRunsAfterIt) {
   MainWindowFixture f;
-  RestoringView restoring;
-  AlertCentre alerts(AlertCentreDependencies{&restoring, nullptr, nullptr});
-  RefreshCycle cycle({.view = &f.view,
-                      .statusPanel = &f.views,
-                      .alerts = &alerts,
-                      .grid = &f.grid,
-                      .shown = &f.shown,
-                      .auctions = [&] { return f.list.get(); }});
+  f.view.minimised = true;
   f.add(QStringLiteral("1"), [](Auction& a) { a.setBidsChangeFlag(true); });
   f.add(QStringLiteral("2"));
   int inner = 0;
-  restoring.inside = [&] {
+  f.view.duringRestore = [&] {
     ++inner;
-    cycle.PopulateGrid();
+    f.cycle.PopulateGrid();
   };
-  cycle.PopulateGrid();
+  f.cycle.PopulateGrid();
   EXPECT_EQ(inner, 1);
-  EXPECT_EQ(alerts.alerts().lines().size(), 1);  // one change, one alert
+  EXPECT_EQ(f.alerts.alerts().lines().size(), 1);  // one change, one alert
   EXPECT_EQ(f.grid.rowCount(), 2);
   EXPECT_EQ(f.view.repaints, 2);
 }

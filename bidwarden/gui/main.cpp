@@ -8,7 +8,7 @@
 #include "app/Program.h"
 #include "frmAuctions.h"
 #include "mainwindow/NestedWait.h"
-#include "mainwindow/TerminationSignals.h"
+#include "common/TerminationSignals.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/linux/DataFolder.h"
 
@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
   if (const auto answered = bw::answerInformationOptions(argc, argv, stdout)) return *answered;
   // Signals are caught from the first moment; they close the window in
   // order once it exists.
-  if (!bw::TerminationSignalNotifier::catchSignals()) return 1;
+  if (!common::TerminationSignalNotifier::catchSignals()) return 1;
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("BidWarden"));
@@ -56,8 +56,8 @@ int main(int argc, char* argv[]) {
   bw::gui::frmAuctions window(program);
 
   bool closing = false;
-  bw::TerminationSignalNotifier terminations;
-  QObject::connect(&terminations, &bw::TerminationSignalNotifier::terminationRequested, &window,
+  common::TerminationSignalNotifier terminations;
+  QObject::connect(&terminations, &common::TerminationSignalNotifier::terminationRequested, &window,
                    [&] {
                      if (closing) return;
                      closing = true;

@@ -15,7 +15,7 @@
 #include "list/ListViews.h"
 #include "core/IStatusPanel.h"
 #include "core/ProfitInfo.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "settings/LogIt.h"
 
 namespace bw {
@@ -98,8 +98,8 @@ bool Auctions::Add(const QString& number, std::int32_t site) {
     else added.setCurrentProfit(Money());
     // A list that names no file yet keeps the auction until its first save.
     if (!fileName_.trimmed().isEmpty()) {
-      const QByteArray line =
-          toCp1252(buildAuctionRecord(added, RecordForm::Appended) + QStringLiteral("\r\n"));
+      const QByteArray line = common::toCp1252(buildAuctionRecord(added, RecordForm::Appended) +
+                                               QStringLiteral("\r\n"));
       if (const int failure = appendLineChecked(fileName_, line)) throw writeError(failure, source);
     }
     lastWriteError_.clear();

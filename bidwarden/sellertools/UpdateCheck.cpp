@@ -4,7 +4,7 @@
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "core/TextFile.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/IDesktop.h"
 #include "platform/IHttpClient.h"
 #include "settings/IniFile.h"
@@ -32,7 +32,8 @@ QString effectiveUpdateAddress(const QString& address) {
 }
 
 void writeIniFile(const QByteArray& body) {
-  writeTextFile(iniFilePath(), fromCp1252(body) + QStringLiteral("\r\n"), FileAccess::Shared);
+  writeTextFile(iniFilePath(), common::fromCp1252(body) + QStringLiteral("\r\n"),
+                FileAccess::Shared);
 }
 
 }  // namespace
@@ -53,7 +54,7 @@ long long versionNumber(const QString& version) {
 
 QByteArray UpdateCheck::fetch(const QString& url, const QString& source) {
   HttpRequest request;
-  request.url = toCp1252(effectiveUpdateAddress(url));
+  request.url = common::toCp1252(effectiveUpdateAddress(url));
   request.userAgent = "BidWarden";
   const HttpResponse response = deps_.http->perform(request);
   if (!response.opened) {
@@ -135,7 +136,7 @@ UpdateCheck::Result UpdateCheck::CheckForNewVersion() {
       const QByteArray text = fetch(
           ReadIniValue(QStringLiteral("URLs"), QStringLiteral("UpgradeInstructions")).trimmed(),
           kCheckSource);
-      writeTextFile(instructions, fromCp1252(text), FileAccess::Shared);
+      writeTextFile(instructions, common::fromCp1252(text), FileAccess::Shared);
       showTextFile(instructions);
       result = NotNow;
     }

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <chrono>
 #include <thread>
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/linux/CurlHttpClient.h"
 #include "settings/IniFile.h"
 #include "settings/LogIt.h"

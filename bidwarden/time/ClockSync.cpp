@@ -7,7 +7,7 @@
 #include "core/Error.h"
 #include "core/IStatusPanel.h"
 #include "core/ProcessState.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/IClock.h"
 #include "platform/IDesktop.h"
 #include "web/PageText.h"
@@ -107,7 +107,7 @@ std::optional<ClockEstimate> ClockSynchronizer::sampleRollover(const QString& ad
       }
       TimeSample s{probe.sentMs, probe.receivedMs, 0};
       try {
-        s.shownSecondMs = shownLocalMs(fromCp1252(probe.response.body));
+        s.shownSecondMs = shownLocalMs(common::fromCp1252(probe.response.body));
         samples.emplace_back(s);
       } catch (...) {
         samples.emplace_back(std::nullopt);

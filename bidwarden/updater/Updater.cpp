@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTextStream>
-#include "platform/ProfileFile.h"
+#include "common/ProfileFile.h"
 #include "platform/linux/DataFolder.h"
 
 namespace {
@@ -18,12 +18,12 @@ QString downloadPage() {
 
 QString instructions() {
   const QString folder = bw::resolveDataFolder();
-  const QString version =
-      folder.isEmpty() ? QString()
-                       : bw::readProfileString(folder + QStringLiteral("BidWarden.ini"),
-                                               QStringLiteral("Application"),
-                                               QStringLiteral("CurrentVersion"), QString(), 127)
-                             .trimmed();
+  const QString version = folder.isEmpty()
+                              ? QString()
+                              : common::ProfileFile(folder + QStringLiteral("BidWarden.ini"))
+                                    .readString(QStringLiteral("Application"),
+                                                QStringLiteral("CurrentVersion"), QString(), 127)
+                                    .trimmed();
   const QString name = version.isEmpty() ? QStringLiteral("The new version of Bid Warden")
                                          : QStringLiteral("Bid Warden ") + version;
   return name + QStringLiteral(" is available from\n\n    ") + downloadPage() +

@@ -1,6 +1,6 @@
 #include "NetworkFailureReporter.h"
 
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "web/Web.h"
 
 namespace bwinspect {
@@ -10,7 +10,7 @@ bw::HttpResponse NetworkFailureReporter::perform(const bw::HttpRequest& request)
   const QString failure =
       bw::describeNetworkFailure(response, request.method != bw::HttpRequest::Method::Head);
   if (!failure.isEmpty()) {
-    err_ << "bwinspect: network failure: " << failure << " (" << bw::fromCp1252(request.url)
+    err_ << "bwinspect: network failure: " << failure << " (" << common::fromCp1252(request.url)
          << ")\n";
     err_.flush();
   }

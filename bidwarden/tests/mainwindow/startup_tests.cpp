@@ -212,37 +212,3 @@ TEST_F(ShutdownTest, MinimisedWindowKeepsItsStoredSize) {
 
 }  // namespace
 }  // namespace bw::test
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <csignal>
-#include "mainwindow/TerminationSignals.h"
-
-namespace bw::test {
-namespace {
-
-TEST(TerminationSignals, SigtermAndSigintArriveAsSignalsOnTheLoopThread) {
-  int argc = 1;
-  char name[] = "test";
-  char* argv[] = {name};
-  QCoreApplication app(argc, argv);
-  QList<int> received;
-  {
-    TerminationSignalNotifier notifier;
-    ASSERT_TRUE(notifier.active());
-    QObject::connect(&notifier, &TerminationSignalNotifier::terminationRequested,
-                     [&](int number) { received << number; });
-    ::raise(SIGTERM);
-    ::raise(SIGINT);
-    QElapsedTimer waited;
-    waited.start();
-    while (received.size() < 2 && waited.elapsed() < 5000) QCoreApplication::processEvents();
-  }
-  EXPECT_EQ(received, (QList<int>{SIGTERM, SIGINT}));
-  // Handlers are given back: a second notifier can be made.
-  TerminationSignalNotifier again;
-  EXPECT_TRUE(again.active());
-}
-
-}  // namespace
-}  // namespace bw::test

@@ -2,7 +2,6 @@
 #include <QFile>
 #include "core/Error.h"
 #include "core/ProcessState.h"
-#include "platform/ProfileFile.h"
 #include "sellertools/UpdateCheck.h"
 #include "support/SimulatedMarketplace.h"
 

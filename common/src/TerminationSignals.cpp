@@ -1,22 +1,23 @@
-#include "mainwindow/TerminationSignals.h"
+#include "common/TerminationSignals.h"
+#include <QCoreApplication>
 #include <QSocketNotifier>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <csignal>
-#include "settings/LogIt.h"
 
-namespace bw {
+namespace common {
 
 namespace {
 int signalSockets[2] = {-1, -1};
 bool notifierExists = false;
+bool terminationRequested = false;
 struct sigaction previousTerm {};
 struct sigaction previousInt {};
 
 void onSignal(int number) {
   const unsigned char byte = static_cast<unsigned char>(number);
-  // Only async-signal-safe work here: one byte to the window's thread.
+  // Only async-signal-safe work here: one byte to the loop's thread.
   [[maybe_unused]] const ssize_t written = ::write(signalSockets[1], &byte, 1);
 }
 }  // namespace
@@ -35,11 +36,7 @@ bool TerminationSignalNotifier::catchSignals() {
 }
 
 TerminationSignalNotifier::TerminationSignalNotifier(QObject* parent) : QObject(parent) {
-  if (notifierExists || !catchSignals()) {
-    LogIt(QStringLiteral("TerminationSignalNotifier"),
-          QStringLiteral("ERROR: 4096 Termination signals cannot be caught"));
-    return;
-  }
+  if (notifierExists || !catchSignals()) return;
   notifierExists = true;
   notifier_ = new QSocketNotifier(signalSockets[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, &TerminationSignalNotifier::readSignal);
@@ -61,4 +58,14 @@ void TerminationSignalNotifier::readSignal() {
   if (::read(signalSockets[0], &byte, 1) == 1) emit terminationRequested(byte);
 }
 
-}  // namespace bw
+void QuitOnTerminationSignals() {
+  auto* notifier = new TerminationSignalNotifier(QCoreApplication::instance());
+  QObject::connect(notifier, &TerminationSignalNotifier::terminationRequested, notifier, [] {
+    terminationRequested = true;
+    QCoreApplication::exit(0);
+  });
+}
+
+bool TerminationRequested() { return terminationRequested; }
+
+}  // namespace common

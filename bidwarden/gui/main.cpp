@@ -13,7 +13,9 @@
 #include "platform/linux/DataFolder.h"
 
 int main(int argc, char* argv[]) {
-  if (const auto answered = bw::answerInformationOptions(argc, argv, stdout)) return *answered;
+  if (const auto answered = bw::answerInformationOptions(
+          bw::parseCommandLine(bw::programArguments(argc, argv)), stdout))
+    return *answered;
   // Signals are caught from the first moment; they close the window in
   // order once it exists.
   if (!common::TerminationSignalNotifier::catchSignals()) return 1;
@@ -27,7 +29,9 @@ int main(int argc, char* argv[]) {
   // Declared before the window and the program, so it outlives them: the
   // simulator stops once BidWarden has closed.
   std::unique_ptr<bw::DemoMarketplace> demo;
-  if (bw::demoRequested(argc, argv)) {
+  // What is left once Qt has taken its own options.
+  const bw::CommandLine commandLine = bw::parseCommandLine(QApplication::arguments());
+  if (commandLine.demo) {
     demo = std::make_unique<bw::DemoMarketplace>(bw::DemoMarketplace::bundledFiles());
     if (!demo->start()) {
       QMessageBox::critical(nullptr, QStringLiteral("Bid Warden"), demo->error());

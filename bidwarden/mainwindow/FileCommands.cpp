@@ -62,9 +62,9 @@ void PendingFileLock::handTo(Auctions& list) {
 
 void PendingFileLock::drop() { pending_.reset(); }
 
-bool FileCommands::putOff(void (FileCommands::*command)()) {
+bool FileCommands::putOff(std::function<void()> command) {
   if (deps_.listInUse == nullptr || !deps_.listInUse->busy()) return false;
-  deps_.listInUse->whenFree([this, command] { (this->*command)(); });
+  deps_.listInUse->whenFree(std::move(command));
   return true;
 }
 
@@ -89,7 +89,7 @@ void FileCommands::loadFresh(const QString& path) {
 }
 
 void FileCommands::newFile() {
-  if (putOff(&FileCommands::newFile)) return;
+  if (putOff([this] { newFile(); })) return;
   try {
     if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(mstrAuctionsFile);
     if (deps_.recentMenuChanged) deps_.recentMenuChanged();
@@ -108,7 +108,7 @@ void FileCommands::newFile() {
 }
 
 void FileCommands::openFile() {
-  if (putOff(&FileCommands::openFile)) return;
+  if (putOff([this] { openFile(); })) return;
   try {
     QString chosen;
     {
@@ -204,10 +204,7 @@ void FileCommands::exportList() {
 }
 
 void FileCommands::openRecent(int entry) {
-  if (deps_.listInUse != nullptr && deps_.listInUse->busy()) {
-    deps_.listInUse->whenFree([this, entry] { openRecent(entry); });
-    return;
-  }
+  if (putOff([this, entry] { openRecent(entry); })) return;
   try {
     const QString path = deps_.recentFiles ? deps_.recentFiles->entryPath(entry) : QString();
     if (path.isEmpty() || !lock(path)) return;

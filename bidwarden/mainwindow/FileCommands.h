@@ -93,7 +93,7 @@ class FileCommands {
   void loadFresh(const QString& path);
   bool lock(const QString& path);
   // True when `command` was put off until the list is free.
-  bool putOff(void (FileCommands::*command)());
+  bool putOff(std::function<void()> command);
   void reportFault(const QString& source);
   FileCommandsDependencies deps_;
   QString mstrAuctionsFile;

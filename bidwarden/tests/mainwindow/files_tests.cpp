@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include "MainWindowTestSupport.h"
+#include "list/ListInUse.h"
 #include "app/StartupSettings.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/FilesAndLayout.h"
@@ -84,9 +85,16 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
  protected:
   FileCommandsTest()
       : recent(&env.settings),
-        commands(FileCommandsDependencies{
-            this, this, &env.messageBox, &env.settings, &view, &recent, [this] { ++repaints; },
-            [this] { ++menuChanges; }, [] { return NextNewAuctionsFileName(); }}) {
+        commands({.auctions = this,
+                  .dialogs = this,
+                  .messageBox = &env.messageBox,
+                  .settings = &env.settings,
+                  .timers = &view,
+                  .recentFiles = &recent,
+                  .repaint = [this] { ++repaints; },
+                  .recentMenuChanged = [this] { ++menuChanges; },
+                  .nextNewFileName = [] { return NextNewAuctionsFileName(); },
+                  .listInUse = &inUse}) {
     replaceWithNew().Load(path("Auctions.dat"));
     commands.setCurrentFile(path("Auctions.dat"));
   }
@@ -114,6 +122,7 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
   TestEnvironment env;
   FakeAuctionOperations operations;
   FakeMainWindowView view;
+  ListInUse inUse;
   RecentFiles recent;
   std::unique_ptr<Auctions> list;
   FileCommands commands;
@@ -133,6 +142,17 @@ TEST_F(FileCommandsTest, NewTakesTheNextFreeNameAndListsTheOldFile) {
   EXPECT_EQ(repaints, 1);
   EXPECT_TRUE(env.logMessages().contains(QStringLiteral("Creating new auctions file ") +
                                          path("Auctions3.dat")));
+}
+
+// A list that a refresh is walking is not replaced under it: the new file
+// comes once the walk is over.
+TEST_F(FileCommandsTest, NewWhileTheListIsWalkedComesOnceTheWalkIsOver) {
+  {
+    const ListInUse::Scope walking(&inUse);
+    commands.newFile();
+    EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
+  }
+  EXPECT_EQ(commands.currentFile(), path("Auctions1.dat"));
 }
 
 TEST_F(FileCommandsTest, OpenSwitchesFilesWithTheTimerOffMeanwhile) {

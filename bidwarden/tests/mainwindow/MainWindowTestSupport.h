@@ -120,9 +120,11 @@ class MainWindowFixture {
   FakeMainWindowView view;
   std::unique_ptr<Auctions> list;
   AuctionsGridModel grid;
-  // Fatal: a model that breaks the contract ends the test run.
+  // Fatal: a model or proxy that breaks the contract ends the test run.
   QAbstractItemModelTester gridTester{&grid, QAbstractItemModelTester::FailureReportingMode::Fatal};
   DisplayFilterModel shown{grid};
+  QAbstractItemModelTester shownTester{&shown,
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal};
   AlertCentre alerts;
   RefreshCycle cycle;
   int commandStateRuns = 0;

@@ -292,6 +292,34 @@ TEST(AuctionsGridModelTest, RowsFollowTheListAsAuctionsChangeComeGoAndAreSorted)
   EXPECT_EQ(rows(), (QStringList{"4", "2"}));
 }
 
+// The filter follows the rows as they change under it: an auction that
+// ends leaves the open items, one that comes joins them, a deleted one goes.
+TEST(AuctionsGridModelTest, TheFilterFollowsAuctionsThatEndComeAndGo) {
+  MainWindowFixture f;
+  for (const char* n : {"1", "2", "3"}) f.add(QString::fromLatin1(n));
+  f.cycle.setDisplayFilter(DisplayFilter::OnlyOpenItems);
+  const auto shownRows = [&] {
+    QStringList keys;
+    for (int r = 0; r < f.shown.rowCount(); ++r) keys << f.shown.itemNumberAt(r);
+    return keys;
+  };
+  ASSERT_EQ(shownRows(), (QStringList{"1", "2", "3"}));
+
+  f.list->Item(QStringLiteral("2"))->setTimeRemaining(QStringLiteral("Auction Ended"));
+  f.cycle.PopulateGrid();
+  EXPECT_EQ(shownRows(), (QStringList{"1", "3"}));
+
+  f.add(QStringLiteral("4"));
+  f.add(QStringLiteral("5"), [](Auction& a) { a.setTimeRemaining(QStringLiteral("Item Ended")); });
+  f.cycle.PopulateGrid();
+  EXPECT_EQ(shownRows(), (QStringList{"1", "3", "4"}));
+
+  f.grid.remove(QStringLiteral("3"));
+  EXPECT_EQ(shownRows(), (QStringList{"1", "4"}));
+  f.cycle.setDisplayFilter(DisplayFilter::OnlyClosedItems);
+  EXPECT_EQ(shownRows(), (QStringList{"2", "5"}));
+}
+
 TEST(GridSortStateTest, HeadingClicksFlipOnTheSameColumnOnly) {
   GridSortState sort;
   using Click = std::pair<int, std::optional<std::pair<QString, QString>>>;

@@ -87,7 +87,7 @@ constexpr long kFileHeldFault = 70;  // "Permission denied"
 }  // namespace
 
 MainWindowRules::LoadOutcome MainWindowRules::load(IStartupView& view, ITrayIcon* tray,
-                                                   const std::function<void()>& urlMenuChanged) {
+                                                   const WindowSteps& windowSteps) {
   LoadOutcome outcome;
   ISettingsStore* settings = program_.platform().settings;
   StartupDependencies deps{.view = &view,
@@ -103,7 +103,7 @@ MainWindowRules::LoadOutcome MainWindowRules::load(IStartupView& view, ITrayIcon
                             .highBidder = read.highBidderColour};
     recent.setPaths(read.recentFiles);
     files.setCurrentFile(read.auctionsFile);
-    if (urlMenuChanged) urlMenuChanged();
+    if (windowSteps.urlMenuChanged) windowSteps.urlMenuChanged();
   };
   deps.steps.checkForNewVersion = [this] { return sellerTools.checkForNewVersion(); };
   deps.steps.startUpdaterAndClose = [&] {
@@ -123,7 +123,7 @@ MainWindowRules::LoadOutcome MainWindowRules::load(IStartupView& view, ITrayIcon
   };
   deps.steps.fullRefresh = [this] { refresh.refreshNow(); };
   deps.steps.gridHasDataRows = [this] { return shown.rowCount() > 0; };
-  deps.steps.sizeLastColumn = [] {};  // the grid stretches its last column
+  deps.steps.sizeLastColumn = windowSteps.fitColumns;
   deps.steps.resetSortDirection = [this] { sort.resetAscending(); };
   runStartup(deps);
   return outcome;

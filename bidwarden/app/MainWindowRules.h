@@ -63,8 +63,12 @@ class MainWindowRules {
     bool fileHeld = false;
     bool handedOffToUpdater = false;
   };
-  LoadOutcome load(IStartupView& view, ITrayIcon* tray,
-                   const std::function<void()>& urlMenuChanged);
+  // What only the window can do during the load.
+  struct WindowSteps {
+    std::function<void()> urlMenuChanged;  // the URLs menu shows the read URLs
+    std::function<void()> fitColumns;      // the columns fit the loaded rows
+  };
+  LoadOutcome load(IStartupView& view, ITrayIcon* tray, const WindowSteps& windowSteps);
   // frmAuctions' unload step (runShutdown); false when the user keeps the
   // window open.
   bool unload(IShutdownView& view, ITrayIcon* tray, CloseMode mode);

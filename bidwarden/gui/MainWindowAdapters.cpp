@@ -143,19 +143,19 @@ QString qtFilter(const QString& filter) {
 }
 }  // namespace
 
-QString FileDialogsAdapter::chooseFileToOpen(const QString& filter) {
+QString FileDialogsAdapter::chooseFileToOpen(const QString& filter, const QString& folder) {
   if (!scripted_.isNull()) return std::exchange(scripted_, QString());
-  return QFileDialog::getOpenFileName(&parent_, QStringLiteral("Open"), QString(), qtFilter(filter),
+  return QFileDialog::getOpenFileName(&parent_, QStringLiteral("Open"), folder, qtFilter(filter),
                                       nullptr, QFileDialog::ReadOnly);
 }
 
-QString FileDialogsAdapter::chooseFileToSave(const QString& filter) {
+QString FileDialogsAdapter::chooseFileToSave(const QString& filter, const QString& folder) {
   if (!scripted_.isNull()) return std::exchange(scripted_, QString());
   return QFileDialog::getSaveFileName(
       &parent_,
       filter == QLatin1String(kExportFileFilter) ? QStringLiteral("Export for Excel")
                                                  : QStringLiteral("Save As"),
-      QString(), qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
+      folder, qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 }  // namespace bw::gui

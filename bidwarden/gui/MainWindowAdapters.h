@@ -92,8 +92,8 @@ class AlertWindowAdapter final : public IAlertView {
 class FileDialogsAdapter final : public IFileDialogs {
  public:
   explicit FileDialogsAdapter(QWidget& parent) : parent_(parent) {}
-  QString chooseFileToOpen(const QString& filter) override;
-  QString chooseFileToSave(const QString& filter) override;
+  QString chooseFileToOpen(const QString& filter, const QString& folder) override;
+  QString chooseFileToSave(const QString& filter, const QString& folder) override;
   void answerNext(const QString& path) { scripted_ = path; }
 
  private:

@@ -21,6 +21,7 @@
 #include "Artwork.h"
 #include "NumberKeys.h"
 #include "app/Program.h"
+#include "gui/GridColumns.h"
 #include "core/Error.h"
 #include "gui/GridPresentation.h"
 #include "gui/MainWindowSellerTools.h"
@@ -161,11 +162,23 @@ void frmAuctions::buildGrid(QWidget* parent) {
   auto* header = grid_->horizontalHeader();
   header->setSectionsClickable(true);
   header->setHighlightSections(false);
-  header->setStretchLastSection(true);  // the last column takes the rest (CheckScrollBar)
   const ColumnWidths widths = startColumnWidths();
   for (int c = 0; c < kGridColumnCount; ++c) grid_->setColumnWidth(c, twips(widths[c]));
   // Column 1 is kept at width 0: hidden, so no drag can widen it.
   grid_->setColumnHidden(1, true);
+  // New rows or texts may need wider columns or the scroll bar: the columns
+  // are sized again once the changes of this turn are in.
+  auto* fitColumns = new QTimer(this);
+  fitColumns->setSingleShot(true);
+  fitColumns->setInterval(0);
+  connect(fitColumns, &QTimer::timeout, this, &frmAuctions::resizeColumns);
+  const auto refit = [fitColumns] { fitColumns->start(); };
+  const QAbstractItemModel* shownModel = grid_->model();
+  connect(shownModel, &QAbstractItemModel::modelReset, fitColumns, refit);
+  connect(shownModel, &QAbstractItemModel::layoutChanged, fitColumns, refit);
+  connect(shownModel, &QAbstractItemModel::rowsInserted, fitColumns, refit);
+  connect(shownModel, &QAbstractItemModel::rowsRemoved, fitColumns, refit);
+  connect(shownModel, &QAbstractItemModel::dataChanged, fitColumns, refit);
   connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
   // EnterCell: the keyboard moves the current cell too.
   connect(grid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -253,7 +266,7 @@ void frmAuctions::showHelp(const QString& page) {
     help_ = new HelpWindow(
         [this](const QString& address) {
           OpenWebPage(program_.platform().shell, state().gstrPath, address,
-                      state().ProgramSettings.UseOneBrowserInstance);
+                      state().ProgramSettings.UseOneBrowserInstance, &rules_.messageBox);
         },
         this);
   help_->showPage(page);
@@ -287,7 +300,9 @@ IMessageBox::Answer frmAuctions::showMessage(const MessageSpec& spec) {
 
 bool frmAuctions::Form_Load() {
   const MainWindowRules::LoadOutcome outcome =
-      rules_.load(*this, &tray_, [this] { LoadURLMenuItems(); });
+      rules_.load(*this, &tray_,
+                  {.urlMenuChanged = [this] { LoadURLMenuItems(); },
+                   .fitColumns = [this] { resizeColumns(); }});
   handedOffToUpdater_ = outcome.handedOffToUpdater;
   return !outcome.fileHeld && !outcome.handedOffToUpdater;
 }
@@ -525,13 +540,7 @@ void frmAuctions::setAddIsDefault(bool addIsDefault) {
 // --- window events ------------------------------------------------------------
 
 void frmAuctions::resizeColumns() {
-  if (isMinimized()) return;
-  ColumnWidths current{};
-  for (int c = 0; c < kGridColumnCount; ++c) current[c] = pixelsToTwipsOf(grid_->columnWidth(c));
-  const ColumnWidths widths = resizedColumnWidths(
-      current, pixelsToTwipsOf(grid_->width()), pixelsToTwipsOf(grid_->height()),
-      pixelsToTwipsOf(grid_->horizontalHeader()->height()), rules_.shown.rowCount() + 1);
-  for (int c = 0; c < kGridColumnCount - 1; ++c) grid_->setColumnWidth(c, twips(widths[c]));
+  if (!isMinimized()) fitGridColumns(*grid_);
 }
 
 void frmAuctions::changeEvent(QEvent* event) {

@@ -181,7 +181,6 @@ class frmAuctions final : public QMainWindow,
   TrayAdapter tray_;
   AlertWindowAdapter alertWindow_;
   FileDialogsAdapter fileDialogs_;
-  std::unique_ptr<IMessageBox> windowMessageBox_;
   std::unique_ptr<MainWindowSellerTools> sellerTools_;
   MainWindowRules& rules_;
   std::unique_ptr<MainWindowMenus> menus_;

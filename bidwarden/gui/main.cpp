@@ -11,8 +11,10 @@
 #include "common/TerminationSignals.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/linux/DataFolder.h"
+#include "platform/linux/LinuxPlatform.h"
 
 int main(int argc, char* argv[]) {
+  bw::keepSecretsOutOfCoreDumps();
   if (const auto answered = bw::answerInformationOptions(
           bw::parseCommandLine(bw::programArguments(argc, argv)), stdout))
     return *answered;
@@ -34,11 +36,11 @@ int main(int argc, char* argv[]) {
   if (commandLine.demo) {
     demo = std::make_unique<bw::DemoMarketplace>(bw::DemoMarketplace::bundledFiles());
     if (!demo->start()) {
-      QMessageBox::critical(nullptr, QStringLiteral("Bid Warden"), demo->error());
+      QMessageBox::critical(nullptr, bw::programTitle(), demo->error());
       return 1;
     }
     if (!demo->error().isEmpty()) {
-      QMessageBox::warning(nullptr, QStringLiteral("Bid Warden"), demo->error());
+      QMessageBox::warning(nullptr, bw::programTitle(), demo->error());
     }
     demo->pointProgramAtIt();
   }

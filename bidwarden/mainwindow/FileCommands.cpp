@@ -1,6 +1,7 @@
 #include "mainwindow/FileCommands.h"
 #include <QFileInfo>
 #include "core/Error.h"
+#include "core/ProcessState.h"
 #include "list/Auctions.h"
 #include "list/AuctionsFileLock.h"
 #include "list/ListInUse.h"
@@ -38,7 +39,19 @@ bool PendingFileLock::take(const QString& path) {
   const Auctions* list = current_ ? current_() : nullptr;
   if (list != nullptr && list->FileName() == path) return true;  // held already
   auto lock = std::make_unique<AuctionsFileLock>(path);
-  if (!lock->tryLock()) {
+  if (!lock->tryLock() && !lock->heldElsewhere()) {
+    LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
+          path + QStringLiteral(" could not be locked: ") + lock->failure());
+    if (messageBox_)
+      messageBox_->show(QStringLiteral("The auctions file ") + path +
+                            QStringLiteral(" could not be locked (") + lock->failure() +
+                            QStringLiteral("). Bid Warden does not open a file that another "
+                                           "program could change at the same time."),
+                        IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
+                        QStringLiteral("Auctions File Not Opened"));
+    return false;
+  }
+  if (!lock->isLocked()) {
     const QString holder =
         lock->holder().isEmpty() ? QStringLiteral("another program") : lock->holder();
     LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
@@ -72,12 +85,15 @@ bool FileCommands::lock(const QString& path) {
   return deps_.locks == nullptr || deps_.locks->take(path);
 }
 
+// The data folder, whatever the working folder the program was started in.
+QString FileCommands::dialogFolder() { return state().gstrPath; }
+
 void FileCommands::reportFault(const QString& source) {
   long number = 0;
   const QString description = describe(std::current_exception(), number);
   if (deps_.messageBox)
     deps_.messageBox->show(description, IMessageBox::Buttons::Ok, IMessageBox::Icon::Critical,
-                           QStringLiteral("Bid Warden"));
+                           programTitle());
   LogIt(source,
         QStringLiteral("ERROR: ") + QString::number(number) + QStringLiteral(" ") + description);
 }
@@ -114,7 +130,7 @@ void FileCommands::openFile() {
     {
       RefreshTimerOff off(deps_.timers);
       if (deps_.dialogs)
-        chosen = deps_.dialogs->chooseFileToOpen(QLatin1String(kAuctionFileFilter));
+        chosen = deps_.dialogs->chooseFileToOpen(QLatin1String(kAuctionFileFilter), dialogFolder());
     }
     if (chosen.isEmpty() || !lock(chosen)) return;
     const QString previous = mstrAuctionsFile;
@@ -135,7 +151,7 @@ void FileCommands::saveAs() {
     {
       RefreshTimerOff off(deps_.timers);
       if (deps_.dialogs)
-        chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kAuctionFileFilter));
+        chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kAuctionFileFilter), dialogFolder());
     }
     const QString path = chosen.trimmed();
     // The list moves to the new name, which must not be open elsewhere.
@@ -168,7 +184,8 @@ void FileCommands::exportList() {
     QString chosen;
     {
       RefreshTimerOff off(deps_.timers);
-      if (deps_.dialogs) chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kExportFileFilter));
+      if (deps_.dialogs)
+        chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kExportFileFilter), dialogFolder());
     }
     const QString path = chosen.trimmed();
     if (path.isEmpty()) return;

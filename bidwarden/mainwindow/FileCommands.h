@@ -28,10 +28,10 @@ class IAuctionsHolder {
 class IFileDialogs {
  public:
   virtual ~IFileDialogs() = default;
-  // Existing file required.
-  virtual QString chooseFileToOpen(const QString& filter) = 0;
+  // Each dialog starts in `folder`. Existing file required.
+  virtual QString chooseFileToOpen(const QString& filter, const QString& folder) = 0;
   // A new name is fine; no overwrite question (the caller asks if at all).
-  virtual QString chooseFileToSave(const QString& filter) = 0;
+  virtual QString chooseFileToSave(const QString& filter, const QString& folder) = 0;
 };
 
 // The lock of the auctions file about to be opened: taken before the list
@@ -95,6 +95,7 @@ class FileCommands {
   // True when `command` was put off until the list is free.
   bool putOff(std::function<void()> command);
   void reportFault(const QString& source);
+  static QString dialogFolder();
   FileCommandsDependencies deps_;
   QString mstrAuctionsFile;
 };

@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "core/Format.h"
 #include "core/ProcessState.h"
+#include "list/AuctionRecord.h"
 #include "platform/IDesktop.h"
 #include "platform/ILocale.h"
 #include "settings/LogIt.h"
@@ -145,6 +146,13 @@ void OptionsLogic::setRemember(bool on) {
   }
 }
 
+QString OptionsLogic::okHint() const {
+  return okEnabled() ? QString()
+                     : QStringLiteral(
+                           "The password and its verification differ "
+                           "(Identification tab).");
+}
+
 bool OptionsLogic::passwordStoredOnlyScrambled() const { return bw::passwordStoredOnlyScrambled(); }
 
 QString OptionsLogic::leaveReSynch(const QString& text) {
@@ -242,6 +250,12 @@ bool OptionsLogic::needToRefresh() const {
 
 bool OptionsLogic::ok() {
   try {
+    if (remember && password.trimmed().size() > kBidPasswordMaxLength) {
+      if (deps_.messageBox != nullptr)
+        deps_.messageBox->show(bidPasswordTooLongText(), IMessageBox::Buttons::Ok,
+                               IMessageBox::Icon::Exclamation, bidPasswordTooLongTitle());
+      return false;
+    }
     ProgramSettingsRecord& s = state().ProgramSettings;
     if (useDefaultColours) colours = kDefaultColours;
     if (deps_.host != nullptr) deps_.host->setLegendColours(colours);
@@ -299,8 +313,17 @@ bool OptionsLogic::ok() {
         QLatin1String(kSiteCodes[siteIndex >= 1 && siteIndex <= 10 ? siteIndex : 0]);
 
     const bool repaint = needToRefresh();
-    saveOptionSettings();
+    const bool keyringRefused = saveOptionSettings();
     if (repaint && deps_.host != nullptr) deps_.host->repopulateGrid();
+    if (keyringRefused && !state().KeyringRefusalShown && deps_.messageBox != nullptr) {
+      state().KeyringRefusalShown = true;
+      deps_.messageBox->show(
+          QStringLiteral("The keyring did not take the password (it may be locked, or its "
+                         "question was cancelled), so the password is stored only scrambled in "
+                         "the settings file, which anyone who can read that file can undo."),
+          IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
+          QStringLiteral("Password Stored Scrambled"));
+    }
     return true;
   } catch (...) {
     logCurrentException(kOkSource);
@@ -308,18 +331,20 @@ bool OptionsLogic::ok() {
   }
 }
 
-void OptionsLogic::saveOptionSettings() {
+bool OptionsLogic::saveOptionSettings() {
   const ProgramSettingsRecord& s = state().ProgramSettings;
+  bool keyringRefused = false;
   try {
     writeSetting(Setting::BackColors_HighBidder, colours[HighBidder]);
     writeSetting(Setting::BackColors_BelowReserve, colours[BelowReserve]);
     writeSetting(Setting::BackColors_OutBid, colours[OutBid]);
     writeSetting(Setting::BackColors_Pending, colours[Pending]);
     for (const SettingDef& def : settingsTable())
-      if (def.writer == SettingWriter::Options) writeFromRecord(def, s);
+      if (def.writer == SettingWriter::Options && writeFromRecord(def, s)) keyringRefused = true;
   } catch (...) {
     logCurrentException(QStringLiteral("frmOptions.SaveOptionSettings"));
   }
+  return keyringRefused;
 }
 
 int AddUrlLogic::addressSelectionStart() const {

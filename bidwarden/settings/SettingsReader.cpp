@@ -202,7 +202,8 @@ bool readIntoRecord(const SettingDef& def, ProgramSettingsRecord& record,
       def.field);
 }
 
-void writeFromRecord(const SettingDef& def, const ProgramSettingsRecord& record) {
+bool writeFromRecord(const SettingDef& def, const ProgramSettingsRecord& record) {
+  bool keyringRefused = false;
   std::visit(
       [&](auto member) {
         if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
@@ -213,11 +214,13 @@ void writeFromRecord(const SettingDef& def, const ProgramSettingsRecord& record)
             writeSetting(def.id, static_cast<long>(field));
           else if constexpr (std::is_same_v<Field, float>)
             writeSetting(def.id, singleToText(field));
-          else if (def.type == SettingType::Password) saveRememberedPassword(field);
+          else if (def.type == SettingType::Password)
+            keyringRefused = saveRememberedPassword(field) == PasswordSaved::KeyringRefused;
           else writeSetting(def.id, field);
         }
       },
       def.field);
+  return keyringRefused;
 }
 
 void writeSetting(Setting setting, const QString& value) {

@@ -68,8 +68,9 @@ QString singleToText(float value);
 // row that names none.
 bool readIntoRecord(const SettingDef& def, ProgramSettingsRecord& record,
                     const SettingsReader& reader);
-// The member's text form under the row's section and key.
-void writeFromRecord(const SettingDef& def, const ProgramSettingsRecord& record);
+// The member's text form under the row's section and key; true when the
+// row is the password and a running keyring refused it (kept scrambled).
+bool writeFromRecord(const SettingDef& def, const ProgramSettingsRecord& record);
 
 // Writes one key as its text form.
 void writeSetting(Setting setting, const QString& value);

@@ -47,7 +47,7 @@ int conversionModeOf(MainCommand command) {
   }
 }
 
-const char* const kHomePageUrl = "https://reelvise.quorvin.example/";
+const char* const kHomePageUrl = "https://reelvise.quorvin.com/";
 const char* const kHelpIndex = "help/index.html";
 const char* const kProductTitle = "Vidora Video Convert";
 

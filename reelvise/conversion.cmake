@@ -5,8 +5,7 @@ target_sources(reelvise_core PRIVATE
   core/ConversionModes.cpp
   core/ConvertDialogLogic.cpp
   core/ShapeRegion.cpp
-  core/FileInfoText.cpp
-  core/TerminationSignals.cpp)
+  core/FileInfoText.cpp)
 target_sources(reelvise_ui PRIVATE
   ui/StartupBinding.cpp
   ui/ConvertArtwork.cpp

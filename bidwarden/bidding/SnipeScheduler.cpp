@@ -1,4 +1,5 @@
 #include "bidding/SnipeScheduler.h"
+#include "list/ListInUse.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -241,6 +242,7 @@ bool SnipeScheduler::userIsHighBidder(const Auction& auction) const {
 
 void SnipeScheduler::tick() {
   if (inTick_) return;
+  const ListInUse::Scope walking(deps_.listInUse);
   inTick_ = true;
   refreshTimerSwitchedOff_ = false;
   try {
@@ -256,8 +258,8 @@ void SnipeScheduler::tick() {
     }
   } catch (...) {
     logCurrentException(kSource);
-    if (refreshTimerSwitchedOff_ && deps_.window != nullptr)
-      deps_.window->setRefreshTimerActive(true);
+    if (refreshTimerSwitchedOff_ && deps_.timers != nullptr)
+      deps_.timers->setRefreshTimerEnabled(true);
   }
   refreshTimerSwitchedOff_ = false;
   inTick_ = false;
@@ -286,8 +288,8 @@ void SnipeScheduler::walk(Auctions& list) {
 void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& marketNow) {
   const QString number = auction.Number();
   bool switchedOffHere = false;
-  if (deps_.window != nullptr && deps_.window->refreshTimerActive()) {
-    deps_.window->setRefreshTimerActive(false);
+  if (deps_.timers != nullptr && deps_.timers->refreshTimerEnabled()) {
+    deps_.timers->setRefreshTimerEnabled(false);
     refreshTimerSwitchedOff_ = true;
     switchedOffHere = true;
   }
@@ -324,8 +326,8 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
   log(snipeRecordText(record));
   reReadUnlessAnotherIsClose(list, auction);
   marketNow = MarketplaceNow();
-  if (switchedOffHere && deps_.window != nullptr) {
-    deps_.window->setRefreshTimerActive(true);
+  if (switchedOffHere && deps_.timers != nullptr) {
+    deps_.timers->setRefreshTimerEnabled(true);
     refreshTimerSwitchedOff_ = false;
   }
 }

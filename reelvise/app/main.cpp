@@ -11,7 +11,7 @@
 
 #include "app/CommandLine.h"
 #include "core/MainCommands.h"
-#include "core/TerminationSignals.h"
+#include "common/TerminationSignals.h"
 #include "ui/DesktopShell.h"
 #include "ui/ProgramWindows.h"
 #include "ui/Splash.h"
@@ -25,7 +25,7 @@ constexpr int kSplashMilliseconds = 2000;
 void pause(int milliseconds) {
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < milliseconds && !TerminationRequested()) {
+  while (timer.elapsed() < milliseconds && !common::TerminationRequested()) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     QThread::msleep(10);
   }
@@ -48,7 +48,7 @@ int run(QApplication& app) {
   pause(kSplashMilliseconds);
   splash.reset();
 
-  if (TerminationRequested()) {
+  if (common::TerminationRequested()) {
     return 0;
   }
   TForm1& mainWindow = windows.mainWindow();
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     return *answered;
   }
   QApplication app(argc, argv);
-  QuitOnTerminationSignals();
+  common::QuitOnTerminationSignals();
   try {
     return run(app);
   } catch (const std::exception& error) {

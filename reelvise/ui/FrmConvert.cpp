@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -10,7 +11,6 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -31,7 +31,13 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect at) 
   return l;
 }
 
-void wait(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+// A pause on a timer: the dialog keeps painting and the engine's reports
+// keep arriving; clicks and keys wait until it is over.
+void wait(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 }  // namespace
 
 TfrmConvert::TfrmConvert(TfrmPreview* preview, QWidget* parent)

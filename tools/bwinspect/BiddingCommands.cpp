@@ -46,8 +46,6 @@ class ConsoleMessageBox final : public bw::IMessageBox {
 class ConsoleWindow final : public bw::IAuctionsWindow {
  public:
   explicit ConsoleWindow(bw::Auctions& list) : list_(list) {}
-  bool refreshTimerActive() const override { return false; }
-  void setRefreshTimerActive(bool) override {}
   void PopulateGrid() override { list_.Save(); }
   void RefreshAll() override {
     list_.UpdateAuctions();

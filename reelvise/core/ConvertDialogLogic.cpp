@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include "core/ConversionModes.h"
 #include "core/EngineBinding.h"
+#include "core/EngineModes.h"
 
 QString convertMessageText(ConvertMessage message) {
   switch (message) {
@@ -12,6 +14,9 @@ QString convertMessageText(ConvertMessage message) {
     case ConvertMessage::StartFailedAvi: return QStringLiteral("error convert to avi");
     case ConvertMessage::StartFailedDivx: return QStringLiteral("error convert to divx");
     case ConvertMessage::StartFailedMpeg: return QStringLiteral("error convert to mpeg");
+    case ConvertMessage::StartFailedMp4: return QStringLiteral("error convert to mp4");
+    case ConvertMessage::StartFailedMkv: return QStringLiteral("error convert to mkv");
+    case ConvertMessage::StartFailedWebm: return QStringLiteral("error convert to webm");
     case ConvertMessage::ConversionFailed:
       return QStringLiteral(
           "Can not complete the converting.\n"
@@ -34,6 +39,11 @@ ConvertDialogLogic::ConvertDialogLogic(IConvertView& view, ENCODERY_FACTORY fact
 
 ConvertDialogLogic::~ConvertDialogLogic() { releaseEngine(); }
 
+void ConvertDialogLogic::setMode(int mode) {
+  mode_ = mode;
+  if (const auto found = findConversionMode(mode)) queue_.setMode(*found);
+}
+
 void ConvertDialogLogic::setState(State state) {
   state_ = state;
   std::lock_guard lock(reportMutex_);
@@ -50,7 +60,28 @@ void ConvertDialogLogic::resetForShow() {
   setPercent(QStringLiteral("0/100"));
   view_.setInfoEnabled(true);
   view_.setConvertButtonCancel(false);
+  view_.setQueueText(QString());
   confirmedOutput_.clear();
+  queue_.clear();
+}
+
+void ConvertDialogLogic::setFiles(const QStringList& files) {
+  if (files.isEmpty()) return;
+  if (queueRunning_) {
+    queue_.append(files);
+    view_.setQueueText(queue_.progressText());
+    return;
+  }
+  queue_.replace(files);
+  const ConversionQueue::Entry& first = queue_.entry(0);
+  view_.showFiles(first.input, first.output);
+  view_.setQueueText(queue_.holdsSeveral() ? queue_.progressText() : QString());
+}
+
+void ConvertDialogLogic::inputEdited() {
+  if (queueRunning_ || !queue_.holdsSeveral()) return;
+  queue_.clear();
+  view_.setQueueText(QString());
 }
 
 void ConvertDialogLogic::convertPressed() {
@@ -74,6 +105,7 @@ void ConvertDialogLogic::convertClicked(const QString& inputText, const QString&
   if (state_ == Converting) {
     setState(StopRequested);
     view_.setConvertButtonCancel(false);
+    if (queueRunning_ && queue_.waitingCount() > 0) askAboutWaiting();
     return;
   }
   if (engine_ == nullptr) engine_ = factory_();
@@ -81,17 +113,37 @@ void ConvertDialogLogic::convertClicked(const QString& inputText, const QString&
     view_.setPercentText(percentShown_);
     return;
   }
+  if (queueRunning_) {
+    // Pressed again before the engine saw the stop: on to the next file now.
+    queue_.finish(ConversionQueue::Outcome::Stopped);
+    startNextInQueue();
+    return;
+  }
+  if (queue_.holdsSeveral()) {
+    startQueue();
+    return;
+  }
   if (!confirmReplacing(inputText, outputText)) {
     view_.setPercentText(percentShown_);
     return;
   }
+  if (!startEngine(inputText, outputText)) return;
+  confirmedOutput_.clear();
+}
 
+// Opens the input and starts its conversion; a refusal is shown unless a
+// queue runs, which notes it and goes on.
+bool ConvertDialogLogic::startEngine(const QString& inputText, const QString& outputText) {
   const QByteArray input = inputText.toUtf8();
   const QByteArray output = outputText.toUtf8();
   if (!engine_->vtbl->OpenFile(engine_, input.constData())) {
     setPercent(QStringLiteral("0/100"));
-    view_.showMessage(ConvertMessage::OpenRefused);
-    return;
+    if (queueRunning_) {
+      queue_.finish(ConversionQueue::Outcome::NotOpened);
+    } else {
+      view_.showMessage(ConvertMessage::OpenRefused);
+    }
+    return false;
   }
   engine_->vtbl->GetFileValue(engine_);
 
@@ -103,33 +155,76 @@ void ConvertDialogLogic::convertClicked(const QString& inputText, const QString&
     stopRequested_ = false;
     progressPosted_ = false;
   }
-  ENCODERY_PREVIEW* preview = view_.previewHandle();
-  bool started = false;
-  ConvertMessage failure = ConvertMessage::StartFailedMpeg;
-  if (mode_ == 100) {
-    started = engine_->vtbl->ConvertToAvi(engine_, input.constData(), output.constData(), preview,
-                                          &ConvertDialogLogic::EngineProgressProc, this);
-    failure = ConvertMessage::StartFailedAvi;
-  } else if (mode_ == 101) {
-    started = engine_->vtbl->ConvertToDivX(engine_, input.constData(), output.constData(), preview,
-                                           &ConvertDialogLogic::EngineProgressProc, this);
-    failure = ConvertMessage::StartFailedDivx;
-  } else {
-    engine_->vtbl->SetMpegMode(engine_, mode_, 1);
-    started = engine_->vtbl->ConvertToMpeg(engine_, input.constData(), output.constData(), preview,
-                                           &ConvertDialogLogic::EngineProgressProc, this);
-  }
+  const bool started = startEngineConversion(engine_, mode_, input, output, view_.previewHandle(),
+                                             &ConvertDialogLogic::EngineProgressProc, this);
   if (!started) {
     setState(Idle);
     setPercent(QStringLiteral("0/100"));
+    if (queueRunning_) {
+      queue_.finish(ConversionQueue::Outcome::NotStarted);
+      return false;
+    }
+    ConvertMessage failure = ConvertMessage::StartFailedMpeg;
+    if (mode_ == ENCODERY_MODE_AVI) failure = ConvertMessage::StartFailedAvi;
+    if (mode_ == ENCODERY_MODE_DIVX) failure = ConvertMessage::StartFailedDivx;
+    if (mode_ == ENCODERY_MODE_MP4) failure = ConvertMessage::StartFailedMp4;
+    if (mode_ == ENCODERY_MODE_MKV) failure = ConvertMessage::StartFailedMkv;
+    if (mode_ == ENCODERY_MODE_WEBM) failure = ConvertMessage::StartFailedWebm;
     view_.showMessage(failure);
-    return;
+    return false;
   }
-  confirmedOutput_.clear();
   setState(Converting);
   view_.setConvertButtonCancel(true);
   view_.setInfoEnabled(false);
   view_.setPreviewPictureVisible(false);
+  return true;
+}
+
+void ConvertDialogLogic::startQueue() {
+  if (queue_.waitingCount() == 0) queue_.rewind();  // pressed again after a run: once more
+  const QStringList existing = queue_.existingOutputs();
+  if (!existing.isEmpty() && !view_.askReplaceOutputs(existing)) {
+    view_.setPercentText(percentShown_);
+    return;
+  }
+  queueRunning_ = true;
+  dropWaiting_ = false;
+  startNextInQueue();
+}
+
+// The next file that starts; those the engine refuses are noted on the way.
+void ConvertDialogLogic::startNextInQueue() {
+  for (int index = queue_.next(); index >= 0; index = queue_.next()) {
+    const ConversionQueue::Entry& entry = queue_.entry(index);
+    view_.showFiles(entry.input, entry.output);
+    view_.setQueueText(queue_.progressText());
+    view_.setProgress(0);
+    if (startEngine(entry.input, entry.output)) return;
+  }
+  finishQueue();
+}
+
+void ConvertDialogLogic::finishQueue() {
+  queueRunning_ = false;
+  backToIdle();
+  view_.setConvertButtonCancel(false);
+  const QString report = queue_.reportText();
+  if (!report.isEmpty()) view_.showQueueReport(report);
+}
+
+// The file converting now stops whatever the answer; the engine may see the
+// stop while the question is open.
+void ConvertDialogLogic::askAboutWaiting() {
+  askingAboutWaiting_ = true;
+  stopSeenWhileAsking_ = false;
+  dropWaiting_ = view_.askDropWaiting(queue_.waitingCount());
+  askingAboutWaiting_ = false;
+  if (stopSeenWhileAsking_) goOnAfterStop();
+}
+
+void ConvertDialogLogic::goOnAfterStop() {
+  if (dropWaiting_) queue_.dropWaiting();
+  startNextInQueue();
 }
 
 void ConvertDialogLogic::backToIdle() {
@@ -157,18 +252,36 @@ void ConvertDialogLogic::showReport(int value, bool answer) {
   if (value == -1) {
     backToIdle();
     view_.setConvertButtonCancel(false);
+    if (queueRunning_) {
+      queue_.finish(ConversionQueue::Outcome::Failed);
+      startNextInQueue();
+      return;
+    }
     view_.showMessage(ConvertMessage::ConversionFailed);
     return;
   }
   if (!answer) {  // the stop was seen: the last values stay
     backToIdle();
+    if (queueRunning_) {
+      queue_.finish(ConversionQueue::Outcome::Stopped);
+      if (askingAboutWaiting_) {
+        stopSeenWhileAsking_ = true;  // the answer decides
+      } else {
+        goOnAfterStop();
+      }
+    }
     return;
   }
   if (value == 100) {
-    backToIdle();
-    view_.setConvertButtonCancel(false);
     setPercent(QStringLiteral("100%"));
     view_.setProgress(100);
+    if (queueRunning_) {
+      queue_.finish(ConversionQueue::Outcome::Converted);
+      startNextInQueue();
+      return;
+    }
+    backToIdle();
+    view_.setConvertButtonCancel(false);
     return;
   }
   if (state_ != Converting) return;  // a stop is on its way to the engine
@@ -194,6 +307,11 @@ void ConvertDialogLogic::releaseEngine() {
   }
   // A conversion stopped this way leaves the controls as at rest, so the
   // next opening shows no part of it.
+  if (queueRunning_) {
+    queue_.finish(ConversionQueue::Outcome::Stopped);
+    queue_.dropWaiting();
+    queueRunning_ = false;
+  }
   if (state_ != Idle) {
     backToIdle();
     view_.setConvertButtonCancel(false);

@@ -69,6 +69,16 @@ add_dependencies(reelvise_convert_tests reelvise-convert)
 gtest_discover_tests(reelvise_convert_tests DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS "reelvise" TIMEOUT 180)
 
+# Drags from a file manager and files on the command line, on a virtual
+# screen with a real pointer (Xvfb, xdotool); REELVISE_SHOTS=FOLDER keeps
+# screenshots.
+add_executable(reelvise_drag_source tests/DragSource.cpp)
+target_link_libraries(reelvise_drag_source PRIVATE project_options Qt6::Widgets)
+add_test(NAME reelvise_desktop_drop_and_files
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/desktop_test.sh $<TARGET_FILE_DIR:Reelvise>
+          $<TARGET_FILE:reelvise_drag_source>)
+set_tests_properties(reelvise_desktop_drop_and_files PROPERTIES LABELS reelvise TIMEOUT 300)
+
 add_test(NAME reelvise_ends_in_order_on_sigterm
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tests/sigterm_test.sh $<TARGET_FILE:Reelvise>)
 set_tests_properties(reelvise_ends_in_order_on_sigterm PROPERTIES LABELS reelvise TIMEOUT 60)

@@ -78,6 +78,15 @@ void ConvertDialogLogic::setFiles(const QStringList& files) {
   view_.setQueueText(queue_.holdsSeveral() ? queue_.progressText() : QString());
 }
 
+void ConvertDialogLogic::addFiles(const QStringList& files) {
+  if (queueRunning_ || queue_.waitingCount() == 0) {
+    setFiles(files);
+    return;
+  }
+  queue_.append(files);
+  view_.setQueueText(queue_.holdsSeveral() ? queue_.progressText() : QString());
+}
+
 void ConvertDialogLogic::inputEdited() {
   if (queueRunning_ || !queue_.holdsSeveral()) return;
   queue_.clear();

@@ -76,9 +76,12 @@ class ConvertDialogLogic : public QObject {
   // files queued it converts them one after another, each to its proposed
   // name; a stop then asks whether to drop the files still waiting.
   void convertClicked(const QString& inputText, const QString& outputText);
-  // Files chosen in the open dialog, dropped on a window or named on the
-  // command line: while the queue runs they join it, else they replace it.
+  // Files chosen in the open dialog or named on the command line: a new
+  // queue, or more for the one that runs.
   void setFiles(const QStringList& files);
+  // Files dropped on the dialog: they join the files still waiting, or make
+  // a new queue when none waits.
+  void addFiles(const QStringList& files);
   // The user typed in the input field: that file, not the queue, converts.
   void inputEdited();
   const ConversionQueue& queue() const { return queue_; }

@@ -499,6 +499,22 @@ TEST_F(QueueLogic, FilesDroppedWhileItRunsJoinIt) {
   EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
 }
 
+// Dropped files join those still waiting; once a queue has run, or before
+// any, they make a new one.
+TEST_F(QueueLogic, DroppedFilesJoinTheWaitingOnesOrStartANewQueue) {
+  logic.addFiles({"/v/a.avi"});
+  EXPECT_EQ(view.queueText, "");  // one file is no queue
+  logic.addFiles({"/v/b.avi", "/v/c.avi"});
+  EXPECT_EQ(view.queueText, "file 1 of 3");
+  EXPECT_EQ(view.input, "/v/a.avi");
+  logic.convertClicked(view.input, view.output);
+  for (int i = 0; i < 3; ++i) logic.progress(100);
+  EXPECT_EQ(conversions().size(), 3u);
+  logic.addFiles({"/v/d.avi", "/v/e.avi"});
+  EXPECT_EQ(view.queueText, "file 1 of 2");
+  EXPECT_EQ(view.input, "/v/d.avi");
+}
+
 TEST_F(QueueLogic, TypingInTheInputFieldTurnsTheQueueIntoThatFile) {
   logic.setFiles({"/v/a.avi", "/v/b.avi"});
   logic.inputEdited();

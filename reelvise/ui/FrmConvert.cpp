@@ -355,7 +355,7 @@ void TfrmConvert::dropEvent(QDropEvent* event) {
   const QStringList files = droppedFiles(event->mimeData());
   if (files.isEmpty()) return;
   event->acceptProposedAction();
-  logic_->setFiles(files);
+  logic_->addFiles(files);
 }
 
 void TfrmConvert::setPercentText(const QString& text) { Label_Percent->setText(text); }

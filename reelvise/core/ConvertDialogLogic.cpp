@@ -123,7 +123,13 @@ void ConvertDialogLogic::convertClicked(const QString& inputText, const QString&
     return;
   }
   if (queueRunning_) {
-    // Pressed again before the engine saw the stop: on to the next file now.
+    // Pressed again before the engine saw the stop: the next file starts
+    // now, which stops the older conversion.  With none to start, the
+    // engine must still see the stop: it is on its way.
+    if (dropWaiting_ || queue_.waitingCount() == 0) {
+      view_.setPercentText(percentShown_);
+      return;
+    }
     queue_.finish(ConversionQueue::Outcome::Stopped);
     startNextInQueue();
     return;
@@ -222,16 +228,17 @@ void ConvertDialogLogic::finishQueue() {
 }
 
 // The file converting now stops whatever the answer; the engine may see the
-// stop while the question is open.
+// stop (or end the file otherwise) while the question is open.
 void ConvertDialogLogic::askAboutWaiting() {
   askingAboutWaiting_ = true;
-  stopSeenWhileAsking_ = false;
+  fileEndedWhileAsking_ = false;
   dropWaiting_ = view_.askDropWaiting(queue_.waitingCount());
   askingAboutWaiting_ = false;
-  if (stopSeenWhileAsking_) goOnAfterStop();
+  if (fileEndedWhileAsking_) goOnWithQueue();
 }
 
-void ConvertDialogLogic::goOnAfterStop() {
+// After a file has ended: the next one, unless the user dropped the rest.
+void ConvertDialogLogic::goOnWithQueue() {
   if (dropWaiting_) queue_.dropWaiting();
   startNextInQueue();
 }
@@ -258,39 +265,38 @@ bool ConvertDialogLogic::progress(int value) {
 
 // What a report shows, given the answer the engine got for it.
 void ConvertDialogLogic::showReport(int value, bool answer) {
+  if (queueRunning_ && (value == -1 || !answer || value == 100)) {
+    if (answer) {
+      setPercent(QStringLiteral("100%"));
+      view_.setProgress(100);
+    } else {
+      backToIdle();
+    }
+    queue_.finish(value == -1 ? ConversionQueue::Outcome::Failed
+                  : !answer   ? ConversionQueue::Outcome::Stopped
+                              : ConversionQueue::Outcome::Converted);
+    if (askingAboutWaiting_) {
+      fileEndedWhileAsking_ = true;  // the answer decides
+    } else {
+      goOnWithQueue();
+    }
+    return;
+  }
   if (value == -1) {
     backToIdle();
     view_.setConvertButtonCancel(false);
-    if (queueRunning_) {
-      queue_.finish(ConversionQueue::Outcome::Failed);
-      startNextInQueue();
-      return;
-    }
     view_.showMessage(ConvertMessage::ConversionFailed);
     return;
   }
   if (!answer) {  // the stop was seen: the last values stay
     backToIdle();
-    if (queueRunning_) {
-      queue_.finish(ConversionQueue::Outcome::Stopped);
-      if (askingAboutWaiting_) {
-        stopSeenWhileAsking_ = true;  // the answer decides
-      } else {
-        goOnAfterStop();
-      }
-    }
     return;
   }
   if (value == 100) {
-    setPercent(QStringLiteral("100%"));
-    view_.setProgress(100);
-    if (queueRunning_) {
-      queue_.finish(ConversionQueue::Outcome::Converted);
-      startNextInQueue();
-      return;
-    }
     backToIdle();
     view_.setConvertButtonCancel(false);
+    setPercent(QStringLiteral("100%"));
+    view_.setProgress(100);
     return;
   }
   if (state_ != Converting) return;  // a stop is on its way to the engine

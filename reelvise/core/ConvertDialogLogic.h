@@ -113,7 +113,7 @@ class ConvertDialogLogic : public QObject {
   void startNextInQueue();
   void finishQueue();
   void askAboutWaiting();
-  void goOnAfterStop();
+  void goOnWithQueue();
 
   IConvertView& view_;
   ENCODERY_FACTORY factory_;
@@ -127,7 +127,7 @@ class ConvertDialogLogic : public QObject {
   ConversionQueue queue_;
   bool queueRunning_ = false;
   bool askingAboutWaiting_ = false;  // the question after a stop is open
-  bool stopSeenWhileAsking_ = false;
+  bool fileEndedWhileAsking_ = false;
   bool dropWaiting_ = false;
 
   // Shared with the engine's worker.

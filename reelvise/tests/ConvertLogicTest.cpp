@@ -436,6 +436,7 @@ struct StopCase {
   const char* what;
   bool drop;
   bool stopSeenWhileAsking;
+  int lastReport;  // the engine's answer to the stop: any value, or -1 (failed)
 };
 
 class StopInQueue : public QueueLogic, public ::testing::WithParamInterface<StopCase> {};
@@ -444,7 +445,7 @@ TEST_P(StopInQueue, StopsTheCurrentFileAndFollowsTheAnswer) {
   const StopCase& c = GetParam();
   view.answerDrop = [&] {
     if (c.stopSeenWhileAsking) {
-      EXPECT_FALSE(logic.progress(30));
+      EXPECT_FALSE(logic.progress(c.lastReport));
     }
     return c.drop;
   };
@@ -454,9 +455,11 @@ TEST_P(StopInQueue, StopsTheCurrentFileAndFollowsTheAnswer) {
   EXPECT_EQ(view.dropQuestions, std::vector<int>{2});
   if (!c.stopSeenWhileAsking) {
     EXPECT_EQ(conversions().size(), 1u);  // nothing before the engine stops
-    EXPECT_FALSE(logic.progress(30));
+    EXPECT_FALSE(logic.progress(c.lastReport));
   }
   EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(logic.queue().entry(0).outcome, c.lastReport == -1 ? ConversionQueue::Outcome::Failed
+                                                               : ConversionQueue::Outcome::Stopped);
   if (c.drop) {
     EXPECT_EQ(conversions().size(), 1u);
     EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
@@ -467,15 +470,41 @@ TEST_P(StopInQueue, StopsTheCurrentFileAndFollowsTheAnswer) {
     EXPECT_EQ(logic.state(), ConvertDialogLogic::Converting);
     EXPECT_EQ(view.queueText, "file 2 of 3");
   }
-  EXPECT_TRUE(view.reports.isEmpty());  // a stop is the user's own
+  // A stop is the user's own; a failure is reported once the queue has run.
+  EXPECT_EQ(view.reports.isEmpty(), !(c.drop && c.lastReport == -1));
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, StopInQueue,
-                         ::testing::Values(StopCase{"drop", true, false},
-                                           StopCase{"go_on", false, false},
-                                           StopCase{"drop_stop_seen_first", true, true},
-                                           StopCase{"go_on_stop_seen_first", false, true}),
+                         ::testing::Values(StopCase{"drop", true, false, 30},
+                                           StopCase{"go_on", false, false, 30},
+                                           StopCase{"drop_stop_seen_first", true, true, 30},
+                                           StopCase{"go_on_stop_seen_first", false, true, 30},
+                                           StopCase{"go_on_failed_first", false, true, -1},
+                                           StopCase{"drop_failed_first", true, true, -1}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// As for a single file, a press before the engine has seen the stop starts
+// the next file at once (the engine stops the older conversion then).  With
+// the rest dropped nothing starts, and the engine must still get its "stop".
+TEST_F(QueueLogic, PressingAgainBeforeTheStopIsSeenFollowsTheAnswer) {
+  for (bool drop : {false, true}) {
+    engine_double::reset();
+    view.answerDrop = [drop] { return drop; };
+    queueThree();
+    logic.convertClicked(view.input, view.output);  // cancel
+    logic.convertClicked(view.input, view.output);  // and again
+    EXPECT_EQ(conversions().size(), drop ? 1u : 2u) << drop;
+    if (drop) {
+      EXPECT_EQ(logic.state(), ConvertDialogLogic::StopRequested);
+      EXPECT_FALSE(logic.progress(40));
+      EXPECT_FALSE(logic.queueRunning());
+    } else {
+      EXPECT_EQ(logic.state(), ConvertDialogLogic::Converting);
+      EXPECT_EQ(view.queueText, "file 2 of 3");
+    }
+    logic.releaseEngine();
+  }
+}
 
 TEST_F(QueueLogic, StoppingTheLastFileAsksNothing) {
   logic.setFiles({"/v/a.avi", "/v/b.avi"});

@@ -559,6 +559,22 @@ TEST_F(RealEngine, ConvertsWithProgressAndPreview) {
   }
 }
 
+TEST_F(RealEngine, TodaysModesConvertThroughTheDialog) {
+  const QString input = work.filePath("clip.avi");
+  ASSERT_TRUE(makeSample(input, 1, "160x120"));
+  for (auto [mode, extension] : {std::pair{200, ".mp4"}, {201, ".mkv"}, {202, ".webm"}}) {
+    dialog->prepareMode(mode);
+    showAndReveal();
+    control<QLineEdit>("Edit_InputFile")->setText(input);
+    ASSERT_EQ(control<QLineEdit>("Edit_OutputFile")->text(), input + extension);
+    control<QAbstractButton>("btnConvert")->click();
+    spinUntil([&] { return dialog->logic().state() == ConvertDialogLogic::Idle; }, 60000);
+    EXPECT_EQ(control<QLabel>("Label_Percent")->text(), "100%") << mode;
+    EXPECT_GT(QFileInfo(input + extension).size(), 0) << mode;
+    dialog->hide();
+  }
+}
+
 TEST_F(RealEngine, AQueueOfThreeConvertsTheGoodOnesAndReportsTheBrokenOne) {
   const QString first = work.filePath("first.avi"), broken = work.filePath("broken.avi"),
                 last = work.filePath("last.avi");

@@ -51,8 +51,11 @@ target_link_libraries(reelvise_conversion_ui_tests PRIVATE reelvise_ui reelvise_
   Qt6::Test)
 target_compile_definitions(reelvise_conversion_ui_tests PRIVATE ENGINE_LIBRARY="$<TARGET_FILE:encodery>")
 add_dependencies(reelvise_conversion_ui_tests encodery)
+# The tests choose the offscreen platform themselves (main); the one
+# variable that the discovery can pass keeps x265's own leak out.
+set(reelvise_lsan "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/encodery/tests/lsan.supp")
 gtest_discover_tests(reelvise_conversion_ui_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS "reelvise" TIMEOUT 180 ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  PROPERTIES LABELS "reelvise" TIMEOUT 180 ENVIRONMENT "${reelvise_lsan}")
 
 # reelvise-convert: MODE INPUT... [-o FOLDER] over the same engine.
 add_library(reelvise_convert_cli STATIC convert/ConvertArguments.cpp)
@@ -67,7 +70,7 @@ target_compile_definitions(reelvise_convert_tests PRIVATE
   CONVERT_PROGRAM="$<TARGET_FILE:reelvise-convert>")
 add_dependencies(reelvise_convert_tests reelvise-convert)
 gtest_discover_tests(reelvise_convert_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS "reelvise" TIMEOUT 180)
+  PROPERTIES LABELS "reelvise" TIMEOUT 180 ENVIRONMENT "${reelvise_lsan}")
 
 # Drags from a file manager and files on the command line, on a virtual
 # screen with a real pointer (Xvfb, xdotool); REELVISE_SHOTS=FOLDER keeps

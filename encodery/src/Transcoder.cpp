@@ -869,6 +869,10 @@ class Pipeline {
       if (!frame) break;
       // The MPEG encoders take a constant quantiser from each picture.
       (*frame)->quality = video_.encoder->global_quality;
+      // Nothing rides through the encoder's reordering here.  Left as the
+      // decoder set it, the H.265 encoder keeps a copy for each picture it
+      // holds, and loses those of a stopped conversion.
+      (*frame)->reordered_opaque = 0;
       ok = encode(video_, frame->get(), times);
     }
     if (ok && !cancelled()) encode(video_, nullptr, times);

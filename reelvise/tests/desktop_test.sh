@@ -11,7 +11,16 @@ source "$(dirname "$0")/../../scripts/lib/session.sh"
 scratch_session
 start_xvfb
 
-fail() { echo "desktop_test: $*" >&2; exit 1; }
+# On failure: what was on the screen, and what Reelvise said.
+fail() {
+  echo "desktop_test: $*" >&2
+  for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+    echo "  window $(xdotool getwindowname "$id"): $(xdotool getwindowgeometry "$id" | tr '\n' ' ')" >&2
+  done
+  cat "$scratch"/*.out >&2 2>/dev/null || true
+  shot failed
+  exit 1
+}
 shot() { if [[ -n ${REELVISE_SHOTS:-} ]]; then import -window root "$REELVISE_SHOTS/$1.png"; fi; }
 
 # Reelvise's files from the build, its settings in the scratch folder.
@@ -26,8 +35,18 @@ for name in a b c; do
 done
 head -c 3000 "$videos/a.avi" >"$videos/broken.avi"
 
-# window NAME: the id of the visible window of that title, waited for.
-window() { timeout 30 xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
+# window NAME: the id of the visible window of that title, waited for (the
+# sanitizer build on a busy machine may take its time).  Asked again and
+# again: xdotool gives up when a window goes away while it looks.
+window() {
+  local id
+  for _ in $(seq 450); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1) || true
+    [[ -n $id ]] && echo "$id" && return 0
+    sleep 0.2
+  done
+  return 1
+}
 gone() {
   for _ in $(seq 100); do xdotool search --onlyvisible --name "^$1\$" >/dev/null || return 0; sleep 0.2; done
   fail "the window \"$1\" stays"
@@ -56,7 +75,7 @@ geometry() { xdotool getwindowgeometry --shell "$1" | tr '\n' ' '; }
 reelvise=$!
 pids+=("$reelvise")
 main=$(window "Vidora Video Convert") || fail "no main window"
-sleep 0.5
+sleep 1  # settled, also in the slower sanitizer build
 eval "$(geometry "$main")"
 main_x=$X main_y=$Y
 

@@ -348,11 +348,15 @@ void TfrmConvert::onInputChanged(const QString& text) {
 }
 
 void TfrmConvert::dragEnterEvent(QDragEnterEvent* event) {
-  if (!droppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  filesDragged_ = droppedFiles(event->mimeData());
+  if (!filesDragged_.isEmpty()) event->acceptProposedAction();
 }
 
 void TfrmConvert::dropEvent(QDropEvent* event) {
-  const QStringList files = droppedFiles(event->mimeData());
+  // As the main window: the files seen as the drag came in, when the source
+  // is too slow to hand them over again.
+  QStringList files = droppedFiles(event->mimeData());
+  if (files.isEmpty()) files = filesDragged_;
   if (files.isEmpty()) return;
   event->acceptProposedAction();
   logic_->addFiles(files);

@@ -85,6 +85,7 @@ class TfrmConvert : public QDialog, private IConvertView {
   bool closingByButton_ = false;
   ConversionMode mode_{};
   QStringList filesToQueue_;  // of runMode, queued when the dialog shows
+  QStringList filesDragged_;  // of the drag now over the dialog
 
   QLabel* Image1;
   QLabel* Label_Title;

@@ -177,13 +177,17 @@ void TForm1::openFiles(const QStringList& files, int mode) {
 }
 
 void TForm1::dragEnterEvent(QDragEnterEvent* event) {
-  if (!droppedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  filesDragged_ = droppedFiles(event->mimeData());
+  if (!filesDragged_.isEmpty()) event->acceptProposedAction();
 }
 
 // Dropped on a conversion button: that button's mode; anywhere else on the
 // face: the mode last chosen.
 void TForm1::dropEvent(QDropEvent* event) {
-  const QStringList files = droppedFiles(event->mimeData());
+  // The files seen as the drag came in, when the source is too slow to
+  // hand them over again.
+  QStringList files = droppedFiles(event->mimeData());
+  if (files.isEmpty()) files = filesDragged_;
   if (files.isEmpty()) return;
   event->acceptProposedAction();
   int mode = -1;

@@ -97,6 +97,7 @@ class TForm1 : public QWidget {
   TPopupMenu* moreFormats_ = nullptr;
   QList<int> offeredModes_;
   int lastMode_ = -1;
+  QStringList filesDragged_;  // of the drag now over the window
   bool dragging_ = false;
   QPoint dragAnchor_;
 };

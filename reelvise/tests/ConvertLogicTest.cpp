@@ -384,6 +384,7 @@ struct BrokenCase {
   bool unreadable;  // else it fails while converting
   const char* reason;
 };
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
 
 class BrokenFileInQueue : public QueueLogic, public ::testing::WithParamInterface<BrokenCase> {};
 
@@ -438,6 +439,7 @@ struct StopCase {
   bool stopSeenWhileAsking;
   int lastReport;  // the engine's answer to the stop: any value, or -1 (failed)
 };
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
 
 class StopInQueue : public QueueLogic, public ::testing::WithParamInterface<StopCase> {};
 

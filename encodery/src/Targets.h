@@ -36,7 +36,7 @@ struct TargetSettings {
   std::string muxer;            // libavformat muxer name
   std::string videoEncoder;     // libavcodec encoder name
   Options videoOptions;         // the encoder's own options (preset, crf)
-  int videoThreads = -1;        // -1: one per core; 0: the encoder's own choice
+  int videoThreads = -1;        // -1: one per core; 0: the encoder's choice; more: that many
   std::string hardwareEncoder;  // tried first when hardwareDevice opens
   std::string hardwareDevice;
   int hardwareQuality = 0;                // its constant quantiser

@@ -4,6 +4,8 @@ option(WITH_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 option(WITH_THREAD_SANITIZER "Build with ThreadSanitizer (the engine's tests)" OFF)
 option(WITH_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
 option(WARNINGS_AS_ERRORS "Treat warnings as errors" ON)
+option(WITH_DISTRIBUTION_FLAGS "Compile and link with Debian's hardening flags (dpkg-buildflags)"
+  OFF)
 
 set(CMAKE_CXX_STANDARD 20)
 set(CMAKE_CXX_STANDARD_REQUIRED ON)
@@ -33,6 +35,26 @@ endif()
 if(instrument_flags)
   target_compile_options(project_options INTERFACE ${instrument_flags} -fno-omit-frame-pointer)
   target_link_options(project_options INTERFACE ${instrument_flags})
+endif()
+
+# The hardening a Debian package build gets from dpkg-buildflags with every
+# hardening feature on: stack protector, fortified functions, format checks,
+# relocations read-only and bound at start. Optimisation and debug
+# information stay the build type's.
+if(WITH_DISTRIBUTION_FLAGS)
+  find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
+  foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+              ${DPKG_BUILDFLAGS} --get ${kind}
+      OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    list(FILTER flags EXCLUDE REGEX "^-(g|O.?|ffile-prefix-map=.*)$")
+    set(distribution_${kind} ${flags})
+  endforeach()
+  target_compile_options(project_options INTERFACE ${distribution_CPPFLAGS}
+    ${distribution_CXXFLAGS})
+  target_link_options(project_options INTERFACE ${distribution_LDFLAGS})
 endif()
 
 # project_add_fuzzer(name source... LINK lib...)

@@ -58,7 +58,7 @@ round() {
   elapsed=$(($(date +%s) - start))
   for ((i = 0; i < count; i++)); do
     "$bwinspect" --file "$file" snipe "${items[$i]}" 25 \
-      --delay $((endsin - elapsed - first - i * spacing)) --user sniper --password secret \
+      --delay $((endsin - elapsed - first - i * spacing)) --user sniper --password-stdin <<<secret \
       >>"$scratch/$name.snipes" 2>>"$scratch/err"
   done
   env XDG_CONFIG_HOME="$scratch/synch" "$@" "$bwinspect" --file "$file" watch >"$scratch/$name.watch" 2>>"$scratch/err"

@@ -52,6 +52,15 @@ for program in "${programs[@]}"; do
   [[ ! -s $scratch/man.err ]] || fail "man page of $program: $(cat "$scratch/man.err")"
 done
 
+step "each program's help in its own folder"
+grep -q '<title>Bid Warden Help</title>' "$prefix/share/bidwarden/help/index.html" ||
+  fail "BidWarden's help contents are not its own"
+! grep -q 'Bid Warden' "$prefix/share/reelvise/help/index.html" || fail "Reelvise's help contents are BidWarden's"
+for page in "$prefix"/share/reelvise/help/*.html; do
+  [[ $(basename "$page") == index.html || ! -e $prefix/share/bidwarden/help/$(basename "$page") ]] ||
+    fail "BidWarden ships Reelvise's help page $(basename "$page")"
+done
+
 step "icons: every size, the same bytes from a second rendering"
 for desktop in "$prefix"/share/applications/*.desktop; do
   icon=$(sed -n 's/^Icon=//p' "$desktop")
@@ -76,6 +85,10 @@ if command -v systemd-analyze >/dev/null; then
   mkdir -m 700 "$scratch/runtime"
   MANPATH=$prefix/share/man XDG_RUNTIME_DIR=$scratch/runtime systemd-analyze verify --user "$unit" ||
     fail "systemd-analyze verify refuses $unit"
+  exposure=$(XDG_RUNTIME_DIR=$scratch/runtime systemd-analyze security --user --offline=yes "$unit" |
+    sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
+  echo "-- exposure of the unit: $exposure"
+  awk -v e="$exposure" 'BEGIN { exit !(e != "" && e < 5) }' || fail "$unit is exposed: ${exposure:-unknown}"
 fi
 
 step "--version and --help, without a display"
@@ -156,15 +169,26 @@ if ((!with_packages)); then
   exit 0
 fi
 
-step "Debian packages"
-rm -rf "$build/packages"
-cmake --build "$build" --target package >/dev/null
-mapfile -t debs < <(ls "$build"/packages/*.deb)
+step "Debian packages, built with the distribution's hardening flags"
+packages=$source_tree/build/package/packages
+rm -rf "$packages"
+cmake --preset package >/dev/null
+cmake --build --preset package >/dev/null
+mapfile -t debs < <(ls "$packages"/*.deb)
 ((${#debs[@]} >= 2)) || fail "expected a package per program and one for the tools, got ${debs[*]}"
 for deb in "${debs[@]}"; do
   echo "-- $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+  [[ -n $(dpkg-deb -f "$deb" Homepage) ]] || fail "$(basename "$deb") has no Homepage"
   lintian --fail-on error $( (($(id -u) == 0)) && echo --allow-root) "$deb"
+  dpkg-deb -x "$deb" "$scratch/unpacked"
 done
+for program in "$scratch"/unpacked/usr/bin/*; do
+  readelf -d "$program" | grep -q 'FLAGS.*BIND_NOW' || fail "$program is not linked with bind-now"
+done
+# Fortification leaves a mark only where a buffer's size is known; the
+# compile commands show that every source was built with it.
+grep -q -- '-D_FORTIFY_SOURCE=2' "$source_tree/build/package/compile_commands.json" ||
+  fail "the packages were not built with fortified functions"
 
 step "install the packages on this machine, then remove them"
 mapfile -t names < <(for deb in "${debs[@]}"; do dpkg-deb -f "$deb" Package; done)
@@ -199,6 +223,7 @@ as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${names[@]}" >>"
 installed_packages=()
 left=()
 while read -r path; do
+  [[ $path == /. ]] && continue # the root entry that dpkg-deb --build writes
   if [[ -d $path && ! -L $path ]]; then
     # A folder shared with other packages stays; one that no package owns any
     # more was left behind.

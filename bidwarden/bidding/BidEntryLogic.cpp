@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/Format.h"
 #include "settings/InputHelpers.h"
+#include "list/AuctionRecord.h"
 #include "list/Auctions.h"
 #include "model/Auction.h"
 #include "core/ProcessState.h"
@@ -19,7 +20,6 @@ namespace {
 
 const QString kLoadSource = QStringLiteral("frmBidEntry.Form_Load");
 const QString kOkSource = QStringLiteral("frmBidEntry.cmdOK_Click");
-const QString kProgramTitle = QStringLiteral("BidWarden");
 const QString kAmountPattern = QStringLiteral("###,###,##0.00");
 constexpr std::int64_t kBidLimitWhole = 15000;
 
@@ -382,6 +382,11 @@ void BidEntryLogic::ok() {
       if (deps_.view != nullptr) deps_.view->focus(BidEntryBox::Amount);
       return;
     }
+    if (form_.password1.trimmed().size() > kBidPasswordMaxLength) {
+      message(bidPasswordTooLongText(), IMessageBox::Icon::Exclamation, bidPasswordTooLongTitle());
+      if (deps_.view != nullptr) deps_.view->focus(BidEntryBox::Password1);
+      return;
+    }
     if (form_.keepDefaultEnabled && form_.keepDefault && deps_.settings != nullptr) {
       const auto minutes = static_cast<std::int16_t>(wholeOf(form_.minutes));
       const auto seconds = static_cast<std::int16_t>(wholeOf(form_.seconds));
@@ -418,7 +423,7 @@ void BidEntryLogic::placeNow() {
       deps_.placer != nullptr ? deps_.placer->PlaceBid(*auction_) : BidResult::NotAttempted;
   lastResult_ = code;
   const auto plain = [this](const QString& text) {
-    message(text, IMessageBox::Icon::None, kProgramTitle);
+    message(text, IMessageBox::Icon::None, programTitle());
   };
   const auto save = [this] {
     if (deps_.window != nullptr) deps_.window->saveAuctions();

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "core/TextFile.h"
+#include "platform/Cp1252.h"
 #include "platform/IClock.h"
 #include "model/Auction.h"
 #include "web/Sites.h"
@@ -24,7 +25,7 @@ bool containsAny(const QString& text, std::initializer_list<const char*> phrases
 }
 
 // The key of the confirmation page; empty with a log line when it is not there.
-QString findKey(const QString& page, bool& found) {
+QString findKey(const QString& page, bool& found, QStringList& log) {
   found = false;
   qsizetype start = -1;
   const QString plain = QStringLiteral("name=key value=");
@@ -34,16 +35,44 @@ QString findKey(const QString& page, bool& found) {
   } else if (qsizetype quotedAt = page.indexOf(quoted); quotedAt >= 0) {
     start = quotedAt + 18;
   } else {
-    LogIt(kPlaceEbayBidSource, QStringLiteral("  Key error #1"));
+    log << QStringLiteral("  Key error #1");
     return QString();
   }
   const qsizetype end = page.indexOf(QLatin1String("\">"), start);
   if (end < 0) {
-    LogIt(kPlaceEbayBidSource, QStringLiteral("  Key error #2"));
+    log << QStringLiteral("  Key error #2");
     return QString();
   }
   found = true;
   return page.mid(start, end - start);
+}
+
+// A redirect (never followed) or an answer cut at the size cap is no page
+// of the marketplace's: what it would have said is unknown.
+bool unreadable(const HttpResponse& response) {
+  return response.failure == HttpFailure::TooLarge ||
+         (response.status >= 300 && response.status < 400);
+}
+
+QString answerText(const HttpResponse& response) {
+  return response.opened ? fromCp1252(response.body) : QString();
+}
+
+BidAnswerReading unaccountedMakeBid(const QString& line) {
+  BidAnswerReading reading;
+  reading.code = BidResult::Unknown;
+  reading.logLines << line;
+  reading.problemPage = true;
+  return reading;
+}
+
+BidAnswerReading unconfirmedAcceptBid(const QString& itemNumber) {
+  BidAnswerReading reading;
+  reading.code = BidResult::Unknown;
+  reading.resultText = QStringLiteral("UNKNOWN ERROR");
+  reading.logLines << QStringLiteral("  Unable to confirm bid for item ") + itemNumber;
+  reading.problemPage = true;
+  return reading;
 }
 
 QString bidAddress(const Auction& auction) {
@@ -57,18 +86,93 @@ const QString kRehearseSource = QStringLiteral("Auction.RehearseBid");
 
 }  // namespace
 
+BidAnswerReading readMakeBidAnswer(const QString& first, const QString& number) {
+  BidAnswerReading reading;
+  const auto code = [&reading](int c) {
+    reading.code = c;
+    return reading;
+  };
+  if (first.contains(QLatin1String("Problem with bid amount"))) return code(BidResult::BadAmount);
+  if (containsAny(first, {"This auction ended", "This item ended"}))
+    return code(BidResult::AuctionEnded);
+  if (first.contains(QLatin1String("Invalid Item"))) {
+    return unaccountedMakeBid(QStringLiteral("  Unable to place bid on eBay auction #") + number +
+                              QStringLiteral(". 'Invalid Item' error given"));
+  }
+  if (first.isEmpty()) {
+    reading.logLines << QStringLiteral("Unable to place eBay bid : Connection down");
+    return code(BidResult::ConnectionDown);
+  }
+  if (!containsAny(first, {"Review and confirm your bid:",
+                           "Confirm that your bid is correct and then place your bid"})) {
+    if (first.contains(QLatin1String("you are not permitted to bid on their listings"))) {
+      reading.logLines << QStringLiteral(
+          "Unable to place eBay bid : The seller has blocked this user from bidding on their "
+          "auctions");
+      return code(BidResult::BidderBlocked);
+    }
+    return unaccountedMakeBid(QStringLiteral("  Unable to place bid on eBay auction #") + number +
+                              QStringLiteral(". Unaccounted for error..."));
+  }
+  reading.logLines << QStringLiteral("  Bid accepted. Confirming amount...");
+  bool keyFound = false;
+  reading.key = findKey(first, keyFound, reading.logLines);
+  if (!keyFound) {
+    reading.problemPage = true;
+    return code(BidResult::Unknown);
+  }
+  return code(0);
+}
+
+BidAnswerReading readAcceptBidAnswer(const QString& second, const QString& number) {
+  BidAnswerReading reading;
+  const auto outcome = [&reading](int result, const char* status, const char* text) {
+    reading.code = result;
+    reading.status = status;
+    reading.resultText = QLatin1String(text);
+    return reading;
+  };
+  if (containsAny(second, {"But the reserve price has not yet been met",
+                           "Please go back and bid a higher price"}))
+    return outcome(BidResult::ReserveNotMet, BidStatus::Placed, "RESERVE NOT MET");
+  if (containsAny(second, {"User ID</a> or Password invalid", "Your User ID is not valid",
+                           "is not a registered eBay user", "is not a registered eBayMotors user"}))
+    return outcome(BidResult::BadUserOrPassword, BidStatus::WrongPasswordOrId,
+                   "INVALID PASSWORD OR USER ID");
+  if (second.contains(QLatin1String("Your registration is not yet confirmed")))
+    return outcome(BidResult::NotRegistered, BidStatus::UserNotRegistered, "USER NOT REGISTERED");
+  if (second.contains(QLatin1String("You have been outbid by another bidder")))
+    return outcome(BidResult::Outbid, BidStatus::Outbid,
+                   "BID WAS PLACED BUT WAS IMMEDIATELY OUTBID");
+  if (containsAny(second, {"You are the current high bidder", "Your bid is confirmed!"}))
+    return outcome(BidResult::HighBidder, BidStatus::Placed,
+                   "BID WAS PLACED AND IS CURRENTLY HIGH BID");
+  if (second.isEmpty())
+    return outcome(BidResult::ConnectionDown, BidStatus::ConnectionDown,
+                   "UNABLE TO PLACE BID BECAUSE CONNECTION DOWN");
+  if (CleanHTML(second).contains(QLatin1String("bidding is closed for this item")))
+    return outcome(BidResult::AuctionEnded, BidStatus::AuctionEnded,
+                   "UNABLE TO PLACE BID BECAUSE AUCTION ALREADY OVER");
+  if (second.contains(
+          QLatin1String("seller has decided that you are not permitted to bid on their listings")))
+    return outcome(BidResult::BidderBlocked, BidStatus::BidderBlocked,
+                   "UNABLE TO PLACE BID BECAUSE SELLER HAS BLOCKED THIS BIDDER FROM BIDDING ON "
+                   "THEIR AUCTIONS.");
+  return unconfirmedAcceptBid(number);
+}
+
 std::int64_t BidProtocol::nowMs() const {
   return deps_.clock != nullptr ? deps_.clock->localNowMs() : 0;
 }
 
-QString BidProtocol::postMakeBid(const Auction& auction) {
+HttpResponse BidProtocol::postMakeBid(const Auction& auction) {
   QString makeBid = QStringLiteral("MfcISAPICommand=MakeBid&item=") + auction.Number() +
                     QStringLiteral("&maxbid=") + amountText(auction.MyBidAmount());
   if (auction.Quantity() > 1)
     makeBid += QStringLiteral("&quant=") + QString::number(auction.MyBidQuantity());
   timings_ = BidTimings{};
   timings_.makeBidSentMs = nowMs();
-  const QString answer = CleanHTML(HttpPost(bidAddress(auction), makeBid));
+  HttpResponse answer = postForm(bidAddress(auction), makeBid);
   timings_.makeBidAnsweredMs = nowMs();
   return answer;
 }
@@ -80,10 +184,14 @@ int BidProtocol::rehearse(Auction& auction) {
     const QString& number = auction.Number();
     LogIt(kRehearseSource, QStringLiteral("Rehearsing the bid on item ") + number +
                                QStringLiteral(" (make-bid step only)..."));
-    const QString answer = postMakeBid(auction);
+    const HttpResponse reply = postMakeBid(auction);
+    const QString answer = CleanHTML(answerText(reply));
     int code = 0;
     QString found = QStringLiteral("the bid would be taken");
-    if (answer.contains(QLatin1String("Problem with bid amount"))) {
+    if (unreadable(reply)) {
+      code = BidResult::ConnectionDown;
+      found = QStringLiteral("an answer that is no page of the marketplace's");
+    } else if (answer.contains(QLatin1String("Problem with bid amount"))) {
       code = BidResult::BadAmount;
       found = QStringLiteral("Problem with bid amount");
     } else if (containsAny(answer, {"This auction ended", "This item ended"})) {
@@ -180,7 +288,12 @@ int BidProtocol::PlaceBid(Auction& auction) {
 void BidProtocol::writeProblemPage(const Auction& auction, const QString& text) {
   const QString path = state().gstrPath + problemPageName(auction.Number(), DateTime::localNow());
   LogIt(kPlaceEbayBidSource, QStringLiteral("  Writing out returned page to ") + path);
-  writeTextFile(path, text + QStringLiteral("\r\n"), FileAccess::OwnerOnly);
+  // Always a new file: never written through a link planted under its name.
+  try {
+    createTextFile(path, text + QStringLiteral("\r\n"));
+  } catch (const Error& e) {
+    logError(kPlaceEbayBidSource, e);
+  }
 }
 
 int BidProtocol::PlaceEbayBid(Auction& auction) {
@@ -191,97 +304,44 @@ int BidProtocol::PlaceEbayBid(Auction& auction) {
     const QString address = bidAddress(auction);
     const QString amount = amountText(auction.MyBidAmount());
     const QString quantity = QString::number(auction.MyBidQuantity());
-    const QString first = postMakeBid(auction);
+    const HttpResponse firstReply = postMakeBid(auction);
+    const QString first = CleanHTML(answerText(firstReply));
 
-    const auto unaccounted = [&](const QString& line) {
-      LogIt(kPlaceEbayBidSource, line);
+    const BidAnswerReading confirmation =
+        unreadable(firstReply)
+            ? unaccountedMakeBid(QStringLiteral("  Unable to place bid on eBay auction #") +
+                                 number + QStringLiteral(". Its answer is no page of eBay's"))
+            : readMakeBidAnswer(first, number);
+    for (const QString& line : confirmation.logLines) LogIt(kPlaceEbayBidSource, line);
+    if (confirmation.problemPage) {
       writeProblemPage(auction, first);
       LogIt(kPlaceEbayBidSource, QStringLiteral("Done writing out returned page"));
-      return BidResult::Unknown;
-    };
-    if (first.contains(QLatin1String("Problem with bid amount"))) return BidResult::BadAmount;
-    if (containsAny(first, {"This auction ended", "This item ended"}))
-      return BidResult::AuctionEnded;
-    if (first.contains(QLatin1String("Invalid Item"))) {
-      return unaccounted(QStringLiteral("  Unable to place bid on eBay auction #") + number +
-                         QStringLiteral(". 'Invalid Item' error given"));
     }
-    if (first.isEmpty()) {
-      LogIt(kPlaceEbayBidSource, QStringLiteral("Unable to place eBay bid : Connection down"));
-      return BidResult::ConnectionDown;
-    }
-    if (!containsAny(first, {"Review and confirm your bid:",
-                             "Confirm that your bid is correct and then place your bid"})) {
-      if (first.contains(QLatin1String("you are not permitted to bid on their listings"))) {
-        LogIt(kPlaceEbayBidSource,
-              QStringLiteral("Unable to place eBay bid : The seller has blocked this user from "
-                             "bidding on their auctions"));
-        return BidResult::BidderBlocked;
-      }
-      return unaccounted(QStringLiteral("  Unable to place bid on eBay auction #") + number +
-                         QStringLiteral(". Unaccounted for error..."));
-    }
+    if (confirmation.code != 0) return confirmation.code;
 
-    LogIt(kPlaceEbayBidSource, QStringLiteral("  Bid accepted. Confirming amount..."));
-    bool keyFound = false;
-    const QString key = findKey(first, keyFound);
-    if (!keyFound) {
-      writeProblemPage(auction, first);
-      LogIt(kPlaceEbayBidSource, QStringLiteral("Done writing out returned page"));
-      return BidResult::Unknown;
-    }
-
-    const QString acceptBid = QStringLiteral("MfcISAPICommand=AcceptBid&item=") + number +
-                              QStringLiteral("&key=") + key + QStringLiteral("&maxbid=") + amount +
-                              QStringLiteral("&quant=") + quantity + QStringLiteral("&userid=") +
-                              UrlEncode(auction.MyBidUserID()) + QStringLiteral("&pass=") +
-                              UrlEncode(auction.MyBidPassword()) + QStringLiteral("&signin=n");
+    const QString acceptBid =
+        QStringLiteral("MfcISAPICommand=AcceptBid&item=") + number + QStringLiteral("&key=") +
+        confirmation.key + QStringLiteral("&maxbid=") + amount + QStringLiteral("&quant=") +
+        quantity + QStringLiteral("&userid=") + UrlEncode(auction.MyBidUserID()) +
+        QStringLiteral("&pass=") + UrlEncode(auction.MyBidPassword()) + QStringLiteral("&signin=n");
     timings_.acceptBidSentMs = nowMs();
-    const QString second = HttpPost(address, acceptBid);
+    const HttpResponse secondReply = postForm(address, acceptBid);
     timings_.acceptBidAnsweredMs = nowMs();
+    const QString second = answerText(secondReply);
 
-    int code = BidResult::Unknown;
-    QString resultText;
-    const auto outcome = [&](int result, const char* status, const char* text) {
-      code = result;
-      auction.setMyBidStatus(QLatin1String(status));
-      resultText = QLatin1String(text);
-    };
-    if (containsAny(second, {"But the reserve price has not yet been met",
-                             "Please go back and bid a higher price"})) {
-      outcome(BidResult::ReserveNotMet, BidStatus::Placed, "RESERVE NOT MET");
+    const BidAnswerReading result = unreadable(secondReply) ? unconfirmedAcceptBid(number)
+                                                            : readAcceptBidAnswer(second, number);
+    if (result.status != nullptr) auction.setMyBidStatus(QLatin1String(result.status));
+    if (result.code == BidResult::ReserveNotMet)
       auction.setReserveStatus(QStringLiteral("RESERVE NOT MET"));
-    } else if (containsAny(second, {"User ID</a> or Password invalid", "Your User ID is not valid",
-                                    "is not a registered eBay user",
-                                    "is not a registered eBayMotors user"})) {
-      outcome(BidResult::BadUserOrPassword, BidStatus::WrongPasswordOrId,
-              "INVALID PASSWORD OR USER ID");
-    } else if (second.contains(QLatin1String("Your registration is not yet confirmed"))) {
-      outcome(BidResult::NotRegistered, BidStatus::UserNotRegistered, "USER NOT REGISTERED");
-    } else if (second.contains(QLatin1String("You have been outbid by another bidder"))) {
-      outcome(BidResult::Outbid, BidStatus::Outbid, "BID WAS PLACED BUT WAS IMMEDIATELY OUTBID");
-    } else if (containsAny(second, {"You are the current high bidder", "Your bid is confirmed!"})) {
-      outcome(BidResult::HighBidder, BidStatus::Placed, "BID WAS PLACED AND IS CURRENTLY HIGH BID");
-    } else if (second.isEmpty()) {
-      outcome(BidResult::ConnectionDown, BidStatus::ConnectionDown,
-              "UNABLE TO PLACE BID BECAUSE CONNECTION DOWN");
-    } else if (CleanHTML(second).contains(QLatin1String("bidding is closed for this item"))) {
-      outcome(BidResult::AuctionEnded, BidStatus::AuctionEnded,
-              "UNABLE TO PLACE BID BECAUSE AUCTION ALREADY OVER");
-    } else if (second.contains(QLatin1String(
-                   "seller has decided that you are not permitted to bid on their listings"))) {
-      outcome(BidResult::BidderBlocked, BidStatus::BidderBlocked,
-              "UNABLE TO PLACE BID BECAUSE SELLER HAS BLOCKED THIS BIDDER FROM BIDDING ON THEIR "
-              "AUCTIONS.");
-    } else {
-      LogIt(kPlaceEbayBidSource, QStringLiteral("  Unable to confirm bid for item ") + number);
+    for (const QString& line : result.logLines) LogIt(kPlaceEbayBidSource, line);
+    if (result.problemPage) {
       writeProblemPage(auction, second);
       LogIt(kPlaceEbayBidSource, QStringLiteral("  Done writing out returned page"));
-      resultText = QStringLiteral("UNKNOWN ERROR");
-      code = BidResult::Unknown;
     }
-    LogIt(kPlaceEbayBidSource, QStringLiteral("Finished Placing Bid. Result: ") + resultText);
-    return code;
+    LogIt(kPlaceEbayBidSource,
+          QStringLiteral("Finished Placing Bid. Result: ") + result.resultText);
+    return result.code;
   } catch (...) {
     logCurrentException(kPlaceEbayBidSource);
     return BidResult::Unknown;

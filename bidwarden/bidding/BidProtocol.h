@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include "bidding/BiddingViews.h"
 #include "core/DateTime.h"
 #include "core/Money.h"
+#include "platform/IHttpClient.h"
 
 namespace bw {
 
@@ -23,6 +25,22 @@ inline constexpr int BidderBlocked = 11;
 }  // namespace BidResult
 
 class IClock;
+
+// What one answer of the bid conversation says, read from its phrases alone
+// (no network, log or file): the protocol acts on it, the fuzzer feeds it.
+struct BidAnswerReading {
+  int code = BidResult::Unknown;  // make-bid: 0 for the confirmation with its key
+  QString key;                    // make-bid: the confirmation's one-time key
+  const char* status = nullptr;   // accept-bid: the auction's MyBidStatus; null: unchanged
+  QString resultText;             // accept-bid: the result as the log names it
+  QStringList logLines;           // what the reading found, in order
+  bool problemPage = false;       // the answer is kept for the user to look at
+};
+
+// The make-bid's answer, cleaned (CleanHTML), of the bid on `itemNumber`.
+BidAnswerReading readMakeBidAnswer(const QString& answer, const QString& itemNumber);
+// The accept-bid's answer as it came.
+BidAnswerReading readAcceptBidAnswer(const QString& answer, const QString& itemNumber);
 
 struct BidProtocolDependencies {
   IStatusPanel* statusPanel = nullptr;  // null: the status texts go nowhere
@@ -54,8 +72,8 @@ class BidProtocol final : public IBidPlacer {
   void writeProblemPage(const Auction& auction, const QString& text);
   void showStatus(const QString& text);
   std::int64_t nowMs() const;
-  // The make-bid post of the auction's MyBid fields; its answer cleaned.
-  QString postMakeBid(const Auction& auction);
+  // The make-bid post of the auction's MyBid fields.
+  HttpResponse postMakeBid(const Auction& auction);
 
   BidProtocolDependencies deps_;
   BidTimings timings_;

@@ -47,7 +47,8 @@ Error Error::fromErrno(int err, const QString& source) {
     case EFBIG:
     case EDQUOT: return Error(DiskFull, source);
     case EEXIST: return Error(FileAlreadyExists, source);
-    case EISDIR: return Error(PathFileAccessError, source);
+    case EISDIR:
+    case ELOOP: return Error(PathFileAccessError, source);
     default: return Error(DeviceIoError, source);
   }
 }

@@ -25,6 +25,8 @@ struct ProcessState {
   MyDictionary gdicURLs;
   ProgramSettingsRecord ProgramSettings;
   ProfitInfoRecord ProfitInfo;
+  // The user was told that the keyring refused the password (once a run).
+  bool KeyringRefusalShown = false;
 };
 
 ProcessState& state();

@@ -91,8 +91,9 @@ QString finalLinkTarget(const QString& path) {
 }
 
 int replaceFileContents(const QString& path, const QByteArray& data, mode_t newFileMode,
-                        ExistingFileMode existing) {
-  const QByteArray target = QFile::encodeName(finalLinkTarget(path));
+                        ExistingFileMode existing, SymbolicLink link) {
+  const QByteArray target =
+      QFile::encodeName(link == SymbolicLink::Follow ? finalLinkTarget(path) : path);
   removeAbandonedTempFiles(target);
   QByteArray temp = target + kTempInfix + QByteArray(kTempRandomLength, 'X');
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
@@ -100,7 +101,8 @@ int replaceFileContents(const QString& path, const QByteArray& data, mode_t newF
 
   int failure = ::flock(fd, LOCK_EX) != 0 ? errno : 0;
   struct stat old {};
-  const mode_t mode = existing == ExistingFileMode::Keep && ::stat(target.constData(), &old) == 0
+  const mode_t mode = existing == ExistingFileMode::Keep &&
+                              ::lstat(target.constData(), &old) == 0 && S_ISREG(old.st_mode)
                           ? (old.st_mode & 07777)
                           : newFileMode;
   if (!failure && mode != 0600 && ::fchmod(fd, mode) != 0) failure = errno;
@@ -119,6 +121,8 @@ int appendLineChecked(const QString& path, const QByteArray& data, mode_t newFil
   if (fd < 0) return errno;
   struct stat info {};
   int failure = ::fstat(fd, &info) != 0 ? errno : 0;
+  if (!failure && (info.st_mode & 07777) != newFileMode && ::fchmod(fd, newFileMode) != 0)
+    failure = errno;
   const off_t formerLength = info.st_size;
   QByteArray bytes;
   if (!failure && formerLength > 0) {
@@ -134,6 +138,17 @@ int appendLineChecked(const QString& path, const QByteArray& data, mode_t newFil
     if (::ftruncate(fd, formerLength) == 0) ::fsync(fd);
   }
   if (::close(fd) != 0 && !failure) failure = errno;
+  return failure;
+}
+
+int createFileExclusive(const QString& path, const QByteArray& data) {
+  const QByteArray name = QFile::encodeName(path);
+  const int fd =
+      ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  int failure = writeAll(fd, data.constData(), data.size());
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (failure) ::unlink(name.constData());
   return failure;
 }
 

@@ -27,7 +27,7 @@ Error fileError(QFileDevice::FileError error, const QString& path) {
 
 }  // namespace
 
-void writeTextFile(const QString& path, const QString& text, FileAccess access) {
+void writeTextFile(const QString& path, const QString& text, FileAccess access, SymbolicLink link) {
   // Every write is checked: a short write on a full disk must not pass for a
   // complete file (a save file's commit accepts one).
   mode_t mode = 0600;
@@ -36,14 +36,20 @@ void writeTextFile(const QString& path, const QString& text, FileAccess access) 
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  if (const int failure = replaceFileContents(path, toCp1252(text), mode))
+  if (const int failure =
+          replaceFileContents(path, toCp1252(text), mode, ExistingFileMode::Keep, link))
+    throw writeError(failure, QStringLiteral("TextFile"));
+}
+
+void createTextFile(const QString& path, const QString& text) {
+  if (const int failure = createFileExclusive(path, toCp1252(text)))
     throw writeError(failure, QStringLiteral("TextFile"));
 }
 
 void appendTextFile(const QString& path, const QString& text, FileAccess access) {
   const int mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
-  const int fd =
-      ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, mode);
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) throw Error::fromErrno(errno, QStringLiteral("TextFile"));
   const QByteArray bytes = toCp1252(text);
   qsizetype done = 0;

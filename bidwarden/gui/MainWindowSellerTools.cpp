@@ -167,7 +167,8 @@ void MainWindowSellerTools::setLegendColours(const std::array<long, 4>& colours)
 void MainWindowSellerTools::loadUrlMenuItems() { window_.LoadURLMenuItems(); }
 
 void MainWindowSellerTools::openWebPage(const QString& address, bool oneBrowser) {
-  OpenWebPage(program_.platform().shell, state().gstrPath, address, oneBrowser);
+  OpenWebPage(program_.platform().shell, state().gstrPath, address, oneBrowser,
+              program_.platform().messageBox);
 }
 
 }  // namespace bw::gui

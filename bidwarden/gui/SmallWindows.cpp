@@ -1,4 +1,5 @@
 #include "SmallWindows.h"
+#include "gui/DialogLook.h"
 
 #include <algorithm>
 
@@ -46,8 +47,7 @@ frmAlert::frmAlert(std::function<void()> okClicked, std::function<void()> closed
       closedByCloseBox_(std::move(closedByCloseBox)) {
   setObjectName(QStringLiteral("frmAlert"));
   setWindowTitle(QStringLiteral("Auction Alert!"));
-  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+  setWindowFlags(kFixedDialogFlags);
   setModal(false);
   pictureLabel(QStringLiteral("alert.png"), twips(480), this)->move(twips(240), twips(240));
   label_ = new QLabel(this);
@@ -175,13 +175,15 @@ frmCloseWarning::frmCloseWarning(QWidget* parent) : QDialog(parent) {
   // Wide enough for the command on one line.
   setFixedWidth(std::max(twips(5445), minimumSizeHint().width()));
   adjustSize();
+  setFixedHeight(height());
 }
 
 bool frmCloseWarning::doNotShowAgain() const { return doNotShow_->isChecked(); }
 
 // ---------------------------------------------------------------------------
 
-frmAbout::frmAbout(std::function<void()> showSystemInfo, QWidget* parent) : QDialog(parent) {
+frmAbout::frmAbout(std::function<void()> showSystemInfo, QWidget* parent)
+    : QDialog(parent, kFixedDialogFlags) {
   setObjectName(QStringLiteral("frmAbout"));
   setWindowTitle(QStringLiteral("About Bid Warden"));
   auto* layout = new QHBoxLayout(this);
@@ -209,6 +211,8 @@ frmAbout::frmAbout(std::function<void()> showSystemInfo, QWidget* parent) : QDia
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setDefault(true);
   auto* info = new QPushButton(QStringLiteral("&System Info..."), this);
+  // Focus stays on it after its message; Enter still means OK.
+  info->setAutoDefault(false);
   buttons->addWidget(ok);
   buttons->addWidget(info);
   column->addLayout(buttons);
@@ -216,6 +220,7 @@ frmAbout::frmAbout(std::function<void()> showSystemInfo, QWidget* parent) : QDia
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(info, &QPushButton::clicked, this, [showSystemInfo] { showSystemInfo(); });
   setFixedWidth(440);
+  setFixedHeight(std::max(heightForWidth(440), sizeHint().height()));
 }
 
 // ---------------------------------------------------------------------------

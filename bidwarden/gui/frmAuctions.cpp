@@ -32,6 +32,7 @@
 #include "NumberKeys.h"
 #include "app/Program.h"
 #include "app/StartupSettings.h"
+#include "gui/GridColumns.h"
 #include "gui/MainWindowSellerTools.h"
 #include "gui/frmOptions.h"
 #include "gui/frmBidEntry.h"
@@ -235,11 +236,23 @@ void frmAuctions::buildCentralArea() {
   auto* header = grid_->horizontalHeader();
   header->setSectionsClickable(true);
   header->setHighlightSections(false);
-  header->setStretchLastSection(true);  // the last column takes the rest (CheckScrollBar)
   const ColumnWidths widths = startColumnWidths();
   for (int c = 0; c < kGridColumnCount; ++c) grid_->setColumnWidth(c, twips(widths[c]));
   // Column 1 is kept at width 0: hidden, so no drag can widen it.
   grid_->setColumnHidden(1, true);
+  // New rows or texts may need wider columns or the scroll bar: the columns
+  // are sized again once the changes of this turn are in.
+  auto* fitColumns = new QTimer(this);
+  fitColumns->setSingleShot(true);
+  fitColumns->setInterval(0);
+  connect(fitColumns, &QTimer::timeout, this, &frmAuctions::resizeColumns);
+  const auto refit = [fitColumns] { fitColumns->start(); };
+  const QAbstractItemModel* shownModel = grid_->model();
+  connect(shownModel, &QAbstractItemModel::modelReset, fitColumns, refit);
+  connect(shownModel, &QAbstractItemModel::layoutChanged, fitColumns, refit);
+  connect(shownModel, &QAbstractItemModel::rowsInserted, fitColumns, refit);
+  connect(shownModel, &QAbstractItemModel::rowsRemoved, fitColumns, refit);
+  connect(shownModel, &QAbstractItemModel::dataChanged, fitColumns, refit);
   connect(header, &QHeaderView::sectionClicked, this, &frmAuctions::headingClicked);
   // A repaint fills the grid anew; like the grid's Row and RowSel, the
   // selected rows stay where they were as long as the grid has them.
@@ -593,7 +606,7 @@ bool frmAuctions::Form_Load() {
   };
   deps.steps.fullRefresh = [this] { refresh_.cmdRefresh_Click(); };
   deps.steps.gridHasDataRows = [this] { return gridModel_.rowCount() > 0; };
-  deps.steps.sizeLastColumn = [] {};  // the header stretches the last column
+  deps.steps.sizeLastColumn = [this] { resizeColumns(); };
   deps.steps.resetSortDirection = [this] { sort_.resetAscending(); };
   runStartup(deps);
   return !fileHeld && !handedOffToUpdater_;
@@ -720,30 +733,30 @@ Auctions& frmAuctions::replaceWithNew() {
   return *program_.TheAuctions;
 }
 
-QString frmAuctions::fileDialog(bool open, const QString& filter) {
+QString frmAuctions::fileDialog(bool open, const QString& filter, const QString& folder) {
   if (!scriptedFileAnswer_.isNull()) {
     const QString answer = scriptedFileAnswer_;
     scriptedFileAnswer_ = QString();
     return answer;
   }
-  return open ? QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
-                                             qtFilter(filter), nullptr, QFileDialog::ReadOnly)
+  return open ? QFileDialog::getOpenFileName(this, QStringLiteral("Open"), folder, qtFilter(filter),
+                                             nullptr, QFileDialog::ReadOnly)
               : QFileDialog::getSaveFileName(
                     this,
                     filter == QLatin1String(kExportFileFilter) ? QStringLiteral("Export for Excel")
                                                                : QStringLiteral("Save As"),
-                    QString(), qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
+                    folder, qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
-QString frmAuctions::chooseFileToOpen(const QString& filter) {
-  const QString path = fileDialog(true, filter);
+QString frmAuctions::chooseFileToOpen(const QString& filter, const QString& folder) {
+  const QString path = fileDialog(true, filter, folder);
   return path.isEmpty() || lockFileToOpen(path) ? path : QString();
 }
 
-QString frmAuctions::chooseFileToSave(const QString& filter) {
+QString frmAuctions::chooseFileToSave(const QString& filter, const QString& folder) {
   // Export writes elsewhere and keeps the list where it is; Save As moves
   // the list to the new name, which must not be open in another program.
-  const QString path = fileDialog(false, filter);
+  const QString path = fileDialog(false, filter, folder);
   if (path.isEmpty() || filter == QLatin1String(kExportFileFilter)) return path;
   return lockFileToOpen(path.trimmed()) ? path : QString();
 }
@@ -753,7 +766,18 @@ bool frmAuctions::lockFileToOpen(const QString& path) {
   if (program_.TheAuctions && program_.TheAuctions->FileName() == path)
     return true;  // held already
   auto lock = std::make_unique<AuctionsFileLock>(path);
-  if (!lock->tryLock()) {
+  if (!lock->tryLock() && !lock->heldElsewhere()) {
+    LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
+          path + QStringLiteral(" could not be locked: ") + lock->failure());
+    showMessage(MessageSpec{
+        QStringLiteral("The auctions file ") + path + QStringLiteral(" could not be locked (") +
+            lock->failure() +
+            QStringLiteral("). Bid Warden does not open a file that another program could change "
+                           "at the same time."),
+        IMessageBox::Icon::Exclamation, QStringLiteral("Auctions File Not Opened")});
+    return false;
+  }
+  if (!lock->isLocked()) {
     const QString holder = lock->holder();
     LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
           path + QStringLiteral(" is open in ") +
@@ -1007,13 +1031,7 @@ void frmAuctions::resizeEvent(QResizeEvent* event) {
 }
 
 void frmAuctions::resizeColumns() {
-  if (isMinimized()) return;
-  ColumnWidths current{};
-  for (int c = 0; c < kGridColumnCount; ++c) current[c] = pixelsToTwipsOf(grid_->columnWidth(c));
-  const ColumnWidths widths = resizedColumnWidths(
-      current, pixelsToTwipsOf(grid_->width()), pixelsToTwipsOf(grid_->height()),
-      pixelsToTwipsOf(grid_->horizontalHeader()->height()), gridModel_.rowCount() + 1);
-  for (int c = 0; c < kGridColumnCount - 1; ++c) grid_->setColumnWidth(c, twips(widths[c]));
+  if (!isMinimized()) fitGridColumns(*grid_);
 }
 
 void frmAuctions::changeEvent(QEvent* event) {
@@ -1081,7 +1099,7 @@ void frmAuctions::showHelp(const QString& page) {
     help_ = new HelpWindow(
         [this](const QString& address) {
           OpenWebPage(program_.platform().shell, state().gstrPath, address,
-                      state().ProgramSettings.UseOneBrowserInstance);
+                      state().ProgramSettings.UseOneBrowserInstance, windowMessageBox_.get());
         },
         this);
   help_->showPage(page);

@@ -137,8 +137,8 @@ class frmAuctions final : public QMainWindow,
   Auctions* current() override;
   Auctions& replaceWithNew() override;
   // IFileDialogs
-  QString chooseFileToOpen(const QString& filter) override;
-  QString chooseFileToSave(const QString& filter) override;
+  QString chooseFileToOpen(const QString& filter, const QString& folder) override;
+  QString chooseFileToSave(const QString& filter, const QString& folder) override;
 
   // IAuctionsWindow (the snipe scheduler and the bid dialog)
   bool refreshTimerActive() const override;
@@ -191,7 +191,7 @@ class frmAuctions final : public QMainWindow,
   void showHelp(const QString& page);
   void withRefreshTimerOff(const std::function<void()>& dialog);
   IMessageBox::Answer showMessage(const MessageSpec& spec);
-  QString fileDialog(bool open, const QString& filter);
+  QString fileDialog(bool open, const QString& filter, const QString& folder);
   // Takes the lock of the file about to be opened; false (and the user is
   // told who holds it) when another program has it open.
   bool lockFileToOpen(const QString& path);

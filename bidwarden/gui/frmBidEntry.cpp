@@ -1,4 +1,5 @@
 #include "gui/frmBidEntry.h"
+#include "gui/DialogLook.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -71,7 +72,8 @@ int keyCode(const QKeyEvent* key) {
 
 }  // namespace
 
-frmBidEntry::frmBidEntry(BidEntryDependencies dependencies, QWidget* parent) : QDialog(parent) {
+frmBidEntry::frmBidEntry(BidEntryDependencies dependencies, QWidget* parent)
+    : QDialog(parent, kFixedDialogFlags) {
   dependencies.view = this;
   logic_ = std::make_unique<BidEntryLogic>(dependencies);
   build();
@@ -138,12 +140,14 @@ void frmBidEntry::build() {
   txtQuantity->setMaxLength(4);
   txtUserID = new QLineEdit;
   txtUserID->setMaxLength(50);
+  // Longer than the 50 characters a bid keeps: a longer password is refused
+  // on OK with a message, never cut here without a word.
   txtPassword1 = new QLineEdit;
-  txtPassword1->setMaxLength(50);
-  txtPassword1->setEchoMode(QLineEdit::Password);
+  txtPassword1->setMaxLength(256);
+  maskPassword(txtPassword1);
   txtPassword2 = new QLineEdit;
-  txtPassword2->setMaxLength(50);
-  txtPassword2->setEchoMode(QLineEdit::Password);
+  txtPassword2->setMaxLength(256);
+  maskPassword(txtPassword2);
   for (QLineEdit* edit : {txtAmount, txtQuantity, txtUserID, txtPassword1, txtPassword2}) {
     edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("M")) * 14);
   }

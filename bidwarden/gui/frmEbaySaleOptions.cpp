@@ -1,4 +1,5 @@
 #include "gui/frmEbaySaleOptions.h"
+#include "gui/DialogLook.h"
 #include "gui/NumberKeys.h"
 #include <QButtonGroup>
 #include <QEvent>
@@ -60,8 +61,7 @@ QLineEdit* field(QWidget* parent, int width = 70) {
 frmEbaySaleOptions::frmEbaySaleOptions(Auctions* auctions, IProfitCalculator* profit,
                                        IMessageBox* messageBox, SaleOptionsHost* host,
                                        QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
-      logic_(auctions, profit, messageBox, host) {
+    : QDialog(parent, kFixedDialogFlags), logic_(auctions, profit, messageBox, host) {
   auto* heading = new QLabel(
       QStringLiteral(
           "In order to accurately track the profit on this auction please fill out the following "

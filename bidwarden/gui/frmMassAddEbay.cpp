@@ -1,4 +1,5 @@
 #include "gui/frmMassAddEbay.h"
+#include "gui/DialogLook.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -12,7 +13,7 @@
 namespace bw {
 
 frmMassAddEbay::frmMassAddEbay(MassAddDependencies dependencies, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), logic_([&] {
+    : QDialog(parent, kFixedDialogFlags), logic_([&] {
         dependencies.view = this;
         return dependencies;
       }()) {
@@ -26,7 +27,7 @@ frmMassAddEbay::frmMassAddEbay(MassAddDependencies dependencies, QWidget* parent
   txtID = new QLineEdit(this);
   lblPassword = new QLabel(QStringLiteral("Password:"), this);
   txtPassword = new QLineEdit(this);
-  txtPassword->setEchoMode(QLineEdit::Password);
+  maskPassword(txtPassword);
   lblMax = new QLabel(QStringLiteral("Maximum number of auctions to load:"), this);
   cboLimit = new QComboBox(this);
   cboLimit->addItems(MassAddLogic::limitChoices());

@@ -1,4 +1,5 @@
 #include "gui/frmNotes.h"
+#include "gui/DialogLook.h"
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -10,7 +11,7 @@
 namespace bw {
 
 frmNotes::frmNotes(Auctions& auctions, NotesHost* host, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), logic_(auctions, host) {
+    : QDialog(parent, kFixedDialogFlags), logic_(auctions, host) {
   txtNotes = new QPlainTextEdit(this);
   QFont font = txtNotes->font();
   font.setPointSizeF(9.75);

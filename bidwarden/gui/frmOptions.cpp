@@ -1,4 +1,5 @@
 #include "gui/frmOptions.h"
+#include "gui/DialogLook.h"
 #include "core/ProcessState.h"
 #include "gui/NumberKeys.h"
 #include <QCheckBox>
@@ -44,7 +45,7 @@ QLabel* wrapped(const QString& text, QWidget* parent) {
 }  // namespace
 
 frmAddURL::frmAddURL(OptionsHost* host, IMessageBox* messageBox, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), logic_(host, messageBox) {
+    : QDialog(parent, kFixedDialogFlags), logic_(host, messageBox) {
   setWindowTitle(QStringLiteral("Add URL"));
   txtName = new QLineEdit(this);
   txtURL = new QLineEdit(logic_.address, this);
@@ -63,6 +64,7 @@ frmAddURL::frmAddURL(OptionsHost* host, IMessageBox* messageBox, QWidget* parent
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
   layout->addLayout(buttons);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
   txtName->installEventFilter(this);
   txtURL->installEventFilter(this);
   const auto changed = [this] {
@@ -93,8 +95,7 @@ bool frmAddURL::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmOptions::frmOptions(OptionsDependencies dependencies, bool fromBidDialog, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), deps_(dependencies),
-      logic_(dependencies) {
+    : QDialog(parent, kFixedDialogFlags), deps_(dependencies), logic_(dependencies) {
   setWindowTitle(QStringLiteral("Options"));
   tabs = new QTabWidget(this);
   tabs->addTab(generalTab(), QStringLiteral("General"));
@@ -105,7 +106,9 @@ frmOptions::frmOptions(OptionsDependencies dependencies, bool fromBidDialog, QWi
   cmdOK = new QPushButton(QStringLiteral("&OK"), this);
   cmdOK->setDefault(true);
   auto* cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  lblOkHint = new QLabel(this);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(lblOkHint);
   buttons->addStretch();
   buttons->addWidget(cmdOK);
   buttons->addWidget(cmdCancel);
@@ -235,10 +238,11 @@ QWidget* frmOptions::generalTab() {
 QWidget* frmOptions::identificationTab() {
   auto* tab = new QWidget;
   txtEbayID = box(tab, 64, 200);
-  txtEbayPW = box(tab, 50, 200);
-  txtEbayPW->setEchoMode(QLineEdit::Password);
-  txtEbayPWVerify = box(tab, 50, 200);
-  txtEbayPWVerify->setEchoMode(QLineEdit::Password);
+  // A password over 50 characters is refused on OK, never cut here.
+  txtEbayPW = box(tab, 256, 200);
+  maskPassword(txtEbayPW);
+  txtEbayPWVerify = box(tab, 256, 200);
+  maskPassword(txtEbayPWVerify);
   chkEbayRetain = new QCheckBox(QStringLiteral("Remember this information"), tab);
   lblScrambledOnly = wrapped(
       QStringLiteral(
@@ -254,13 +258,14 @@ QWidget* frmOptions::identificationTab() {
   layout->addWidget(chkEbayRetain);
   layout->addWidget(lblScrambledOnly);
   layout->addStretch();
-  const auto passwords = [this] {
-    logic_.password = txtEbayPW->text();
-    logic_.passwordVerify = txtEbayPWVerify->text();
-    cmdOK->setEnabled(logic_.okEnabled());
-  };
-  connect(txtEbayPW, &QLineEdit::textChanged, this, passwords);
-  connect(txtEbayPWVerify, &QLineEdit::textChanged, this, passwords);
+  connect(txtEbayPW, &QLineEdit::textChanged, this, [this](const QString& text) {
+    logic_.editPassword(text);
+    showOkState();
+  });
+  connect(txtEbayPWVerify, &QLineEdit::textChanged, this, [this](const QString& text) {
+    logic_.editPasswordVerify(text);
+    showOkState();
+  });
   connect(chkEbayRetain, &QCheckBox::clicked, this, [this](bool on) {
     collect();
     logic_.setRemember(on);
@@ -540,7 +545,12 @@ void frmOptions::showState() {
 
   cmdAdd->setEnabled(o.addEnabled());
   cmdRemove->setEnabled(o.removeEnabled());
-  cmdOK->setEnabled(o.okEnabled());
+  showOkState();
+}
+
+void frmOptions::showOkState() {
+  cmdOK->setEnabled(logic_.okEnabled());
+  lblOkHint->setText(logic_.okHint());
 }
 
 void frmOptions::collect() {

@@ -59,6 +59,7 @@ class frmOptions final : public QDialog {
   // URL's
   QTableWidget* msfURLs;
   QPushButton *cmdAdd, *cmdRemove, *cmdOK;
+  QLabel* lblOkHint;  // why OK is off, beside it on every tab
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,6 +71,7 @@ class frmOptions final : public QDialog {
   QWidget* alertsTab();
   QWidget* urlTab();
   void showState();
+  void showOkState();
   void collect();
   void fillUrls();
   void pickColour(OptionsLogic::Colour which);

@@ -14,6 +14,7 @@
 #include "mainwindow/NestedWait.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/linux/DataFolder.h"
+#include "platform/linux/LinuxPlatform.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ void onTerminationSignal(int) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  bw::keepSecretsOutOfCoreDumps();
   if (const auto answered = bw::answerInformationOptions(argc, argv, stdout)) return *answered;
   // Signals are caught from the first moment; they close the window in
   // order once it exists.
@@ -50,11 +52,11 @@ int main(int argc, char* argv[]) {
   if (bw::demoRequested(argc, argv)) {
     demo = std::make_unique<bw::DemoMarketplace>(bw::DemoMarketplace::bundledFiles());
     if (!demo->start()) {
-      QMessageBox::critical(nullptr, QStringLiteral("Bid Warden"), demo->error());
+      QMessageBox::critical(nullptr, bw::programTitle(), demo->error());
       return 1;
     }
     if (!demo->error().isEmpty()) {
-      QMessageBox::warning(nullptr, QStringLiteral("Bid Warden"), demo->error());
+      QMessageBox::warning(nullptr, bw::programTitle(), demo->error());
     }
     demo->pointProgramAtIt();
   }

@@ -11,6 +11,17 @@ class Auction;
 // left-aligned in its width, padded with blanks and cut at its width.
 inline constexpr int kAuctionRecordLength = 1054;
 
+// The most characters of a bid password the record keeps: a longer one
+// would be cut and the wrong password posted, so it is refused where it is
+// typed (the bid dialog, Options, bwinspect), with this title and text.
+inline constexpr int kBidPasswordMaxLength = 50;
+inline QString bidPasswordTooLongTitle() { return QStringLiteral("Password Too Long"); }
+inline QString bidPasswordTooLongText() {
+  return QStringLiteral(
+      "The password is longer than 50 characters. Bid Warden keeps at most 50 characters of a "
+      "password with a bid, and a shortened password would be refused.");
+}
+
 enum class RecordForm {
   Full,      // what Save writes
   Appended,  // what Add appends: Description and Notes blank, EndTime as held

@@ -139,7 +139,7 @@ bool Auctions::ExportToExcel(const QString& path) {
       ++written;
     }
     // An export is an ordinary file for other programs to read.
-    writeTextFile(path, text, FileAccess::Shared);
+    writeTextFile(path, text, FileAccess::Shared, SymbolicLink::Follow);
     LogIt(source, QStringLiteral("Finished exporting file. ") +
                       formatNumber(written, QStringLiteral("###,###,##0")) +
                       QStringLiteral(" records written"));

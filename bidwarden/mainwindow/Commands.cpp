@@ -139,7 +139,8 @@ void clearPendingBid(Auction& a) {
   a.setMyBidQuantity(0);
 }
 
-MessageSpec bidStatusMessage(const Auction& a, float differentialHours, const SnipeRecord* record) {
+MessageSpec bidStatusMessage(const Auction& a, float differentialHours, const SnipeRecord* record,
+                             std::int64_t clockCorrectionMs) {
   const bool pending = a.MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending);
   if (record != nullptr && !pending) {
     QString text = snipeRecordText(*record) + QStringLiteral(".");
@@ -157,7 +158,10 @@ MessageSpec bidStatusMessage(const Auction& a, float differentialHours, const Sn
   const std::int64_t minutes = (d % 3600) / 60;
   const std::int64_t seconds = d % 60;
 
-  const DateTime local = when.addSeconds(-60 * differentialMinutes(differentialHours));
+  const std::int64_t correctionSeconds =
+      (clockCorrectionMs + (clockCorrectionMs < 0 ? -500 : 500)) / 1000;  // nearest second
+  const DateTime local =
+      when.addSeconds(-60 * differentialMinutes(differentialHours) - correctionSeconds);
   QString text = QStringLiteral("A maximum bid of ") +
                  gridPriceText(a.AuctionCurrency(), a.MyBidAmount()) +
                  QStringLiteral(" will be placed on this auction on ") +

@@ -64,8 +64,11 @@ void clearPendingBid(Auction& auction);
 // "&View Bid Status": the message and its title. A pending bid gets its plan;
 // a placed snipe (record given, not pending) gets its record and status. A
 // pending bid with an earlier record shows that record below the plan.
+// The local time is the one the computer's own clock will show then: the
+// program's clock runs `clockCorrectionMs` ahead of it (IClock).
 MessageSpec bidStatusMessage(const Auction& auction, float differentialHours,
-                             const SnipeRecord* record = nullptr);
+                             const SnipeRecord* record = nullptr,
+                             std::int64_t clockCorrectionMs = 0);
 
 // The captions of the "&Open URL" entries; an empty list disables the menu.
 QStringList urlMenuCaptions(const MyDictionary& urls);

@@ -1,6 +1,7 @@
 #include "mainwindow/FileCommands.h"
 #include <QFileInfo>
 #include "core/Error.h"
+#include "core/ProcessState.h"
 #include "list/Auctions.h"
 #include "mainwindow/MainWindowViews.h"
 #include "platform/IDesktop.h"
@@ -26,12 +27,15 @@ QString describe(std::exception_ptr fault, long& number) {
 }
 }  // namespace
 
+// The data folder, whatever the working folder the program was started in.
+QString FileCommands::dialogFolder() { return state().gstrPath; }
+
 void FileCommands::reportFault(const QString& source) {
   long number = 0;
   const QString description = describe(std::current_exception(), number);
   if (deps_.messageBox)
     deps_.messageBox->show(description, IMessageBox::Buttons::Ok, IMessageBox::Icon::Critical,
-                           QStringLiteral("Bid Warden"));
+                           programTitle());
   LogIt(source,
         QStringLiteral("ERROR: ") + QString::number(number) + QStringLiteral(" ") + description);
 }
@@ -65,7 +69,7 @@ void FileCommands::mnuFileOpen_Click() {
     {
       RefreshTimerOff off(deps_.timers);
       if (deps_.dialogs)
-        chosen = deps_.dialogs->chooseFileToOpen(QLatin1String(kAuctionFileFilter));
+        chosen = deps_.dialogs->chooseFileToOpen(QLatin1String(kAuctionFileFilter), dialogFolder());
     }
     if (chosen.isEmpty()) return;
     const QString previous = mstrAuctionsFile;
@@ -86,7 +90,7 @@ void FileCommands::mnuFileSaveAs_Click() {
     {
       RefreshTimerOff off(deps_.timers);
       if (deps_.dialogs)
-        chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kAuctionFileFilter));
+        chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kAuctionFileFilter), dialogFolder());
     }
     if (chosen.isEmpty()) return;
     const QString previous = mstrAuctionsFile;
@@ -113,7 +117,8 @@ void FileCommands::mnuFileExport_Click() {
     QString chosen;
     {
       RefreshTimerOff off(deps_.timers);
-      if (deps_.dialogs) chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kExportFileFilter));
+      if (deps_.dialogs)
+        chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kExportFileFilter), dialogFolder());
     }
     const QString path = chosen.trimmed();
     if (path.isEmpty()) return;

@@ -26,10 +26,10 @@ class IAuctionsHolder {
 class IFileDialogs {
  public:
   virtual ~IFileDialogs() = default;
-  // Existing file required.
-  virtual QString chooseFileToOpen(const QString& filter) = 0;
+  // Each dialog starts in `folder`. Existing file required.
+  virtual QString chooseFileToOpen(const QString& filter, const QString& folder) = 0;
   // A new name is fine; no overwrite question (the caller asks if at all).
-  virtual QString chooseFileToSave(const QString& filter) = 0;
+  virtual QString chooseFileToSave(const QString& filter, const QString& folder) = 0;
 };
 
 struct FileCommandsDependencies {
@@ -66,6 +66,7 @@ class FileCommands {
  private:
   void loadFresh(const QString& path);
   void reportFault(const QString& source);
+  static QString dialogFolder();
   FileCommandsDependencies deps_;
   QString mstrAuctionsFile;
 };

@@ -1,4 +1,5 @@
 #include "mainwindow/GridLayout.h"
+#include <algorithm>
 #include <cmath>
 
 namespace bw {
@@ -29,22 +30,45 @@ ColumnWidths startColumnWidths() {
   return widths;
 }
 
-int CheckScrollBar(const ColumnWidths& widths, int gridWidthTwips, int gridHeightTwips,
-                   int headingRowHeightTwips, int rowCount) {
-  int used = 0;
-  for (int c = 0; c < 8; ++c) used += widths[c];
-  const bool scrollBarShows = gridHeightTwips < headingRowHeightTwips * rowCount + 75;
-  return gridWidthTwips - used - (scrollBarShows ? 355 : 100);
+namespace {
+int insideWidth(const GridGeometry& grid) {
+  return grid.widthTwips - 2 * grid.frameTwips -
+         (verticalScrollBarShows(grid) ? grid.scrollBarTwips : 0);
+}
+int wholePixels(int twips, int twipsPerPixel) {
+  return twipsPerPixel > 0 ? twips / twipsPerPixel * twipsPerPixel : twips;
+}
+int upToWholePixels(int twips, int twipsPerPixel) {
+  return twipsPerPixel > 0 ? (twips + twipsPerPixel - 1) / twipsPerPixel * twipsPerPixel : twips;
+}
+}  // namespace
+
+bool verticalScrollBarShows(const GridGeometry& grid) {
+  return grid.headingHeightTwips + grid.rowHeightTwips * grid.rowCount >
+         grid.heightTwips - 2 * grid.frameTwips;
 }
 
-ColumnWidths resizedColumnWidths(const ColumnWidths& current, int gridWidthTwips,
-                                 int gridHeightTwips, int headingRowHeightTwips, int rowCount) {
-  ColumnWidths widths = current;
-  const int shared = gridWidthTwips - kGridFixedTwips;
+int CheckScrollBar(const ColumnWidths& widths, const GridGeometry& grid, int neededTwips) {
+  int used = 0;
+  for (int c = 0; c < 8; ++c) used += widths[c];
+  return std::max(insideWidth(grid) - used, upToWholePixels(neededTwips, grid.twipsPerPixel));
+}
+
+ColumnWidths resizedColumnWidths(const GridGeometry& grid, const ColumnWidths& neededTwips) {
+  const int step = grid.twipsPerPixel;
+  ColumnWidths widths = startColumnWidths();
+  const int shared = grid.widthTwips - kGridFixedTwips;
   for (int c = 2; c <= 7; ++c)
-    widths[c] = static_cast<int>(std::lround(shared * gridColumns()[c].resizeShare));
-  widths[8] =
-      CheckScrollBar(widths, gridWidthTwips, gridHeightTwips, headingRowHeightTwips, rowCount);
+    widths[c] =
+        wholePixels(static_cast<int>(std::lround(shared * gridColumns()[c].resizeShare)), step);
+  widths[0] = wholePixels(widths[0], step);
+  for (int c = 0; c <= 7; ++c)
+    if (c != 1) widths[c] = std::max(widths[c], upToWholePixels(neededTwips[c], step));
+  widths[8] = CheckScrollBar(widths, grid, neededTwips[8]);
+  int total = 0;
+  for (int width : widths) total += width;
+  const int over = total - insideWidth(grid);
+  if (over > 0) widths[2] = std::max(widths[2] - over, upToWholePixels(neededTwips[2], step));
   return widths;
 }
 

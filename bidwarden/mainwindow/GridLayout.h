@@ -26,16 +26,34 @@ using ColumnWidths = std::array<int, kGridColumnCount>;
 
 ColumnWidths startColumnWidths();
 
-// Width of column 8 (CheckScrollBar): the grid width less columns 0 to 7,
-// less 355 twips when the vertical scroll bar shows (grid height below
-// heading-row height x rows + 75), else less 100.
-int CheckScrollBar(const ColumnWidths& widths, int gridWidthTwips, int gridHeightTwips,
-                   int headingRowHeightTwips, int rowCount);
+// The grid as the window measures it, in twips.
+struct GridGeometry {
+  int widthTwips = 0;  // outside, frame included
+  int heightTwips = 0;
+  int frameTwips = 0;          // on each side
+  int headingHeightTwips = 0;  // the heading row
+  int rowHeightTwips = 0;      // each data row
+  int rowCount = 0;            // data rows
+  int scrollBarTwips = 0;      // the vertical scroll bar's width
+  int twipsPerPixel = 15;      // widths come out in whole pixels
+};
 
-// Columns 2 to 7 get their shares of (grid width - 1005), rounded to whole
-// twips; columns 0 and 1 keep theirs; column 8 comes from CheckScrollBar.
-ColumnWidths resizedColumnWidths(const ColumnWidths& current, int gridWidthTwips,
-                                 int gridHeightTwips, int headingRowHeightTwips, int rowCount);
+// True when the rows do not fit the grid's height: the vertical scroll bar
+// shows and takes its width from the columns.
+bool verticalScrollBarShows(const GridGeometry& grid);
+
+// Width of column 8: what columns 0 to 7 leave of the grid's inside width
+// (less the vertical scroll bar when it shows), and at least `neededTwips`.
+int CheckScrollBar(const ColumnWidths& widths, const GridGeometry& grid, int neededTwips);
+
+// Columns 2 to 7 get their shares of (grid width - 1005) in whole pixels;
+// columns 0 and 1 keep their start widths; every column is at least as wide
+// as it must be to show its heading and cells (`neededTwips`, by column);
+// column 8 takes the rest (CheckScrollBar), and when the rest is less than
+// it must show, the description gives up the difference. The columns fill
+// the inside width exactly unless even that does not hold what they must
+// show.
+ColumnWidths resizedColumnWidths(const GridGeometry& grid, const ColumnWidths& neededTwips);
 
 // Twips and pixels at a screen's logical resolution (dots per inch).
 int twipsToPixels(int twips, double dpi);

@@ -11,6 +11,7 @@
 #include "mainwindow/OpenWebPage.h"
 #include "mainwindow/RefreshCycle.h"
 #include "model/Auction.h"
+#include "platform/IClock.h"
 #include "platform/IDesktop.h"
 #include "settings/LogIt.h"
 #include "time/ClockSync.h"
@@ -190,7 +191,8 @@ void MainWindowCommands::OpenAuction(const QString& itemNumber, std::optional<bo
     LogIt(QStringLiteral("frmAuctions.OpenAuction"),
           QStringLiteral("Opening auction page ") + address);
     OpenWebPage(deps_.shell, deps_.dataFolder, address,
-                oneInstance.value_or(state().ProgramSettings.UseOneBrowserInstance));
+                oneInstance.value_or(state().ProgramSettings.UseOneBrowserInstance),
+                deps_.messageBox);
   } catch (...) {
     logCurrentException(QStringLiteral("frmAuctions.OpenAuction"));
   }
@@ -216,7 +218,7 @@ void MainWindowCommands::mnuActionBidHistory_Click() {
     if (!deps_.view || !deps_.grid) return;
     OpenWebPage(deps_.shell, deps_.dataFolder,
                 bidHistoryPageAddress(deps_.grid->itemNumberAt(deps_.view->currentRow())),
-                state().ProgramSettings.UseOneBrowserInstance);
+                state().ProgramSettings.UseOneBrowserInstance, deps_.messageBox);
   } catch (...) {
     logCurrentException(QStringLiteral("frmAuctions.mnuActionBidHistory_Click"));
   }
@@ -256,8 +258,10 @@ void MainWindowCommands::mnuActionBidCancel_Click() {
 
 void MainWindowCommands::mnuActionBidStatus_Click() {
   try {
+    const IClock* clock = processPlatform().clock;
     if (const Auction* a = selectedAuction())
-      show(bidStatusMessage(*a, TimeDifferential(), snipeRecordOf(a->Number())));
+      show(bidStatusMessage(*a, TimeDifferential(), snipeRecordOf(a->Number()),
+                            clock ? clock->correctionMs() : 0));
   } catch (...) {
     logCurrentException(QStringLiteral("frmAuctions.mnuActionBidStatus_Click"));
   }
@@ -296,7 +300,7 @@ void MainWindowCommands::mnuToolsURL_Click(int entry) {
     if (entry < 0 || entry >= urls.Count()) return;
     const QString name = urls.Key(entry + 1);
     OpenWebPage(deps_.shell, deps_.dataFolder, urls.Item(name).toString(),
-                state().ProgramSettings.UseOneBrowserInstance);
+                state().ProgramSettings.UseOneBrowserInstance, deps_.messageBox);
   } catch (...) {
     logCurrentException(QStringLiteral("frmAuctions.mnuToolsURL_Click"));
   }
@@ -307,7 +311,7 @@ void MainWindowCommands::mnuHelpWeb_Click() {
     LogIt(QStringLiteral("frmAuctions.mnuHelpWeb_Click"),
           QStringLiteral("Opening Bid Warden Help page ") + state().gstrHelpURL);
     OpenWebPage(deps_.shell, deps_.dataFolder, state().gstrHelpURL,
-                state().ProgramSettings.UseOneBrowserInstance);
+                state().ProgramSettings.UseOneBrowserInstance, deps_.messageBox);
   } catch (...) {
     logCurrentException(QStringLiteral("frmAuctions.mnuHelpWeb_Click"));
   }

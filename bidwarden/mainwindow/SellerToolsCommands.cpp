@@ -71,7 +71,7 @@ bool SellerToolsCommands::mnuToolsUpdate_Click() {
     if (deps_.view) deps_.view->setBusyPointer(false);
     if (result == UpdateCheck::NoNewVersion && deps_.messageBox)
       deps_.messageBox->show(QStringLiteral("No updates were found"), IMessageBox::Buttons::Ok,
-                             IMessageBox::Icon::Information, QStringLiteral("Bid Warden"));
+                             IMessageBox::Icon::Information, programTitle());
   }
   return result == UpdateCheck::UpdateNow && startUpdaterAndClose();
 }

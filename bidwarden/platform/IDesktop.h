@@ -30,7 +30,10 @@ class IShell {
   virtual bool startProgram(const QString& program, const QStringList& arguments) = 0;
 };
 
-// Message boxes in the manner of the original: text, buttons, icon, title.
+// The title of every message that has none of its own.
+inline QString programTitle() { return QStringLiteral("Bid Warden"); }
+
+// Message boxes: text, buttons, icon, title.
 class IMessageBox {
  public:
   enum class Icon { None, Critical, Question, Exclamation, Information };

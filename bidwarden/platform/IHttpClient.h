@@ -26,9 +26,15 @@ enum class HttpFailure {
   HostNotFound,
   Refused,  // the connection was refused
   TimedOut,
-  CutOff,  // the answer broke off: fewer bytes than it announced
-  Other,   // see `error`
+  CutOff,            // the answer broke off: fewer bytes than it announced
+  TooLarge,          // the answer passed kMaxAnswerBytes; `body` holds that much
+  InsecureRedirect,  // an https address redirected to another scheme
+  Other,             // see `error`
 };
+
+// No answer is read past this: a page without end, or a huge one, must not
+// grow the process until it is killed.
+inline constexpr qsizetype kMaxAnswerBytes = 4 << 20;
 
 struct HttpResponse {
   bool opened = false;  // a connection was made and an answer began
@@ -37,6 +43,15 @@ struct HttpResponse {
   QByteArray error;  // why it was not opened, for the log
   HttpFailure failure = HttpFailure::None;
   qint64 announcedLength = -1;  // the answer's Content-Length, -1 when none
+  // Header lines of the last answer (after any redirect), as they came.
+  QList<std::pair<QByteArray, QByteArray>> headers;
+  // The first header of that name, compared without case; empty when none.
+  QByteArray header(const QByteArray& name) const {
+    for (const auto& [n, v] : headers)
+      if (n.compare(name, Qt::CaseInsensitive) == 0) return v;
+    return QByteArray();
+  }
+  QByteArray redirectTo;  // where a redirect that was not followed led
 };
 
 // What a caller does while a transfer runs: the window layer keeps painting,
@@ -50,7 +65,9 @@ class ITransferWaiter {
 class IHttpClient {
  public:
   virtual ~IHttpClient() = default;
-  // Follows redirects; an answer that does not come gives opened == false.
+  // Follows the redirects of a GET or HEAD, never those of a post (they
+  // would carry the form elsewhere) and never from https to another
+  // scheme; an answer that does not come gives opened == false.
   virtual HttpResponse perform(const HttpRequest& request) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "core/Format.h"
 #include "core/ProcessState.h"
+#include "list/AuctionRecord.h"
 #include "platform/IDesktop.h"
 #include "platform/ILocale.h"
 #include "settings/LogIt.h"
@@ -145,6 +146,13 @@ void OptionsLogic::setRemember(bool on) {
   }
 }
 
+QString OptionsLogic::okHint() const {
+  return okEnabled() ? QString()
+                     : QStringLiteral(
+                           "The password and its verification differ "
+                           "(Identification tab).");
+}
+
 bool OptionsLogic::passwordStoredOnlyScrambled() const { return bw::passwordStoredOnlyScrambled(); }
 
 QString OptionsLogic::leaveReSynch(const QString& text) {
@@ -242,6 +250,12 @@ bool OptionsLogic::needToRefresh() const {
 
 bool OptionsLogic::ok() {
   try {
+    if (remember && password.trimmed().size() > kBidPasswordMaxLength) {
+      if (deps_.messageBox != nullptr)
+        deps_.messageBox->show(bidPasswordTooLongText(), IMessageBox::Buttons::Ok,
+                               IMessageBox::Icon::Exclamation, bidPasswordTooLongTitle());
+      return false;
+    }
     ProgramSettingsRecord& s = state().ProgramSettings;
     if (useDefaultColours) colours = kDefaultColours;
     if (deps_.host != nullptr) deps_.host->setLegendColours(colours);
@@ -297,8 +311,17 @@ bool OptionsLogic::ok() {
     s.UseOneBrowserInstance = oneBrowser;
 
     const bool repaint = needToRefresh();
-    saveOptionSettings();
+    const bool keyringRefused = saveOptionSettings();
     if (repaint && deps_.host != nullptr) deps_.host->repopulateGrid();
+    if (keyringRefused && !state().KeyringRefusalShown && deps_.messageBox != nullptr) {
+      state().KeyringRefusalShown = true;
+      deps_.messageBox->show(
+          QStringLiteral("The keyring did not take the password (it may be locked, or its "
+                         "question was cancelled), so the password is stored only scrambled in "
+                         "the settings file, which anyone who can read that file can undo."),
+          IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
+          QStringLiteral("Password Stored Scrambled"));
+    }
     return true;
   } catch (...) {
     logCurrentException(kOkSource);
@@ -306,8 +329,9 @@ bool OptionsLogic::ok() {
   }
 }
 
-void OptionsLogic::saveOptionSettings() {
+bool OptionsLogic::saveOptionSettings() {
   const ProgramSettingsRecord& s = state().ProgramSettings;
+  bool keyringRefused = false;
   try {
     writeSetting(Setting::BackColors_HighBidder, colours[HighBidder]);
     writeSetting(Setting::BackColors_BelowReserve, colours[BelowReserve]);
@@ -330,7 +354,8 @@ void OptionsLogic::saveOptionSettings() {
     writeSetting(Setting::AskToTrackProfit, s.AskToTrackProfit);
     writeSetting(Setting::Preference_ConfirmDelete, s.ConfirmDelete);
     writeSetting(Setting::Identities_EbayID, s.RememberEbay ? s.EbayID : QString());
-    saveRememberedPassword(s.RememberEbay ? s.EbayPW : QString());
+    keyringRefused = saveRememberedPassword(s.RememberEbay ? s.EbayPW : QString()) ==
+                     PasswordSaved::KeyringRefused;
     writeSetting(Setting::Identities_RememberEbay, s.RememberEbay);
     writeSetting(Setting::Alerts_AlertSnipeResultOnly, s.AlertSnipeResultOnly);
     writeSetting(Setting::Alerts_AlertMyAuctions, s.AlertMyAuctions);
@@ -349,6 +374,7 @@ void OptionsLogic::saveOptionSettings() {
   } catch (...) {
     logCurrentException(QStringLiteral("frmOptions.SaveOptionSettings"));
   }
+  return keyringRefused;
 }
 
 int AddUrlLogic::addressSelectionStart() const {

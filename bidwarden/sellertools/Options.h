@@ -60,7 +60,14 @@ class OptionsLogic {
   QString ebayId, password, passwordVerify;
   bool remember = false;
   void setRemember(bool on);
+  // Each box's edit changes its own value only: the dialog refills the boxes
+  // one after the other, and the verify box is still empty when the
+  // password box reports its new text.
+  void editPassword(const QString& text) { password = text; }
+  void editPasswordVerify(const QString& text) { passwordVerify = text; }
   bool okEnabled() const { return password == passwordVerify; }
+  // Why OK is off, for every tab to show; empty while it is on.
+  QString okHint() const;
   // Shown beside the password when no keyring runs.
   bool passwordStoredOnlyScrambled() const;
 
@@ -103,7 +110,8 @@ class OptionsLogic {
 
  private:
   void chooseSound(QString& pending, const QString& path);
-  void saveOptionSettings();
+  // True when a keyring runs but refused the password.
+  bool saveOptionSettings();
 
   OptionsDependencies deps_;
   int initialTab_ = 0;

@@ -200,7 +200,7 @@ void EbayProfitCalculator::CalcProfit(Auction& auction) {
   } catch (const Error& e) {
     if (messageBox_ != nullptr) {
       messageBox_->show(kSource + e.description(), IMessageBox::Buttons::Ok,
-                        IMessageBox::Icon::Critical, QString());
+                        IMessageBox::Icon::Critical, programTitle());
     }
   }
 }

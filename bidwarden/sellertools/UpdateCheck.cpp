@@ -35,7 +35,61 @@ void writeIniFile(const QByteArray& body) {
   writeTextFile(iniFilePath(), fromCp1252(body) + QStringLiteral("\r\n"), FileAccess::Shared);
 }
 
+// Whether `address` has the scheme, host and port of `base`.
+bool sameOrigin(const QUrl& address, const QString& base) {
+  const QUrl own(base.trimmed());
+  if (!own.isValid() || own.host().isEmpty()) return false;
+  const int defaultPort = own.scheme() == QLatin1String("https") ? 443 : 80;
+  return address.scheme() == own.scheme() &&
+         address.host().compare(own.host(), Qt::CaseInsensitive) == 0 &&
+         address.port(defaultPort) == own.port(defaultPort);
+}
+
+// The line's value as the profile file rules read it.
+QString profileValue(const QString& raw) {
+  QString value = raw.trimmed();
+  if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'))
+    value = value.mid(1, value.size() - 2);
+  return value;
+}
+
+// The ini file with every [URLs] value that is not an address the update
+// server may name taken out, each refusal logged.
+QByteArray acceptedAddressesOnly(const QByteArray& body) {
+  QByteArray kept;
+  bool urls = false;
+  for (const QByteArray& line : body.split('\n')) {
+    const QByteArray trimmed = line.trimmed();
+    if (trimmed.startsWith('[')) {
+      const qsizetype close = trimmed.indexOf(']');
+      urls = close > 0 && trimmed.mid(1, close - 1).trimmed().toLower() == "urls";
+    } else if (const qsizetype equals = trimmed.indexOf('='); urls && equals > 0) {
+      const QString key = fromCp1252(trimmed.left(equals)).trimmed();
+      if (!acceptedFromUpdateServer(profileValue(fromCp1252(trimmed.mid(equals + 1))))) {
+        LogIt(kIniSource, QStringLiteral("Refused an address from the update server: URLs/") + key);
+        continue;
+      }
+    }
+    kept += line + '\n';
+  }
+  kept.chop(1);
+  return kept;
+}
+
 }  // namespace
+
+bool acceptedFromUpdateServer(const QString& value) {
+  const QString address = value.trimmed();
+  if (address.isEmpty() || address.startsWith(u'-')) return false;
+  for (const QChar c : address) {
+    if (c.unicode() <= 0x20 || c.unicode() == 0x7f) return false;
+  }
+  const QUrl url(address, QUrl::StrictMode);
+  if (!url.isValid() || url.host().isEmpty() || url.host().startsWith(u'-')) return false;
+  if (url.scheme() == QLatin1String("https")) return true;
+  // The user's own servers (a local simulator) may be plain http.
+  return sameOrigin(url, updateServerBase()) || sameOrigin(url, marketplaceOverride());
+}
 
 long long versionNumber(const QString& version) {
   const QStringList parts = version.trimmed().split(QLatin1Char('.'));
@@ -79,16 +133,21 @@ void UpdateCheck::showTextFile(const QString& path) {
 void UpdateCheck::GetNewIniFile() {
   try {
     const SettingsReader settings(kIniSource);
-    const QString stored = settings.readText(Setting::URLs_IniFile).trimmed();
+    QString stored = settings.readText(Setting::URLs_IniFile).trimmed();
+    // An address stored before these checks existed is checked too.
+    if (!stored.isEmpty() && !acceptedFromUpdateServer(stored)) {
+      LogIt(kIniSource, QStringLiteral("Refused the stored address of the ini file: ") + stored);
+      stored.clear();
+    }
     const QString address =
         stored.isEmpty() ? updateServerAddress(QStringLiteral("/BidWarden.ini")) : stored;
     LogIt(kIniSource, QStringLiteral("Retrieving new .ini file..."));
-    writeIniFile(fetch(address, kIniSource));
+    writeIniFile(acceptedAddressesOnly(fetch(address, kIniSource)));
 
     const QString moved = ReadIniValue(QStringLiteral("URLs"), QStringLiteral("IniFile")).trimmed();
     if (!moved.isEmpty() && moved != stored) {
       writeSetting(Setting::URLs_IniFile, moved);
-      writeIniFile(fetch(moved, kIniSource));
+      writeIniFile(acceptedAddressesOnly(fetch(moved, kIniSource)));
     }
 
     const QString help = ReadIniValue(QStringLiteral("URLs"), QStringLiteral("HelpURL")).trimmed();

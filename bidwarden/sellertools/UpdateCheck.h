@@ -41,6 +41,15 @@ class UpdateCheck {
   UpdateCheckDependencies deps_;
 };
 
+// Whether the update server may name `address`: an https address, or one on
+// the update server or marketplace the user chose ($BIDWARDEN_UPDATE_SERVER,
+// $BIDWARDEN_MARKETPLACE, the settings' "Servers": a local simulator);
+// never one that starts with "-" (a browser would take it for an option).
+// Other values of its ini file's [URLs] section are left out of the local
+// copy, so it can neither move itself nor the help, sounds, instructions and
+// item pages to a plain-http or made-up address.
+bool acceptedFromUpdateServer(const QString& address);
+
 // Starts the updater program; false (and a log line under `source`) when it
 // could not be started.
 bool startUpdater(IShell& shell, const QString& updaterPath, const QString& source);

@@ -80,8 +80,11 @@ QString logLineHead(const QString& source) {
 void LogIt(const QString& source, const QString& message) {
   try {
     const QString logPath = logFilePath();
+    // A link planted where the log goes is never read or written through;
+    // the append below refuses it.
     struct stat info {};
-    if (::stat(QFile::encodeName(logPath).constData(), &info) == 0 && info.st_size > kTrimAbove)
+    if (::lstat(QFile::encodeName(logPath).constData(), &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_size > kTrimAbove)
       trim(logPath, logBackupPath(), info.st_size);
     appendTextFile(logPath, logLineHead(source) + message + QStringLiteral("\r\n"),
                    FileAccess::OwnerOnly);
@@ -102,7 +105,7 @@ void LogIt(const QString& source, const QString& message) {
     if (IMessageBox* box = processPlatform().messageBox) {
       try {
         box->show(QStringLiteral("modMain.LogIt") + description, IMessageBox::Buttons::Ok,
-                  IMessageBox::Icon::Critical, QStringLiteral("BidWarden"));
+                  IMessageBox::Icon::Critical, programTitle());
       } catch (...) {
       }
     }

@@ -33,17 +33,20 @@ QString readRememberedPassword() {
   return UnScramble(SettingsReader(kSource).readText(Setting::Identities_EbayPW));
 }
 
-void saveRememberedPassword(const QString& password) {
+PasswordSaved saveRememberedPassword(const QString& password) {
+  PasswordSaved saved = PasswordSaved::ScrambledOnly;
   if (ISecretStore* secrets = keyring()) {
     const bool stored = password.isEmpty() ? secrets->remove(kKey) || !secrets->read(kKey)
                                            : secrets->write(kKey, password);
     if (stored) {
       removeScrambledCopy();
-      return;
+      return PasswordSaved::Stored;
     }
     LogIt(kSource, QStringLiteral("The keyring refused the password; it is stored scrambled."));
+    saved = PasswordSaved::KeyringRefused;
   }
   writeSetting(Setting::Identities_EbayPW, Scramble(password));
+  return password.isEmpty() ? PasswordSaved::Stored : saved;
 }
 
 }  // namespace bw

@@ -12,7 +12,14 @@ namespace bw {
 bool passwordStoredOnlyScrambled();
 // The keyring's password, else the unscrambled stored one.
 QString readRememberedPassword();
+// How a save of the remembered password went.
+enum class PasswordSaved {
+  Stored,          // in the keyring, or forgotten everywhere
+  ScrambledOnly,   // no keyring runs: scrambled in the settings, as expected
+  KeyringRefused,  // a keyring runs but refused it (locked, its question
+                   // cancelled): it fell back to the scrambled copy
+};
 // Stores `password` (empty: forgets it everywhere).
-void saveRememberedPassword(const QString& password);
+PasswordSaved saveRememberedPassword(const QString& password);
 
 }  // namespace bw

@@ -105,7 +105,7 @@ TEST_F(LogItTest, OnlyTheFirstTwoFailuresShowAMessageBox) {
   ASSERT_EQ(env.messageBox.shown.size(), 2u);
   EXPECT_EQ(env.messageBox.shown[0].text, "modMain.LogItPath/File access error");
   EXPECT_EQ(env.messageBox.shown[0].icon, IMessageBox::Icon::Critical);
-  EXPECT_EQ(env.messageBox.shown[0].title, "BidWarden");
+  EXPECT_EQ(env.messageBox.shown[0].title, "Bid Warden");
 }
 
 }  // namespace
@@ -113,6 +113,30 @@ TEST_F(LogItTest, OnlyTheFirstTwoFailuresShowAMessageBox) {
 
 namespace bw {
 namespace {
+
+// A link planted where the log goes is never written through, by a line
+// or by a trim; the user is told that the log cannot be written.
+TEST_F(LogItTest, APlantedLinkIsNeverWrittenThrough) {
+  const QString victim = env.dataFolder() + "victim.txt";
+  for (const qint64 size : {qint64(10), qint64(2000001)}) {
+    SCOPED_TRACE(size);
+    const QByteArray mine(size, 'm');
+    {
+      QFile file(victim);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      file.write(mine);
+    }
+    QFile::remove(logFilePath());
+    ASSERT_TRUE(QFile::link(victim, logFilePath()));
+    env.messageBox.shown.clear();
+    LogIt("x", "line");
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == mine) << "the linked file was changed";
+    EXPECT_TRUE(QFileInfo(logFilePath()).isSymLink());
+    EXPECT_EQ(env.messageBox.shown.size(), 1u);
+  }
+}
 
 // A trim that cannot write its new log keeps the old one whole.
 TEST_F(LogItTest, TrimOnAFullDiskKeepsTheOldLog) {

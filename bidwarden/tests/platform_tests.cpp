@@ -184,6 +184,22 @@ TEST(SettingsStore, NewFileIsReadableByItsOwnerOnly) {
   EXPECT_EQ(QSettingsStore(file).value("Identities", "EbayPW", ""), "scrambled");
 }
 
+// A file made by an older version, or by hand, with a looser mode becomes
+// owner-only at its next write: it may hold the scrambled password.
+TEST(SettingsStore, AnExistingLooseFileBecomesOwnerOnlyAtTheNextWrite) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("BidWarden.conf");
+  writeAll(file, "[Alerts]\nPlaySounds=True\n");
+  ASSERT_TRUE(QFile::setPermissions(
+      file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+  QSettingsStore store(file);
+  store.setValue("Identities", "EbayPW", "scrambled");
+  EXPECT_EQ(QFileInfo(file).permissions() &
+                (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+            QFileDevice::Permissions());
+  EXPECT_EQ(QSettingsStore(file).value("Alerts", "PlaySounds", ""), "True");
+}
+
 // A writer killed before it wrote its pid leaves an empty lock file, which
 // would hold up every write for half a minute; a live writer's lock stays.
 TEST(SettingsStore, EmptyLockFileOfADeadWriterIsClearedAndALiveOneKept) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <atomic>
 #include <chrono>
 #include <thread>
 #include "platform/Cp1252.h"
@@ -32,7 +34,8 @@ class WebTest : public ::testing::Test {
     });
     s.Get("/old",
           [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/new"); });
-    s.Get("/new", [](const httplib::Request&, httplib::Response& res) {
+    s.Get("/new", [this](const httplib::Request&, httplib::Response& res) {
+      ++reachedNew;
       res.set_content("moved here", "text/plain");
     });
     s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
@@ -70,7 +73,20 @@ class WebTest : public ::testing::Test {
   CurlHttpClient client;
   std::string agent;
   httplib::Request posted;
+  std::atomic<int> reachedNew{0};
 };
+
+// Streams `total` bytes in 64 kB chunks without announcing a length.
+void streamWithoutLength(httplib::Response& res, std::size_t total) {
+  res.set_chunked_content_provider("text/html", [total](size_t offset, httplib::DataSink& sink) {
+    static const std::string chunk(65536, 'x');
+    if (offset >= total) {
+      sink.done();
+      return true;
+    }
+    return sink.write(chunk.data(), chunk.size());
+  });
+}
 
 TEST_F(WebTest, GetHTMLReadsThePageWhole) {
   const QString page = GetHTML(url("/big"));
@@ -236,6 +252,121 @@ TEST_F(WebTest, DownloadBinaryWritesNothingForAFailedTransfer) {
     EXPECT_EQ(env.logMessages(),
               QStringList{"Network failure: " + c.failure + " (" + url("/sounds/") + c.file + ")"});
   }
+}
+
+// A sound is put in place whole and never written through a link planted
+// under its name (a link to a file that does not exist yet included).
+TEST_F(WebTest, DownloadBinaryNeverWritesThroughAPlantedLink) {
+  QFile ini(iniFilePath());
+  ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+  ini.write("[URLs]\r\nWave=" + url("/sounds/").toUtf8() + "\r\n");
+  ini.close();
+  const QString victim = env.dataFolder() + "autostart/evil.desktop";
+  ASSERT_TRUE(QDir().mkpath(env.dataFolder() + "autostart"));
+  ASSERT_TRUE(QFile::link(victim, env.dataFolder() + "alert.wav"));
+  DownloadBinary("alert.wav");
+  EXPECT_FALSE(QFileInfo::exists(victim));
+  const QFileInfo sound(env.dataFolder() + "alert.wav");
+  EXPECT_FALSE(sound.isSymLink());
+  EXPECT_EQ(sound.size(), 10240);
+}
+
+// A redirect never carries a form, with the password in it, to another
+// address, whatever its status: the post's answer is the redirect itself,
+// logged as one.
+TEST_F(WebTest, PostsAreNeverRedirected) {
+  test::LocalHttpServer elsewhere;
+  std::atomic<int> reached{0};
+  const auto take = [&reached](const httplib::Request&, httplib::Response& res) {
+    ++reached;
+    res.set_content("taken", "text/html");
+  };
+  elsewhere.server().Post(".*", take);
+  elsewhere.server().Get(".*", take);
+  elsewhere.start();
+  const std::string target = elsewhere.base() + "/aw-cgi/x";
+  std::atomic<int> status{0};
+  server.server().Post("/moved", [&](const httplib::Request&, httplib::Response& res) {
+    res.status = status;
+    res.set_header("Location", target);
+    res.set_content("moved", "text/html");
+  });
+  for (const int s : {301, 302, 303, 307, 308}) {
+    SCOPED_TRACE(s);
+    status = s;
+    QFile::remove(logFilePath());
+    EXPECT_EQ(HttpPost(url("/moved"), "userid=me&pass=secret"), "moved");
+    EXPECT_EQ(reached, 0);
+    EXPECT_EQ(env.logMessages(), QStringList{"Network failure: HTTP status " + QString::number(s) +
+                                             ", redirect to " + QString::fromStdString(target) +
+                                             " not followed (" + url("/moved") + ")"});
+  }
+}
+
+TEST_F(WebTest, RedirectsNeverLeaveTlsForPlainHttp) {
+  test::SelfSignedCertificate certificate;
+  if (!certificate.valid()) GTEST_SKIP() << "the openssl program could not make a certificate";
+  test::LocalHttpServer secure(certificate);
+  const std::string plain = url("/new").toStdString();
+  secure.server().Get(
+      "/down", [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain); });
+  secure.server().Get("/across", [](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect("/page");
+  });
+  secure.server().Get("/page", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("secure page", "text/plain");
+  });
+  secure.start();
+  client.setCertificateAuthorities(QString::fromStdString(certificate.certificateFile()));
+  const QString base = QString::fromStdString(secure.base());
+  EXPECT_EQ(GetHTML(base + "/across"), "secure page");
+  EXPECT_TRUE(env.logMessages().isEmpty());
+  EXPECT_EQ(GetHTML(base + "/down"), "");
+  EXPECT_EQ(reachedNew, 0);
+  EXPECT_EQ(env.logMessages(),
+            QStringList{"Network failure: redirect from https to http refused (" + base + "/down)"})
+      << env.logMessages().join('\n').toStdString();
+  client.closeConnections();  // the server stops without waiting for them
+}
+
+// No answer grows without bound: past 4 MB it is a failure of its own,
+// whether its length was announced or not, and a post's answer is cut there.
+TEST_F(WebTest, AnswersStopAtFourMegabytes) {
+  constexpr std::size_t kCap = 4 << 20;
+  auto& s = server.server();
+  s.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+    streamWithoutLength(res, 64u << 20);
+  });
+  s.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(kCap + 1, 'x'), "text/html");
+  });
+  s.Get("/fits", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(kCap, 'x'), "text/html");
+  });
+  s.Post("/endless", [](const httplib::Request&, httplib::Response& res) {
+    streamWithoutLength(res, 64u << 20);
+  });
+  const QString tooLarge = "answer too large (over 4194304 bytes)";
+  const struct {
+    const char* path;
+    qsizetype page;
+    QString failure;
+  } cases[] = {{"/endless", 0, tooLarge}, {"/announced", 0, tooLarge}, {"/fits", kCap, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    QFile::remove(logFilePath());
+    EXPECT_EQ(GetHTML(url(c.path)).size(), c.page);
+    EXPECT_EQ(env.logMessages(), c.failure.isEmpty() ? QStringList()
+                                                     : QStringList{"Network failure: " + c.failure +
+                                                                   " (" + url(c.path) + ")"});
+    HttpRequest request;
+    request.url = url(c.path).toUtf8();
+    EXPECT_LE(client.perform(request).body.size(), qsizetype(kCap));
+  }
+  QFile::remove(logFilePath());
+  EXPECT_EQ(HttpPost(url("/endless"), "k=v").size(), qsizetype(kCap));
+  EXPECT_EQ(env.logMessages(),
+            QStringList{"Network failure: " + tooLarge + " (" + url("/endless") + ")"});
 }
 
 // What goes to the client, seen through the double.

@@ -188,11 +188,11 @@ void ClockSynchronizer::SynchronizeTimeToEbay() {
 
     const std::int64_t moved = secondsNow() - before;
     if (moved < 0) {
-      LogIt(kSource, QStringLiteral("  PC Clock was adjusted back ") + QString::number(-moved) +
-                         QStringLiteral(" seconds."));
+      LogIt(kSource, QStringLiteral("  Program clock was corrected back ") +
+                         QString::number(-moved) + QStringLiteral(" seconds."));
     } else {
-      LogIt(kSource, QStringLiteral("  PC Clock was adjusted forward ") + QString::number(moved) +
-                         QStringLiteral(" seconds."));
+      LogIt(kSource, QStringLiteral("  Program clock was corrected forward ") +
+                         QString::number(moved) + QStringLiteral(" seconds."));
     }
     if (estimate) {
       lastEstimate_ = estimate;

@@ -1,8 +1,10 @@
 #include "web/Web.h"
 #include <QFile>
+#include <algorithm>
 #include <QUrl>
 #include "core/Error.h"
 #include "core/Format.h"
+#include "core/SafeFile.h"
 #include "core/ProcessState.h"
 #include "platform/Cp1252.h"
 #include "core/ProcessState.h"
@@ -34,9 +36,23 @@ QString describeNetworkFailure(const HttpResponse& response, bool bodyExpected) 
         text += QStringLiteral(" of ") + QString::number(response.announcedLength);
       return text + QStringLiteral(" bytes");
     }
+    case HttpFailure::TooLarge:
+      return QStringLiteral("answer too large (over ") + QString::number(kMaxAnswerBytes) +
+             QStringLiteral(" bytes)");
+    case HttpFailure::InsecureRedirect:
+      return QStringLiteral("redirect from https to ") +
+             (response.redirectTo.isEmpty()
+                  ? QStringLiteral("another scheme")
+                  : QString::fromLatin1(response.redirectTo.left(
+                        std::max<qsizetype>(0, response.redirectTo.indexOf(':'))))) +
+             QStringLiteral(" refused");
     case HttpFailure::Other: return QString::fromLocal8Bit(response.error);
     case HttpFailure::None: break;
   }
+  if (response.status >= 300 && response.status < 400 && !response.redirectTo.isEmpty())
+    return QStringLiteral("HTTP status ") + QString::number(response.status) +
+           QStringLiteral(", redirect to ") + QString::fromLatin1(response.redirectTo) +
+           QStringLiteral(" not followed");
   if (!response.opened)
     return response.error.isEmpty() ? QStringLiteral("no answer")
                                     : QString::fromLocal8Bit(response.error);
@@ -107,8 +123,8 @@ void OpenConnection(const QString& url) {
                                                         QStringLiteral(" (") + origin + QChar(')'));
 }
 
-QString HttpPost(const QString& url, const QString& formData, long /*accessType*/, long serverPort,
-                 const QString& userName, const QString& password) {
+HttpResponse postForm(const QString& url, const QString& formData, long serverPort,
+                      const QString& userName, const QString& password) {
   // The scheme decides plain or TLS; the callers' port 80 is the plain
   // scheme's default and never forces an https address into the clear.
   QString address = url.trimmed();
@@ -122,7 +138,7 @@ QString HttpPost(const QString& url, const QString& formData, long /*accessType*
   const qsizetype slash = address.indexOf('/');
   const QString host = slash < 0 ? address : address.left(slash);
   const QString path = slash < 0 ? QStringLiteral("/") : address.mid(slash);
-  if (host.isEmpty()) return QString();
+  if (host.isEmpty()) return HttpResponse{};
 
   HttpRequest request;
   request.method = HttpRequest::Method::Post;
@@ -144,6 +160,17 @@ QString HttpPost(const QString& url, const QString& formData, long /*accessType*
       std::pair<QByteArray, QByteArray>("Content-Type", "application/x-www-form-urlencoded"));
   request.body = toCp1252(formData);
   const HttpResponse response = perform(request);
+  const QString failure = describeNetworkFailure(response);
+  if (!failure.isEmpty())
+    LogIt(QStringLiteral("modMain.HttpPost"), QStringLiteral("Network failure: ") + failure +
+                                                  QStringLiteral(" (") + url.trimmed() +
+                                                  QChar(')'));
+  return response;
+}
+
+QString HttpPost(const QString& url, const QString& formData, long /*accessType*/, long serverPort,
+                 const QString& userName, const QString& password) {
+  const HttpResponse response = postForm(url, formData, serverPort, userName, password);
   return response.opened ? fromCp1252(response.body) : QString();
 }
 
@@ -172,24 +199,16 @@ void DownloadBinary(const QString& fileName) {
       return;
     }
     if (!response.opened) return;
-    QFile file(state().gstrPath + fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      throw Error(file.error() == QFileDevice::PermissionsError ? Error::PermissionDenied
-                                                                : Error::PathFileAccessError,
-                  source);
     LogIt(source, QStringLiteral("Preparing to download ") + fileName);
-    constexpr qsizetype kChunk = 4096;
-    long long total = 0;
-    for (qsizetype at = 0; at < response.body.size(); at += kChunk) {
-      const qsizetype n = qMin(kChunk, response.body.size() - at);
-      if (file.write(response.body.constData() + at, n) != n)
-        throw Error(Error::DeviceIoError, source);
-      total += n;
-    }
-    file.close();
+    // Put in place whole; a link planted under the name is replaced, never
+    // written through (the server's bytes would land wherever it points).
+    if (const int failure = replaceFileContents(state().gstrPath + fileName, response.body, 0644,
+                                                ExistingFileMode::Replace, SymbolicLink::Replace))
+      throw writeError(failure, source);
     LogIt(source, QStringLiteral("Finished downloading ") + fileName);
     LogIt(source, QStringLiteral("Total bytes downloaded: ") +
-                      formatNumber(total, QStringLiteral("###,###,###,###,##0")));
+                      formatNumber(static_cast<long long>(response.body.size()),
+                                   QStringLiteral("###,###,###,###,##0")));
   } catch (...) {
     logCurrentException(source);
   }

@@ -16,14 +16,20 @@ HttpResponse fetchPage(const QString& url);
 
 // What went wrong with a transfer, as the log and bwinspect say it:
 // "connection refused", "timed out", "HTTP status 500", "cut off after 512
-// of 1056 bytes", "empty answer"; empty when nothing did. An answer without
-// a body is no failure when none was asked for (`bodyExpected` false).
+// of 1056 bytes", "empty answer", "answer too large (over 4194304 bytes)",
+// "redirect from https to http refused", "HTTP status 307, redirect to URL
+// not followed" (a post's); empty when nothing did. An answer without a
+// body is no failure when none was asked for (`bodyExpected` false).
 QString describeNetworkFailure(const HttpResponse& response, bool bodyExpected = true);
 
 // Posts `formData` (name=value&...) as a form. Keeps the scheme: an https
 // address is posted over TLS, on port 443 unless `serverPort` is given in
 // the URL (`serverPort` 80 with an https address means the scheme's port).
-// Returns the answer, or "" when nothing came back.
+// A redirect is never followed (its answer is the redirect). A network
+// failure is logged as one line, as GetHTML logs it. The answer as it came.
+HttpResponse postForm(const QString& url, const QString& formData, long serverPort = 80,
+                      const QString& userName = QString(), const QString& password = QString());
+// postForm's answer as text, or "" when nothing came back.
 QString HttpPost(const QString& url, const QString& formData, long accessType = 0,
                  long serverPort = 80, const QString& userName = QString(),
                  const QString& password = QString());

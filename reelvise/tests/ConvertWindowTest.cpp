@@ -649,7 +649,9 @@ TEST_F(RealEngine, AnOutputThatCannotBeWrittenIsRefusedBeforeStarting) {
   answerBox(&box);
   QTest::mouseClick(control<QWidget>("btnConvert"), Qt::LeftButton);
   spinUntil([&] { return box.seen; }, 10000);
-  if (immutable) std::system(("chattr -i '" + locked.toStdString() + "'").c_str());
+  if (immutable) {
+    EXPECT_EQ(std::system(("chattr -i '" + locked.toStdString() + "'").c_str()), 0);
+  }
   QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(box.text, "error convert to mpeg");
   EXPECT_EQ(box.title, "error");

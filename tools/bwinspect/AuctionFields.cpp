@@ -7,7 +7,7 @@ namespace bwinspect {
 
 namespace {
 
-QString text(const QString& value) { return value; }
+QString text(const QString& value) { return printable(value); }
 QString text(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 QString text(std::int16_t value) { return QString::number(value); }
 QString text(std::int32_t value) { return QString::number(value); }
@@ -17,6 +17,18 @@ QString text(const bw::DateTime& value) {
 }
 
 }  // namespace
+
+QString printable(const QString& text) {
+  QString shown;
+  shown.reserve(text.size());
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+      shown += QStringLiteral("\\x") + QString::number(u, 16).toUpper().rightJustified(2, u'0');
+    else shown += c;
+  }
+  return shown;
+}
 
 QStringList auctionFieldLines(const bw::Auction& a) {
   QStringList lines;

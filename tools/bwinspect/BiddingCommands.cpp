@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <optional>
 
+#include "AuctionFields.h"
 #include "CommandRegistry.h"
 #include "StopSignals.h"
 #include "bidding/BidEntryLogic.h"
@@ -13,6 +14,7 @@
 #include "bidding/SnipeScheduler.h"
 #include "core/Format.h"
 #include "core/ProcessState.h"
+#include "list/AuctionRecord.h"
 #include "list/Auctions.h"
 #include "model/Auction.h"
 #include "core/ProcessState.h"
@@ -31,7 +33,7 @@ class ConsoleMessageBox final : public bw::IMessageBox {
  public:
   explicit ConsoleMessageBox(QTextStream& err) : err_(err) {}
   Answer show(const QString& text, Buttons buttons, Icon, const QString& title) override {
-    err_ << title << ": " << QString(text).replace(u'\n', u' ') << '\n';
+    err_ << printable(title) << ": " << printable(QString(text).replace(u'\n', u' ')) << '\n';
     err_.flush();
     return buttons == Buttons::YesNo || buttons == Buttons::YesNoCancel ? Answer::No : Answer::Ok;
   }
@@ -74,7 +76,7 @@ class ConsoleAlerts final : public bw::IAlertSink {
   explicit ConsoleAlerts(QTextStream& out) : out_(out) {}
   void RaiseAlert(const QString& message) override {
     out_ << bw::formatDateTime(bw::DateTime::localNow(), QStringLiteral("m/d h:mm:ss AM/PM"))
-         << ": " << message << '\n';
+         << ": " << printable(message) << '\n';
     out_.flush();
   }
 
@@ -82,25 +84,44 @@ class ConsoleAlerts final : public bw::IAlertSink {
   QTextStream& out_;
 };
 
+// Where the bid password comes from: the command line shows it to every
+// user of the computer (ps, /proc/PID/cmdline), so standard input or the
+// password the window remembers are the ways to give it.
+enum class PasswordSource { Remembered, StandardInput, CommandLine };
+
 struct BidArguments {
   QString item;
   bw::Money amount;
   QString user;
   QString password;
+  PasswordSource passwordFrom = PasswordSource::Remembered;
   QString quantity = QStringLiteral("1");
   std::optional<QString> delay;
   std::optional<QDateTime> at;
 };
 
-// ITEM AMOUNT --user ID --password PW [--quantity N] [--delay S | --at T]
+// ITEM AMOUNT --user ID [--password-stdin | --password PW] [--quantity N]
+// [--delay S | --at T]
 std::optional<BidArguments> parseBidArguments(const QStringList& arguments, bool later,
                                               QString& problem) {
   BidArguments parsed;
   QStringList positional;
+  bool passwordGiven = false;
   for (qsizetype i = 0; i < arguments.size(); ++i) {
     const QString& a = arguments[i];
     if (!a.startsWith(QStringLiteral("--"))) {
       positional << a;
+      continue;
+    }
+    const bool password =
+        a == QStringLiteral("--password") || a == QStringLiteral("--password-stdin");
+    if (password && passwordGiven) {
+      problem = QStringLiteral("give either --password-stdin or --password, once");
+      return std::nullopt;
+    }
+    passwordGiven = passwordGiven || password;
+    if (a == QStringLiteral("--password-stdin")) {
+      parsed.passwordFrom = PasswordSource::StandardInput;
       continue;
     }
     if (i + 1 >= arguments.size()) {
@@ -112,6 +133,7 @@ std::optional<BidArguments> parseBidArguments(const QStringList& arguments, bool
       parsed.user = value;
     } else if (a == QStringLiteral("--password")) {
       parsed.password = value;
+      parsed.passwordFrom = PasswordSource::CommandLine;
     } else if (a == QStringLiteral("--quantity")) {
       parsed.quantity = value;
     } else if (later && a == QStringLiteral("--delay")) {
@@ -141,8 +163,12 @@ std::optional<BidArguments> parseBidArguments(const QStringList& arguments, bool
     return std::nullopt;
   }
   parsed.amount = *amount;
-  if (parsed.user.isEmpty() || parsed.password.isEmpty()) {
-    problem = QStringLiteral("give --user and --password");
+  if (parsed.user.isEmpty()) {
+    problem = QStringLiteral("give --user");
+    return std::nullopt;
+  }
+  if (parsed.passwordFrom == PasswordSource::CommandLine && parsed.password.isEmpty()) {
+    problem = QStringLiteral("--password needs a value (better: --password-stdin)");
     return std::nullopt;
   }
   if (later && parsed.delay.has_value() == parsed.at.has_value()) {
@@ -166,22 +192,54 @@ class BidDialogCommand : public Command {
   QString usage() const override {
     return later_ ? QStringLiteral(
                         "snipe ITEM AMOUNT (--delay SECONDS | --at \"yyyy-mm-dd hh:mm:ss\")\n"
-                        "        --user ID --password PW [--quantity N]\n"
+                        "        --user ID [--password-stdin | --password PW] [--quantity N]\n"
                         "                           arrange a later bid as the bid dialog does")
                   : QStringLiteral(
-                        "bid ITEM AMOUNT --user ID --password PW [--quantity N]\n"
-                        "                           place a bid now as the bid dialog does");
+                        "bid ITEM AMOUNT --user ID [--password-stdin | --password PW]\n"
+                        "        [--quantity N]     place a bid now as the bid dialog does\n"
+                        "                           (the password: from standard input, else\n"
+                        "                           the one the window remembers)");
   }
 
   int run(const GlobalOptions& options, const QStringList& arguments, QTextStream& out,
           QTextStream& err) override {
     QString problem;
-    const std::optional<BidArguments> bid = parseBidArguments(arguments, later_, problem);
+    std::optional<BidArguments> bid = parseBidArguments(arguments, later_, problem);
     if (!bid) {
       err << "bwinspect " << name() << ": " << problem << '\n';
       return kExitUsage;
     }
+    if (bid->passwordFrom == PasswordSource::CommandLine) {
+      err << "bwinspect: warning: --password shows the password to every user of this computer "
+             "(ps, /proc); use --password-stdin or the password Bid Warden remembers\n";
+      err.flush();
+    } else if (bid->passwordFrom == PasswordSource::StandardInput) {
+      bid->password = QTextStream(stdin).readLine();
+      if (bid->password.endsWith(u'\r')) bid->password.chop(1);
+      if (bid->password.isEmpty()) {
+        err << "bwinspect " << name() << ": no password on standard input\n";
+        return kExitUsage;
+      }
+    }
+    // The auctions file keeps 50 characters: a longer password is refused
+    // before anything is sent, never cut.
+    const auto tooLong = [&] {
+      if (bid->password.trimmed().size() <= bw::kBidPasswordMaxLength) return false;
+      err << "bwinspect " << name() << ": " << bw::bidPasswordTooLongText() << '\n';
+      return true;
+    };
+    if (tooLong()) return kExitFailed;
     readStartupSettings(program());
+    if (bid->passwordFrom == PasswordSource::Remembered) {
+      bid->password = bw::state().ProgramSettings.EbayPW;
+      if (bid->password.isEmpty()) {
+        err << "bwinspect " << name()
+            << ": no password: give --password-stdin, or let Bid Warden remember one "
+               "(Options, Identification)\n";
+        return kExitUsage;
+      }
+      if (tooLong()) return kExitFailed;
+    }
     auto list = openAuctionsForWriting(program(), name(), options, err);
     if (!list) return kExitFailed;
     bw::Auction* auction = list->Item(bid->item);
@@ -386,7 +444,7 @@ class WatchCommand final : public Command {
           out << "Item=" << auction.Number() << " Result=" << code
               << " MyBidStatus=" << auction.MyBidStatus() << '\n';
           if (const bw::SnipeRecord* record = scheduler.record(auction.Number()))
-            out << bw::snipeRecordText(*record) << '\n';
+            out << printable(bw::snipeRecordText(*record)) << '\n';
           out.flush();
         },
         [this] { return program().clockSynchronizer().uncertaintyMs(); },

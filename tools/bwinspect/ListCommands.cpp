@@ -33,10 +33,15 @@ std::unique_ptr<bw::Auctions> openWholeList(bw::Program& program, const QString&
   const QString path = auctionsFile(options);
   auto lock = std::make_unique<bw::AuctionsFileLock>(path);
   if (!lock->tryLock()) {
-    const QString holder = lock->holder();
-    err << "bwinspect " << name << ": " << path << " is being changed by "
-        << (holder.isEmpty() ? QStringLiteral("another program") : holder) << " (lock file "
-        << lock->lockFileName() << "); nothing changed\n";
+    if (lock->heldElsewhere()) {
+      const QString holder = lock->holder();
+      err << "bwinspect " << name << ": " << path << " is being changed by "
+          << (holder.isEmpty() ? QStringLiteral("another program") : holder) << " (lock file "
+          << lock->lockFileName() << "); nothing changed\n";
+    } else {
+      err << "bwinspect " << name << ": " << path << " could not be locked (" << lock->failure()
+          << ") (lock file " << lock->lockFileName() << "); nothing changed\n";
+    }
     return nullptr;
   }
   auto list = openList(program);

@@ -1,5 +1,6 @@
 #include "NetworkFailureReporter.h"
 
+#include "AuctionFields.h"
 #include "platform/Cp1252.h"
 #include "web/Web.h"
 
@@ -10,8 +11,8 @@ bw::HttpResponse NetworkFailureReporter::perform(const bw::HttpRequest& request)
   const QString failure =
       bw::describeNetworkFailure(response, request.method != bw::HttpRequest::Method::Head);
   if (!failure.isEmpty()) {
-    err_ << "bwinspect: network failure: " << failure << " (" << bw::fromCp1252(request.url)
-         << ")\n";
+    err_ << "bwinspect: network failure: " << printable(failure) << " ("
+         << printable(bw::fromCp1252(request.url)) << ")\n";
     err_.flush();
   }
   return response;

@@ -6,8 +6,10 @@
 #include "CommandRegistry.h"
 #include "InspectRuntime.h"
 #include "ProjectVersion.h"
+#include "platform/linux/LinuxPlatform.h"
 
 int main(int argc, char* argv[]) {
+  bw::keepSecretsOutOfCoreDumps();
   // Answered before anything is built; --help and usage errors are answered
   // before the data folder, settings and log are opened.
   if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

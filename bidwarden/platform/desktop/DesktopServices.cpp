@@ -72,6 +72,8 @@ bool DesktopShell::startProgram(const QString& program, const QStringList& argum
 IMessageBox::Answer WidgetMessageBox::show(const QString& text, Buttons buttons, Icon icon,
                                            const QString& title) {
   QMessageBox box;
+  // Messages quote titles, versions and answers from servers: never rich text.
+  box.setTextFormat(Qt::PlainText);
   box.setText(text);
   box.setWindowTitle(title);
   switch (icon) {

@@ -11,8 +11,35 @@ void initCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+struct Body {
+  QByteArray* bytes;
+  bool overflow = false;
+};
+
+// Keeps at most kMaxAnswerBytes; past them the transfer ends.
 size_t appendBody(char* data, size_t size, size_t count, void* userData) {
-  static_cast<QByteArray*>(userData)->append(data, static_cast<qsizetype>(size * count));
+  auto* body = static_cast<Body*>(userData);
+  const auto n = static_cast<qsizetype>(size * count);
+  const qsizetype room = kMaxAnswerBytes - body->bytes->size();
+  if (n > room) {
+    body->bytes->append(data, room);
+    body->overflow = true;
+    return 0;
+  }
+  body->bytes->append(data, n);
+  return size * count;
+}
+
+// Each answer of a redirect chain starts with its status line: only the
+// last answer's headers are kept.
+size_t collectHeader(char* data, size_t size, size_t count, void* userData) {
+  auto* headers = static_cast<QList<std::pair<QByteArray, QByteArray>>*>(userData);
+  const QByteArray line = QByteArray(data, static_cast<qsizetype>(size * count)).trimmed();
+  if (line.startsWith("HTTP/")) {
+    headers->clear();
+  } else if (const qsizetype colon = line.indexOf(':'); colon > 0) {
+    headers->append({line.left(colon).trimmed(), line.mid(colon + 1).trimmed()});
+  }
   return size * count;
 }
 
@@ -115,16 +142,27 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   // Addresses come from pages and downloaded ini files: never let one read
   // a local file or speak another protocol.
   curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  // A redirected post would carry the form (a bid's user ID and password)
+  // to wherever the answer points: its answer is the redirect itself. Nor
+  // may a redirect take an https request into the clear.
+  const bool post = request.method == HttpRequest::Method::Post;
+  const bool secure = url.left(8).compare("https://", Qt::CaseInsensitive) == 0;
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, post ? 0L : 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 20L);
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, connectSeconds_);
   curl_easy_setopt(h, CURLOPT_TIMEOUT, totalSeconds_);
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  Body body{&response.body};
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, &collectHeader);
+  curl_easy_setopt(h, CURLOPT_HEADERDATA, &response.headers);
   if (!request.userAgent.isEmpty())
     curl_easy_setopt(h, CURLOPT_USERAGENT, request.userAgent.constData());
+  const QByteArray authorities = QFile::encodeName(authorities_);
+  if (!authorities.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, authorities.constData());
   if (request.port > 0) curl_easy_setopt(h, CURLOPT_PORT, request.port);
   if (request.http10) curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
   // Read before the transfer, written back when the handle is cleaned up.
@@ -139,12 +177,12 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   for (const auto& [name, value] : request.headers)
     easy.headers = curl_slist_append(easy.headers, (name + ": " + value).constData());
   curl_easy_setopt(h, CURLOPT_HTTPHEADER, easy.headers);
-  const QByteArray body = request.body;
+  const QByteArray form = request.body;
   if (request.method == HttpRequest::Method::Head) curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-  if (request.method == HttpRequest::Method::Post) {
+  if (post) {
     curl_easy_setopt(h, CURLOPT_POST, 1L);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.constData());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+    curl_easy_setopt(h, CURLOPT_POSTFIELDS, form.constData());
+    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form.size()));
   }
 
   CURLM* multi = curl_multi_init();
@@ -171,9 +209,23 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   // A transfer that broke off after the answer began still hands back what
   // came, marked as cut off; one that never got an answer is "not opened".
   response.opened = result == CURLE_OK || response.status != 0;
+  char* redirect = nullptr;
+  if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect != nullptr)
+    response.redirectTo = redirect;
   if (result != CURLE_OK) {
     response.error = curl_easy_strerror(result);
     response.failure = failureOf(result, response.status != 0);
+    if (body.overflow || result == CURLE_FILESIZE_EXCEEDED) {
+      response.failure = HttpFailure::TooLarge;
+    } else if (secure && result == CURLE_UNSUPPORTED_PROTOCOL) {
+      // https is the one scheme allowed after https: only a redirect
+      // elsewhere is refused as unsupported. The address it was to go to:
+      response.failure = HttpFailure::InsecureRedirect;
+      char* refused = nullptr;
+      if (response.redirectTo.isEmpty() &&
+          curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &refused) == CURLE_OK && refused != nullptr)
+        response.redirectTo = refused;
+    }
   }
   return response;
 }

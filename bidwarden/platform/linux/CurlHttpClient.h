@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <memory>
 #include "platform/IHttpClient.h"
 
@@ -6,7 +7,8 @@ namespace bw {
 
 // libcurl easy handles driven through a multi handle, so that the waiter
 // runs every few milliseconds during a transfer. Proxies come from the usual
-// environment variables; connect time-out 20 s, whole answer 60 s.
+// environment variables; connect time-out 20 s, whole answer 60 s, at most
+// kMaxAnswerBytes of it.
 class CurlHttpClient final : public IHttpClient {
  public:
   explicit CurlHttpClient(ITransferWaiter* waiter = nullptr);
@@ -20,6 +22,9 @@ class CurlHttpClient final : public IHttpClient {
   }
   // Off: every request opens its own connection (for comparisons).
   void setKeepConnections(bool keep) { keepConnections_ = keep; }
+  // Trusts only the authorities in this PEM file (tests' own servers);
+  // empty: the system's.
+  void setCertificateAuthorities(const QString& pemFile) { authorities_ = pemFile; }
   HttpResponse perform(const HttpRequest& request) override;
   // Closes the kept connections; call it while no transfer runs (a server
   // that stops waits for its open connections to go idle otherwise).
@@ -32,6 +37,7 @@ class CurlHttpClient final : public IHttpClient {
   long connectSeconds_ = 20;
   long totalSeconds_ = 60;
   bool keepConnections_ = true;
+  QString authorities_;
 };
 
 }  // namespace bw

@@ -1,6 +1,9 @@
 #include "platform/linux/LinuxPlatform.h"
+#include <sys/prctl.h>
 
 namespace bw {
+
+bool keepSecretsOutOfCoreDumps() { return ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0) == 0; }
 
 PlatformServices LinuxPlatform::services() {
   PlatformServices services;

@@ -9,6 +9,12 @@
 
 namespace bw {
 
+// Turns core dumps (and other programs' reading of this process's memory)
+// off for the rest of the process: its memory holds passwords, the
+// remembered one and each bid's. Programs it starts are not affected. Call
+// first thing in main; false when the system refused.
+bool keepSecretsOutOfCoreDumps();
+
 // The Linux clock, HTTP client, settings store and system locale of a
 // command-line run; the program adds the desktop services on top (see
 // DesktopPlatform). Hand services() to the wiring point.

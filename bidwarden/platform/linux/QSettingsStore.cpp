@@ -42,9 +42,14 @@ void removeAbandonedLock(const QString& settingsFile) {
   if (!lock.getLockInfo(&pid, &host, &application)) lock.removeStaleLockFile();
 }
 
-// The file holds the scrambled password: a new one is owner-only.
-void createOwnerOnly(const QString& settingsFile) {
-  if (QFileInfo::exists(settingsFile)) return;
+// The file may hold the scrambled password: it is owner-only before every
+// write, an existing looser file included (QSettings writes a new file with
+// the old one's mode).
+void makeOwnerOnly(const QString& settingsFile) {
+  if (QFileInfo::exists(settingsFile)) {
+    QFile::setPermissions(settingsFile, QFile::ReadOwner | QFile::WriteOwner);
+    return;
+  }
   QDir().mkpath(QFileInfo(settingsFile).absolutePath());
   const int fd = ::open(QFile::encodeName(settingsFile).constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -99,7 +104,7 @@ void QSettingsStore::sync() {
   for (auto it = handEdited_.cbegin(); it != handEdited_.cend(); ++it)
     settings_->setValue(it.key(), it.value());
   handEdited_.clear();
-  createOwnerOnly(settings_->fileName());
+  makeOwnerOnly(settings_->fileName());
   removeAbandonedLock(settings_->fileName());
   settings_->sync();
 }

@@ -9,7 +9,8 @@ class QSettings;
 namespace bw {
 
 // QSettings, organisation "Quorvin", application "BidWarden", native format.
-// The file is created readable by its owner only (it holds the scrambled
+// The file is readable by its owner only from its first write on, an
+// existing file made so at its next write (it may hold the scrambled
 // password). A value edited by hand that QSettings would read as a list (a
 // comma) or as broken text (a byte that is not UTF-8, taken as
 // Windows-1252) reads as the text that stands in the file and survives the

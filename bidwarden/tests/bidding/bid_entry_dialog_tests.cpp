@@ -64,12 +64,15 @@ TEST_F(FrmBidEntryTest, ControlsCarryTheirCaptionsLimitsAndMasks) {
   } limits[] = {{dialog.txtHours, 3},
                 {dialog.txtQuantity, 4},
                 {dialog.txtUserID, 50},
-                {dialog.txtPassword1, 50},
-                {dialog.txtPassword2, 50}};
+                {dialog.txtPassword1, 256},
+                {dialog.txtPassword2, 256}};
   for (const auto& limit : limits)
     EXPECT_EQ(limit.box->maxLength(), limit.maxLength) << limit.box->objectName().toStdString();
-  EXPECT_EQ(dialog.txtPassword1->echoMode(), QLineEdit::Password);
-  EXPECT_EQ(dialog.txtPassword2->echoMode(), QLineEdit::Password);
+  for (QLineEdit* password : {dialog.txtPassword1, dialog.txtPassword2}) {
+    password->setText(QStringLiteral("pw"));
+    EXPECT_EQ(password->displayText(), QStringLiteral("**"));
+    password->clear();
+  }
   EXPECT_TRUE(dialog.cmdOK->isDefault());
   EXPECT_FALSE(dialog.cmdOK->isEnabled());
   EXPECT_FALSE(dialog.txtQuantity->isEnabled());
@@ -107,6 +110,26 @@ TEST_F(FrmBidEntryTest, TypingFiltersKeysAndEnablesOkAndOkArrangesTheSnipe) {
   EXPECT_EQ(placer.calls, 0);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// A password longer than a bid keeps is typed whole and refused on OK,
+// never cut by the box.
+TEST_F(FrmBidEntryTest, APasswordTooLongIsTypedWholeAndRefusedOnOk) {
+  ASSERT_TRUE(dialog.load(auction));
+  dialog.show();
+  const QString tooLong(51, u'p');
+  QTest::keyClicks(dialog.txtUserID, QStringLiteral("sniper"));
+  QTest::keyClicks(dialog.txtPassword1, tooLong);
+  QTest::keyClicks(dialog.txtPassword2, tooLong);
+  dialog.txtAmount->clear();
+  QTest::keyClicks(dialog.txtAmount, QStringLiteral("20.50"));
+  EXPECT_EQ(dialog.txtPassword1->text(), tooLong);
+  ASSERT_TRUE(dialog.cmdOK->isEnabled());
+  QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+  ASSERT_FALSE(env.messageBox.shown.empty());
+  EXPECT_EQ(env.messageBox.shown.back().title, QStringLiteral("Password Too Long"));
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(auction.MyBidPassword(), QString());
 }
 
 TEST_F(FrmBidEntryTest, EscapeCancelsAndStoresNothing) {

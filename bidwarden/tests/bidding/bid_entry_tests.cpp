@@ -399,18 +399,27 @@ TEST_F(BidEntryTest, KeptDefaultSnipeTimeIsStoredWhenChanged) {
   EXPECT_EQ(settings().DefaultSnipeSeconds, 8);
 }
 
-TEST_F(BidEntryTest, OkChecksQuantityAndTheBidLimit) {
+TEST_F(BidEntryTest, OkChecksQuantityTheBidLimitAndThePasswordLength) {
+  const QString longest(50, u'p');
   const struct {
     const char* quantity;
     const char* amount;
+    QString password;
     const char* message;  // empty: accepted
-  } cases[] = {{"2", "20", "Invalid Quantity: Quantity specified exceeds quantity available"},
-               {"1", "15000",
-                "Bid is too high: Bid Warden can not place bids this high due to extra validation "
-                "information that eBay requires for bids of $15,000 or higher."},
-               {"1", "14999.99", ""}};
+  } cases[] = {
+      {"2", "20", "p", "Invalid Quantity: Quantity specified exceeds quantity available"},
+      {"1", "15000", "p",
+       "Bid is too high: Bid Warden can not place bids this high due to extra validation "
+       "information that eBay requires for bids of $15,000 or higher."},
+      {"1", "14999.99", "p", ""},
+      // The auctions file keeps 50 characters: a longer one would be cut.
+      {"1", "20", longest + u'p',
+       "Password Too Long: The password is longer than 50 characters. Bid Warden keeps at most "
+       "50 characters of a password with a bid, and a shortened password would be refused."},
+      {"1", "20", longest, ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.amount);
+    SCOPED_TRACE(c.password.size());
     Auction a = auction;
     FakeBidEntryView v;
     RecordingMessageBox box;
@@ -420,8 +429,8 @@ TEST_F(BidEntryTest, OkChecksQuantityAndTheBidLimit) {
     dialog.setText(BidEntryBox::Quantity, c.quantity);
     dialog.setText(BidEntryBox::Amount, c.amount);
     dialog.setText(BidEntryBox::UserId, "u");
-    dialog.setText(BidEntryBox::Password1, "p");
-    dialog.setText(BidEntryBox::Password2, "p");
+    dialog.setText(BidEntryBox::Password1, c.password);
+    dialog.setText(BidEntryBox::Password2, c.password);
     dialog.ok();
     if (*c.message) {
       ASSERT_EQ(box.shown.size(), 1u);
@@ -488,26 +497,27 @@ TEST_P(ImmediateBidTest, ResultDecidesMessageStatusAndWhetherTheDialogStays) {
 INSTANTIATE_TEST_SUITE_P(
     EveryResult, ImmediateBidTest,
     ::testing::Values(
-        ImmediateCase{1, "BidWarden", "Bid successfully placed - You are the high bidder!",
+        ImmediateCase{1, "Bid Warden", "Bid successfully placed - You are the high bidder!",
                       "PLACED", true, false},
-        ImmediateCase{2, "BidWarden", "Bid successfully placed but you were immediately outbid.",
+        ImmediateCase{2, "Bid Warden", "Bid successfully placed but you were immediately outbid.",
                       "-", false, false},
-        ImmediateCase{3, "BidWarden", "Bid successfully place but the reserve was not met.", "-",
+        ImmediateCase{3, "Bid Warden", "Bid successfully place but the reserve was not met.", "-",
                       false, false},
-        ImmediateCase{4, "BidWarden",
+        ImmediateCase{4, "Bid Warden",
                       "Bid placement failed due to unknown user or incorrect password", "-", false,
                       false},
-        ImmediateCase{5, "BidWarden",
+        ImmediateCase{5, "Bid Warden",
                       "Bid placement failed due to invalid bid amount.  This is usually due to a "
                       "bid below next bid "
                       "increment.",
                       "-", false, false},
-        ImmediateCase{6, "BidWarden",
+        ImmediateCase{6, "Bid Warden",
                       "Bid placement failed due to passed userid is not registered.", "-", true,
                       true},
-        ImmediateCase{7, "BidWarden", "Bid placement failed because the auction has already ended.",
-                      "OUTBID", true, false},
-        ImmediateCase{8, "BidWarden",
+        ImmediateCase{7, "Bid Warden",
+                      "Bid placement failed because the auction has already ended.", "OUTBID", true,
+                      false},
+        ImmediateCase{8, "Bid Warden",
                       "Bid placement failed because the auction has ended early with a \"Buy It "
                       "Now\" purchase.",
                       "OUTBID", true, false},
@@ -515,9 +525,9 @@ INSTANTIATE_TEST_SUITE_P(
             9, "Connection Problem",
             "Unable to place bid. Your computer does not appear to be connected to the Internet.",
             "-", true, true},
-        ImmediateCase{10, "BidWarden", "Bid placement failed due to an unknown error", "-", true,
+        ImmediateCase{10, "Bid Warden", "Bid placement failed due to an unknown error", "-", true,
                       true},
-        ImmediateCase{11, "BidWarden",
+        ImmediateCase{11, "Bid Warden",
                       "Bid placement failed because the seller has blocked this bidder from "
                       "bidding on their auctions.",
                       "BIDDER BLOCKED", true, false},

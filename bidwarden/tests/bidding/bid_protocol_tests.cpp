@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include "BiddingDoubles.h"
 #include "bidding/BidProtocol.h"
 #include "bidding/SnipeScheduler.h"
@@ -284,6 +285,77 @@ TEST(BidProtocolTest, OutbidIsTestedBeforeConfirmedAndKeyIsSentAsFound) {
   ASSERT_EQ(env.http.requests().size(), 2u);
   EXPECT_TRUE(env.http.requests()[1].body.contains(
       "&key=k+1/2&maxbid=25&quant=1&userid=sniper&pass=secret&signin=n"));
+}
+
+// A redirect is never followed with the form, user ID and password: the
+// marketplace's answer is then unknown, and the redirect is kept as a
+// problem page. An answer without end is cut at 4 MB, its problem page too.
+TEST(BidProtocolTest, RedirectedAndEndlessAnswersAreUnknownAndGoNowhere) {
+  marketsim::ManualClock clock(SimulatedMarketplace::kStartUtcMs);
+  auto elsewhere = marketsim::Simulator::fromJson(
+      R"({"accounts": [{"id": "sniper", "password": "secret"}],
+          "auctions": [{"item": 101, "seller": "shop", "startPrice": 10, "endsIn": 600}]})",
+      clock);
+  ASSERT_TRUE(elsewhere->start(0));
+  const std::string away = elsewhere->baseUrl() + "/aw-cgi/eBayISAPI.dll";
+  SimulatedMarketplace market(R"({"accounts": [{"id": "sniper", "password": "secret"}],
+      "auctions": [{"item": 101, "seller": "shop", "startPrice": 10, "endsIn": 600},
+                   {"item": 102, "seller": "shop", "startPrice": 10, "endsIn": 600},
+                   {"item": 103, "seller": "shop", "startPrice": 10, "endsIn": 600}],
+      "faults": [{"match": "MakeBid&item=101", "kind": "redirect", "location": ")" +
+                              away + R"("},
+                 {"match": "AcceptBid&item=102", "kind": "redirect", "status": 303,
+                  "location": ")" +
+                              away + R"("},
+                 {"match": "MakeBid&item=103", "kind": "endless"}]})");
+  const struct {
+    const char* item;
+    const char* status;
+    qsizetype largestPage;
+  } cases[] = {{"101", "", 4096}, {"102", "", 4096}, {"103", "", (4 << 20) + 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.item);
+    for (const QString& page : problemPages(market.env.dataFolder()))
+      QFile::remove(market.env.dataFolder() + page);
+    Auction auction = sniperBid(c.item);
+    EXPECT_EQ(BidProtocol().PlaceBid(auction), BidResult::Unknown);
+    EXPECT_EQ(auction.MyBidStatus(), QString::fromLatin1(c.status));
+    const QStringList pages = problemPages(market.env.dataFolder());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_LE(QFileInfo(market.env.dataFolder() + pages[0]).size(), c.largestPage);
+  }
+  EXPECT_TRUE(elsewhere->requestLog().empty()) << "a form went to the other address";
+  const QStringList log = market.env.logMessages();
+  EXPECT_TRUE(log.contains(QStringLiteral("Network failure: HTTP status 303, redirect to ") +
+                           QString::fromStdString(away) + QStringLiteral(" not followed (") +
+                           QString::fromStdString(market.sim->baseUrl()) +
+                           QStringLiteral("/aw-cgi/eBayISAPI.dll)")))
+      << log.join('\n').toStdString();
+  elsewhere->stop();
+}
+
+// A link planted under the name of the next problem page is never written
+// through; the bid's result stands and the log says why no page was kept.
+TEST(BidProtocolTest, AProblemPageNeverWritesThroughAPlantedLink) {
+  SimulatedMarketplace market(kScenario);
+  const QString victim = market.env.dataFolder() + QStringLiteral("victim.txt");
+  {
+    QFile file(victim);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("mine");
+  }
+  ASSERT_TRUE(QFile::link(
+      victim, market.env.dataFolder() +
+                  BidProtocol::problemPageName(QStringLiteral("112"), DateTime::localNow())));
+  Auction auction = sniperBid("112");
+  EXPECT_EQ(BidProtocol().PlaceBid(auction), BidResult::Unknown);
+  QFile file(victim);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), "mine");
+  const QStringList log = market.env.logMessages();
+  EXPECT_TRUE(log.contains(QStringLiteral("ERROR: 58 File already exists")))
+      << log.join('\n').toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("Finished Placing Bid. Result: UNKNOWN ERROR")));
 }
 
 TEST(BidProtocolTest, ProblemPageNameHasTheLocalTimeToTheSecond) {

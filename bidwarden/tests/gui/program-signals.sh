@@ -46,4 +46,27 @@ grep -q "\* BID WARDEN CLOSING \*" "$log" || fail "no closing banner"
 for item in 3001 3002 3003 3005; do grep -q "^Number=$item\$" "$scratch/show" || fail "$item lost from the file"; done
 grep -q "^Description=Vintage Brass Ship.s Telescope" "$scratch/show" || fail "the refreshed data was not saved"
 grep -q "^Width=11715" "$XDG_CONFIG_HOME/Quorvin/BidWarden.conf" || fail "window width not stored"
-echo "BidWarden started, refreshed and closed in order on SIGTERM"
+# A window that dies of a signal writes no core dump (its memory holds the
+# passwords), even with core dumps allowed.
+mkdir "$scratch/cores"
+python3 - "$bidwarden" "$log" "$scratch/cores" <<'PY' || fail "core dump of the window"
+import os, resource, signal, subprocess, sys, time
+bidwarden, log, cores = map(os.path.abspath, sys.argv[1:])
+hard = resource.getrlimit(resource.RLIMIT_CORE)[1]
+if hard == 0:
+    print("core dumps cannot be allowed here; skipped")
+    sys.exit(0)
+refreshed = open(log, errors="replace").read().count("Finished Refreshing Auctions Grid")
+child = subprocess.Popen([bidwarden], cwd=cores, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                         preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE, (hard, hard)))
+for _ in range(200):
+    if open(log, errors="replace").read().count("Finished Refreshing Auctions Grid") > refreshed:
+        break
+    time.sleep(0.1)
+os.kill(child.pid, signal.SIGQUIT)
+_, status = os.waitpid(child.pid, 0)
+assert os.WIFSIGNALED(status), status
+assert not os.WCOREDUMP(status), "a core dump was written"
+assert not os.listdir(cores), os.listdir(cores)
+PY
+echo "BidWarden started, refreshed and closed in order on SIGTERM; no core dump"

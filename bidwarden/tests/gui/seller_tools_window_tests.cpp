@@ -251,6 +251,47 @@ TEST_F(SellerToolsWindowTest, OptionsOkStoresItsTabAndRepaintsOnlyWhenTheGridsLo
   }
 }
 
+// A remembered password fills both boxes each time the Options open, so OK
+// stays on; while the boxes differ, a hint beside OK says why it is off.
+TEST_F(SellerToolsWindowTest, OptionsWithARememberedPasswordOpenReadyToSave) {
+  env.secrets.running = true;
+  env.secrets.secrets.insert(QStringLiteral("Identities/EbayPW"), QStringLiteral("demo"));
+  auto w = start();
+  const auto opened = [](frmOptions& o, const QString& password) {
+    EXPECT_EQ(o.txtEbayPW->text(), password);
+    EXPECT_EQ(o.txtEbayPWVerify->text(), password);
+    EXPECT_TRUE(o.cmdOK->isEnabled());
+    EXPECT_TRUE(o.lblOkHint->text().isEmpty());
+  };
+  driver.expect<frmOptions>([&](frmOptions& o) {
+    opened(o, QStringLiteral("demo"));
+    o.tabs->setCurrentIndex(1);
+    o.txtEbayPW->end(false);
+    QTest::keyClicks(o.txtEbayPW, QStringLiteral("42"));
+    EXPECT_FALSE(o.cmdOK->isEnabled());
+    EXPECT_FALSE(o.lblOkHint->text().isEmpty());
+    o.txtEbayPWVerify->end(false);
+    QTest::keyClicks(o.txtEbayPWVerify, QStringLiteral("42"));
+    EXPECT_TRUE(o.cmdOK->isEnabled());
+    o.cmdOK->click();
+  });
+  w->action(QStringLiteral("mnuToolsOptions"))->trigger();
+  EXPECT_TRUE(driver.allDone());
+  EXPECT_EQ(env.secrets.secrets.value(QStringLiteral("Identities/EbayPW")),
+            QStringLiteral("demo42"));
+
+  // Opened again, as the user found it: OK saves another change.
+  driver.expect<frmOptions>([&](frmOptions& o) {
+    opened(o, QStringLiteral("demo42"));
+    o.tabs->setCurrentIndex(3);
+    o.optAlertOutbid->click();
+    o.cmdOK->click();
+  });
+  w->action(QStringLiteral("mnuToolsOptions"))->trigger();
+  EXPECT_TRUE(driver.allDone());
+  EXPECT_EQ(stored("Alerts", "AlertOutBid"), QStringLiteral("True"));
+}
+
 TEST_F(SellerToolsWindowTest, UrlListChangesReachTheMenuAtOnceAndStayWhenOptionsAreCancelled) {
   auto w = start();
   const int builtIn = static_cast<int>(w->urlMenu()->actions().size());

@@ -14,6 +14,9 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
+#include <QAbstractItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QDialog>
@@ -391,6 +394,18 @@ TEST_F(WindowTest, PagesOpenThroughTheDesktopShell) {
   EXPECT_EQ(env.shell.opened.back(), QStringLiteral("http://help.example/bidwarden"));
   EXPECT_TRUE(env.logMessages().contains(
       QStringLiteral("Opening Bid Warden Help page http://help.example/bidwarden")));
+  EXPECT_TRUE(env.messageBox.shown.empty());
+
+  // With no browser to take it, the user is told and the refresh timer
+  // stays off while the message is up.
+  env.shell.result = false;
+  bool timerOffMeanwhile = false;
+  env.messageBox.onShow = [&] { timerOffMeanwhile = !w->refreshTimerActive(); };
+  w->action(QStringLiteral("mnuHelpWeb"))->trigger();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_TRUE(
+      env.messageBox.shown[0].text.contains(QStringLiteral("http://help.example/bidwarden")));
+  EXPECT_TRUE(timerOffMeanwhile);
 }
 
 TEST_F(WindowTest, HelpContentsAndIndexShowTheShippedPagesInTheHelpWindow) {
@@ -407,11 +422,13 @@ TEST_F(WindowTest, HelpContentsAndIndexShowTheShippedPagesInTheHelpWindow) {
   button->trigger();
   EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("index.html"));
   EXPECT_EQ(w->findChildren<gui::HelpWindow*>().size(), 1);
+  // BidWarden's own contents, not another program's built beside it.
+  auto* browser = w->helpWindow()->findChild<QTextBrowser*>();
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser->documentTitle(), QStringLiteral("Bid Warden Help"));
 
   // A link to another help page stays in the window; one to the web goes
   // to the browser through the desktop shell.
-  auto* browser = w->helpWindow()->findChild<QTextBrowser*>();
-  ASSERT_NE(browser, nullptr);
   emit browser->anchorClicked(QUrl(QStringLiteral("grid.html")));
   EXPECT_EQ(w->helpWindow()->pageShown(), QStringLiteral("grid.html"));
   state().ProgramSettings.UseOneBrowserInstance = true;
@@ -557,18 +574,26 @@ TEST_F(WindowTest, ABlockSelectedWithShiftClickActsOnTheRowTheUserExtendedTo) {
   EXPECT_FALSE(status->isEnabled());
 }
 
+// Enter after the System Info click (and its message) presses OK, not
+// System Info again.
 TEST_F(WindowTest, TheAboutBoxStartsTheSystemInformationToolOrSaysItIsUnavailable) {
   auto w = start();
   const auto aboutThenSystemInfo = [&] {
+    bool closedByOk = false;
     QTimer::singleShot(0, [&] {
       auto* about = w->findChild<QDialog*>(QStringLiteral("frmAbout"));
       ASSERT_NE(about, nullptr);
       EXPECT_EQ(about->windowTitle(), QStringLiteral("About Bid Warden"));
       for (auto* button : about->findChildren<QPushButton*>())
-        if (button->text() == QStringLiteral("&System Info...")) button->click();
-      about->accept();
+        if (button->text() == QStringLiteral("&System Info..."))
+          QTest::mouseClick(button, Qt::LeftButton);
+      QWidget* focus = about->focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : about, Qt::Key_Return);
+      closedByOk = !about->isVisible() && about->result() == QDialog::Accepted;
+      if (about->isVisible()) about->reject();
     });
     w->action(QStringLiteral("mnuHelpAbout"))->trigger();
+    EXPECT_TRUE(closedByOk);
   };
   aboutThenSystemInfo();
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
@@ -581,6 +606,84 @@ TEST_F(WindowTest, TheAboutBoxStartsTheSystemInformationToolOrSaysItIsUnavailabl
   EXPECT_EQ(env.messageBox.shown.size(), 1u);
   ASSERT_EQ(env.shell.started.size(), 1);
   EXPECT_EQ(env.shell.started[0], QStringList{QStringLiteral("/usr/bin/sysinfo")});
+}
+
+// Rows enough for the vertical scroll bar at the window's start size, and
+// amounts as wide as the grid shows them (pounds in the thousands, a proxy
+// on every row, bold flagged rows): every column holds its whole texts, and
+// the columns end where the grid's inside ends, beside the scroll bar.
+class GridFitTest : public ::testing::Test {
+ protected:
+  static std::string scenario() {
+    std::string auctions;
+    for (int i = 1; i <= 16; ++i) {
+      const bool pounds = i % 2 == 0;
+      auctions += std::string(i > 1 ? "," : "") + R"({ "item": )" + std::to_string(5000 + i) +
+                  R"(, "title": "Lot )" + std::to_string(i) + R"( of assorted brass fittings")" +
+                  (pounds ? R"(, "currency": "GBP", "startPrice": 23456.78)"
+                          : R"(, "startPrice": 8765.43)") +
+                  R"(, "endsIn": )" + std::to_string(600000 + i) + " }";
+    }
+    return R"({ "accounts": [ { "id": "demo_bidder", "password": "demo" } ], "auctions": [ )" +
+           auctions + " ] }";
+  }
+  GridFitTest() : market(scenario().c_str()) {
+    env.settings.setValue(QStringLiteral("Files"), QStringLiteral("LastFile"), file());
+    struct Unread final : AuctionOperations {
+      bool UpdateAuctionData(Auction&) override { return true; }
+      void CalcProfit(Auction&) override {}
+    } unread;
+    Auctions seed(AuctionsDependencies{&unread});
+    seed.Load(file());
+    for (int i = 1; i <= 16; ++i) {
+      const QString number = QString::number(5000 + i);
+      seed.Add(number, 1);
+      Auction* a = seed.Item(number);
+      a->setMyBidAmount(Money::fromTenThousandths(987654321));  // 98,765.4321
+      a->setFlagged(i % 3 == 0);
+    }
+    seed.Save();
+  }
+  QString file() const { return env.dataFolder() + QStringLiteral("Auctions.dat"); }
+
+  SimulatedMarketplace market;
+  TestEnvironment& env = market.env;
+};
+
+TEST_F(GridFitTest, EveryColumnHoldsItsTextsAndTheLastEndsBesideTheScrollBar) {
+  auto w = startMainWindow(env.program());
+  QApplication::processEvents();
+  QTableView* grid = w->grid();
+  const QAbstractItemModel* model = grid->model();
+  ASSERT_EQ(model->rowCount(), 16);
+  ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible());
+
+  QStyleOptionViewItem option;
+  option.initFrom(grid);
+  option.font = grid->font();
+  int right = 0;
+  for (int c = 0; c < model->columnCount(); ++c) {
+    if (grid->isColumnHidden(c)) continue;
+    right = std::max(right, grid->columnViewportPosition(c) + grid->columnWidth(c));
+    EXPECT_GE(grid->columnWidth(c), grid->horizontalHeader()->sectionSizeHint(c)) << c;
+    if (c == 2) continue;  // the description shows what fits
+    for (int r = 0; r < model->rowCount(); ++r)
+      EXPECT_GE(grid->visualRect(model->index(r, c)).width(),
+                grid->itemDelegate()->sizeHint(option, model->index(r, c)).width())
+          << model->index(r, c).data().toString().toStdString();
+  }
+  EXPECT_EQ(right, grid->viewport()->width());
+  EXPECT_TRUE(shownInGrid(*w, 1, 7).toString().startsWith(QStringLiteral("GBP 98,765.43")));
+  EXPECT_TRUE(shownInGrid(*w, 2, 2, Qt::FontRole).value<QFont>().bold());
+
+  // Fewer rows than the grid holds: no scroll bar, and the columns take its
+  // room again.
+  for (int i = 1; i <= 12; ++i) env.program().TheAuctions->Remove(QString::number(5000 + i));
+  w->refreshCycle().PopulateGrid();
+  QApplication::processEvents();
+  EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+  EXPECT_EQ(grid->columnViewportPosition(8) + grid->columnWidth(8), grid->viewport()->width());
 }
 
 TEST_F(WindowTest, TheSelectionOutlivesARefresh) {

@@ -193,5 +193,39 @@ TEST_F(AuctionsFileWriterTest, LockOfAProcessThatNoLongerRunsIsTakenOver) {
   EXPECT_TRUE(lock.tryLock());
 }
 
+// Saves follow symbolic links, so the lock does too: the link, the file
+// behind it, the file reached through a linked folder or by a relative name
+// are one file, also before the file exists.
+TEST_F(AuctionsFileWriterTest, EveryNameOfTheFileSharesOneLock) {
+  ASSERT_TRUE(QDir(env.dataFolder()).mkpath(QStringLiteral("sync")));
+  ASSERT_EQ(::symlink("sync/Real.dat", QFile::encodeName(path()).constData()), 0);
+  ASSERT_EQ(::symlink("sync", QFile::encodeName(path(QStringLiteral("synced"))).constData()), 0);
+  const QString saved = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(env.dataFolder()));
+  for (const bool fileExists : {false, true}) {
+    SCOPED_TRACE(fileExists ? "file exists" : "file not yet written");
+    if (fileExists) writeBytes(path(QStringLiteral("sync/Real.dat")), "");
+    for (const QString& first : {path(), path(QStringLiteral("sync/Real.dat"))}) {
+      AuctionsFileLock held(first);
+      ASSERT_TRUE(held.tryLock()) << first.toStdString();
+      for (const QString& other :
+           {path(), path(QStringLiteral("sync/Real.dat")), path(QStringLiteral("synced/Real.dat")),
+            QStringLiteral("sync/Real.dat"), QStringLiteral("Auctions.dat")}) {
+        AuctionsFileLock second(other);
+        EXPECT_FALSE(second.tryLock()) << first.toStdString() << " and " << other.toStdString();
+      }
+    }
+  }
+  QDir::setCurrent(saved);
+}
+
+// A writer killed between creating the lock file and writing its name into
+// it leaves an empty file; nobody holds it.
+TEST_F(AuctionsFileWriterTest, EmptyLockFileIsTakenOver) {
+  writeBytes(path() + QStringLiteral(".lock"), QByteArray());
+  AuctionsFileLock lock(path());
+  EXPECT_TRUE(lock.tryLock());
+}
+
 }  // namespace
 }  // namespace bw::test

@@ -210,6 +210,30 @@ TEST(CommandMessages, BidStatusStartAndQuantity) {
   EXPECT_TRUE(text.endsWith(QStringLiteral(" for a quantity of 2 using eBay user ID bob.")));
 }
 
+// The program's clock runs ahead of the computer's by its correction; the
+// local time shown is the one the computer's own clock will read.
+TEST(CommandMessages, BidStatusLocalTimeIsOnTheComputersOwnClock) {
+  TestEnvironment env;
+  Auction a;
+  a.setAuctionCurrency(QStringLiteral("USD"));
+  a.setMyBidUserID(QStringLiteral("bob"));
+  a.setQuantity(1);
+  const DateTime when = DateTime::fromParts(2003, 12, 12, 18, 29, 50);
+  a.setMyBidWhenToPlace(when);
+  a.setEndTime(when.addSeconds(10).toText());
+  const struct {
+    std::int64_t correctionMs;
+    int shiftSeconds;
+  } cases[] = {{0, 0}, {7000, -7}, {7499, -7}, {7500, -8}, {-7000, 7}, {-400, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.correctionMs);
+    const QString local = when.addSeconds(3 * 3600 + c.shiftSeconds).toText();
+    EXPECT_TRUE(bidStatusMessage(a, -3, nullptr, c.correctionMs)
+                    .text.contains(QStringLiteral(" US West Coast Time (") + local +
+                                   QStringLiteral(" local time)")));
+  }
+}
+
 TEST(CommandMessages, BidStatusWithASnipeRecord) {
   TestEnvironment env;
   SnipeRecord record;

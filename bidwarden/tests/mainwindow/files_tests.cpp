@@ -96,12 +96,14 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
         AuctionsDependencies{&operations, nullptr, nullptr, true, nullptr});
     return *list;
   }
-  QString chooseFileToOpen(const QString& filter) override {
+  QString chooseFileToOpen(const QString& filter, const QString& folder) override {
     filters << filter;
+    folders << folder;
     return chosen;
   }
-  QString chooseFileToSave(const QString& filter) override {
+  QString chooseFileToSave(const QString& filter, const QString& folder) override {
     filters << filter;
+    folders << folder;
     return chosen;
   }
   QString path(const char* name) const { return env.dataFolder() + QLatin1String(name); }
@@ -118,7 +120,7 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
   std::unique_ptr<Auctions> list;
   FileCommands commands;
   QString chosen;
-  QStringList filters;
+  QStringList filters, folders;
   int repaints = 0, menuChanges = 0;
 };
 
@@ -153,11 +155,14 @@ TEST_F(FileCommandsTest, OpenSwitchesFilesWithTheTimerOffMeanwhile) {
   EXPECT_EQ(recent.paths(), QStringList{path("Other.dat")});
 }
 
-TEST_F(FileCommandsTest, CancelledDialogChangesNothing) {
+// Every file dialog opens in the data folder, not where the program was
+// started from; a cancelled one changes nothing.
+TEST_F(FileCommandsTest, DialogsOpenInTheDataFolderAndCancelledOnesChangeNothing) {
   chosen.clear();
   commands.mnuFileOpen_Click();
   commands.mnuFileSaveAs_Click();
   commands.mnuFileExport_Click();
+  EXPECT_EQ(folders, QStringList(3, env.dataFolder()));
   EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
   EXPECT_TRUE(env.messageBox.shown.empty());
   EXPECT_EQ(repaints, 0);

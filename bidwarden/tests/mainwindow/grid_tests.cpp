@@ -238,25 +238,84 @@ TEST(GridSortStateTest, HeadingClicksFlipOnTheSameColumnOnly) {
   }
 }
 
-TEST(GridLayoutTest, CheckScrollBarLeavesRoomForTheScrollBarOnlyWhenItShows) {
-  const ColumnWidths widths = startColumnWidths();  // columns 0..7 = 9600
-  // 10 rows of 240 twips need 2475; a taller grid shows no scroll bar.
-  EXPECT_EQ(CheckScrollBar(widths, 11475, 2475, 240, 10), 11475 - 9600 - 100);
-  EXPECT_EQ(CheckScrollBar(widths, 11475, 2474, 240, 10), 11475 - 9600 - 355);
+// A grid 781 x 400 pixels at 15 twips a pixel: a 1-pixel frame, a 22-pixel
+// heading, 20-pixel rows and a 15-pixel scroll bar; 18 rows fit.
+GridGeometry gridOf(int rows, int widthPixels = 781) {
+  GridGeometry g;
+  g.widthTwips = widthPixels * 15;
+  g.heightTwips = 400 * 15;
+  g.frameTwips = 15;
+  g.headingHeightTwips = 22 * 15;
+  g.rowHeightTwips = 20 * 15;
+  g.rowCount = rows;
+  g.scrollBarTwips = 15 * 15;
+  return g;
 }
 
-TEST(GridLayoutTest, ResizeSharesColumnsTwoToSeven) {
-  const ColumnWidths widths = resizedColumnWidths(startColumnWidths(), 11475, 4635, 240, 5);
-  EXPECT_EQ(widths[0], 1000);
-  EXPECT_EQ(widths[1], 0);
-  EXPECT_EQ(widths[2], 4708);  // 10470 x 0.44964...
-  EXPECT_EQ(widths[3], 1035);
-  EXPECT_EQ(widths[4], 555);
-  EXPECT_EQ(widths[6], 855);
-  EXPECT_EQ(widths[7], 900);
-  int used = 0;
-  for (int c = 0; c < 8; ++c) used += widths[c];
-  EXPECT_EQ(widths[8], 11475 - used - 100);
+int sum(const ColumnWidths& widths) {
+  int total = 0;
+  for (int w : widths) total += w;
+  return total;
+}
+
+TEST(GridLayoutTest, TheScrollBarShowsOnceTheRowsOutgrowTheGrid) {
+  EXPECT_FALSE(verticalScrollBarShows(gridOf(0)));
+  EXPECT_FALSE(verticalScrollBarShows(gridOf(18)));
+  EXPECT_TRUE(verticalScrollBarShows(gridOf(19)));
+}
+
+// Whatever the rows and texts, the columns fill the grid's inside to the
+// pixel (no horizontal scroll bar, nothing cut at the right) and each shows
+// what it must; the description gives way.
+TEST(GridLayoutTest, ColumnsFillTheInsideAndHoldWhatTheyMustShow) {
+  const int inside = (781 - 2) * 15;
+  const struct Case {
+    const char* what;
+    int rows;
+    ColumnWidths needed;
+    int insideTwips;
+  } cases[] = {
+      {"few rows, short texts", 5, {}, inside},
+      {"rows beyond the height", 25, {}, inside - 15 * 15},
+      {"a wide proxy amount", 25, {0, 0, 0, 0, 0, 0, 0, 1800, 0}, inside - 15 * 15},
+      {"wide amounts and a wide time",
+       25,
+       {900, 0, 1500, 1650, 0, 0, 1200, 1800, 2100},
+       inside - 15 * 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ColumnWidths widths = resizedColumnWidths(gridOf(c.rows), c.needed);
+    EXPECT_EQ(sum(widths), c.insideTwips);
+    EXPECT_EQ(widths[1], 0);
+    for (int col = 0; col < kGridColumnCount; ++col) {
+      EXPECT_GE(widths[col], c.needed[col]) << col;
+      EXPECT_EQ(widths[col] % 15, 0) << col;  // whole pixels
+    }
+  }
+  // Without needs beyond them the shares hold (to the pixel below).
+  const ColumnWidths plain = resizedColumnWidths(gridOf(5), {});
+  EXPECT_EQ(plain[0], 990);
+  EXPECT_EQ(plain[2], 4815);  // (11715 - 1005) x 0.44964... = 4815.6
+  EXPECT_EQ(plain[7], 915);
+  // A wide proxy takes its width from the rest that column 8 holds; once
+  // column 8 is down to what it must show, the description gives way.
+  const ColumnWidths wide = resizedColumnWidths(gridOf(5), {0, 0, 0, 0, 0, 0, 0, 1800, 0});
+  EXPECT_EQ(wide[7], 1800);
+  EXPECT_EQ(wide[8], plain[8] - (1800 - plain[7]));
+  EXPECT_EQ(wide[2], plain[2]);
+  const ColumnWidths wider = resizedColumnWidths(gridOf(5), {0, 0, 0, 0, 0, 0, 0, 1800, 1800});
+  EXPECT_EQ(wider[8], 1800);
+  EXPECT_EQ(wider[2], plain[2] - (1800 - wide[8]));
+}
+
+TEST(GridLayoutTest, AGridTooNarrowForItsTextsKeepsThemWhole) {
+  const ColumnWidths needed{1200, 0, 3000, 1650, 600, 600, 1200, 1800, 2100};
+  const ColumnWidths widths = resizedColumnWidths(gridOf(25, 500), needed);
+  for (int col = 0; col < kGridColumnCount; ++col) EXPECT_GE(widths[col], needed[col]) << col;
+  EXPECT_EQ(widths[2], 3000);
+  EXPECT_EQ(CheckScrollBar(widths, gridOf(25, 500), needed[8]), 2100);
+  EXPECT_GT(sum(widths), (500 - 2 - 15) * 15);  // the grid scrolls sideways
 }
 
 TEST(GridLayoutTest, TwipsAndPixels) {

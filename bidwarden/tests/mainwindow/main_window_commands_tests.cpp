@@ -2,6 +2,7 @@
 #include "MainWindowTestSupport.h"
 #include "bidding/SnipeScheduler.h"
 #include "mainwindow/MainWindowCommands.h"
+#include "time/MarketTime.h"
 
 namespace bw::test {
 namespace {
@@ -146,8 +147,8 @@ TEST_F(MainWindowCommandsTest, OpenPagesUseOneWindowForOneRowAndOwnWindowsForMan
   commands.mnuActionOpenAuction_Click();
   EXPECT_EQ(env.shell.opened.size(), 1);
   ASSERT_EQ(env.shell.started.size(), 3);
-  EXPECT_TRUE(env.shell.started[0][1].endsWith(QStringLiteral("item=1")));
-  EXPECT_TRUE(env.shell.started[2][1].endsWith(QStringLiteral("item=3")));
+  EXPECT_TRUE(env.shell.started[0].last().endsWith(QStringLiteral("item=1")));
+  EXPECT_TRUE(env.shell.started[2].last().endsWith(QStringLiteral("item=3")));
 }
 
 TEST_F(MainWindowCommandsTest, CancelPendingBidClearsRereadsAndRepaints) {
@@ -199,6 +200,23 @@ TEST_F(MainWindowCommandsTest, PlacedSnipeKeepsViewBidStatusAndShowsItsRecord) {
   EXPECT_EQ(env.messageBox.shown[0].text,
             snipeRecordText(record) + QStringLiteral(".\n\nBid status now: PLACED."));
   EXPECT_TRUE(env.messageBox.shown[0].text.contains(QStringLiteral("make-bid left 12 ms")));
+}
+
+TEST_F(MainWindowCommandsTest, BidStatusShowsTheLocalTimeWithTheClockCorrection) {
+  const DateTime when = DateTime::fromParts(2030, 12, 31, 9, 59, 50);
+  add(QStringLiteral("1"), [&](Auction& a) {
+    a.setMyBidStatus(QStringLiteral("PENDING"));
+    a.setMyBidWhenToPlace(when);
+    a.setEndTime(when.addSeconds(10).toText());
+  });
+  cycle.PopulateGrid();
+  env.clock.setCorrectionMs(7000);  // the computer's clock is 7 s slow
+  commandView.row = commandView.rowSel = 0;
+  commands.mnuActionBidStatus_Click();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(
+      env.messageBox.shown[0].text,
+      bidStatusMessage(*list->Item(QStringLiteral("1")), TimeDifferential(), nullptr, 7000).text);
 }
 
 TEST_F(MainWindowCommandsTest, BidRefusalShowsNoDialogAndTheTimerComesBack) {

@@ -190,7 +190,7 @@ TEST_F(ClockSync, AQuickExactAnswerMovesTheClockByNothing) {
   SynchronizeTimeToEbay();
   EXPECT_EQ(http.urls, QStringList{"http://cgi3.ebay.com/aw-cgi/eBayISAPI.dll?TimeShow"});
   EXPECT_EQ(log(), (QStringList{"  Response from eBay took less than one second. Requests: 1",
-                                "  PC Clock was adjusted forward 0 seconds."}));
+                                "  Program clock was corrected forward 0 seconds."}));
   EXPECT_EQ(env.clock.correctionMs(), 0);
   EXPECT_EQ(state().gdatLastSynch, DateTime::fromParts(2003, 12, 9, 18, 16, 5));
   EXPECT_EQ(env.beep.count, 0);
@@ -199,7 +199,7 @@ TEST_F(ClockSync, AQuickExactAnswerMovesTheClockByNothing) {
 TEST_F(ClockSync, AFastClockIsSetBack) {
   http.answer(timePage("Tuesday, December 09, 2003 10:15:58 PST"));
   SynchronizeTimeToEbay();
-  EXPECT_EQ(log().back(), QStringLiteral("  PC Clock was adjusted back 7 seconds."));
+  EXPECT_EQ(log().back(), QStringLiteral("  Program clock was corrected back 7 seconds."));
   EXPECT_EQ(env.clock.correctionMs(), -7000);
   EXPECT_EQ(MarketplaceNow(), DateTime::fromParts(2003, 12, 9, 10, 15, 58));
 }
@@ -304,7 +304,7 @@ TEST_F(ClockSync, TheDifferentialTurnsMarketplaceTimeIntoLocalTime) {
   env.clock.setZone(QTimeZone("Europe/Berlin"));  // 19:16:05 local, differential -9
   http.answer(timePage("December 09, 2003 10:16:15 PST"));
   SynchronizeTimeToEbay();
-  EXPECT_EQ(log().back(), QStringLiteral("  PC Clock was adjusted forward 10 seconds."));
+  EXPECT_EQ(log().back(), QStringLiteral("  Program clock was corrected forward 10 seconds."));
   EXPECT_EQ(DateTime::localNow(), DateTime::fromParts(2003, 12, 9, 19, 16, 15));
 }
 

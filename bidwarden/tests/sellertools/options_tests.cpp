@@ -69,13 +69,15 @@ TEST_F(Options, UseDefaultsFollowsTheSwatches) {
   EXPECT_TRUE(o.useDefaultColours);
 }
 
-TEST_F(Options, OkNeedsPasswordsEqualInCase) {
+TEST_F(Options, OkNeedsPasswordsEqualInCaseAndSaysSoWhenOff) {
   OptionsLogic o = opened();
-  o.password = "Secret";
-  o.passwordVerify = "secret";
+  o.editPassword("Secret");
+  o.editPasswordVerify("secret");
   EXPECT_FALSE(o.okEnabled());
-  o.passwordVerify = "Secret";
+  EXPECT_FALSE(o.okHint().isEmpty());
+  o.editPasswordVerify("Secret");
   EXPECT_TRUE(o.okEnabled());
+  EXPECT_TRUE(o.okHint().isEmpty());
 }
 
 TEST_F(Options, FieldsRefilledOnLeaving) {
@@ -286,6 +288,60 @@ TEST_F(Options, WithoutAKeyringThePasswordIsStoredScrambled) {
     ASSERT_TRUE(o.ok());
     EXPECT_EQ(stored("Identities", "EbayPW"), Scramble("pass word"));
     EXPECT_EQ(str(readRememberedPassword()), "pass word");
+  }
+}
+
+// The keyring was there and refused the password (its prompt cancelled, or
+// locked): the user hears of the scrambled copy once, not at every OK.
+TEST_F(Options, AKeyringThatRefusesThePasswordIsToldOnce) {
+  env.secrets.running = true;
+  env.secrets.refuseWrites = true;
+  state().ProgramSettings.RememberEbay = true;
+  for (int round = 0; round < 2; ++round) {
+    OptionsLogic o = opened();
+    o.password = o.passwordVerify = "pass word";
+    ASSERT_TRUE(o.ok());
+  }
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(str(env.messageBox.shown[0].title), "Password Stored Scrambled");
+  EXPECT_EQ(str(env.messageBox.shown[0].text),
+            "The keyring did not take the password (it may be locked, or its question was "
+            "cancelled), so the password is stored only scrambled in the settings file, which "
+            "anyone who can read that file can undo.");
+  EXPECT_EQ(stored("Identities", "EbayPW"), Scramble("pass word"));
+
+  // Nothing to tell when no keyring runs (the Identification tab says so)
+  // or when the keyring takes it.
+  for (const bool running : {false, true}) {
+    TestEnvironment other;
+    other.secrets.running = running;
+    state().ProgramSettings.RememberEbay = true;
+    OptionsLogic o({.host = &host, .messageBox = &other.messageBox, .sound = &other.sound});
+    o.load();
+    o.password = o.passwordVerify = "pass word";
+    ASSERT_TRUE(o.ok());
+    EXPECT_TRUE(other.messageBox.shown.empty()) << running;
+  }
+}
+
+// The auctions file keeps 50 characters of a password: a longer one would
+// be cut and the wrong one posted, so OK refuses it where it is typed.
+TEST_F(Options, APasswordOverFiftyCharactersIsRefused) {
+  state().ProgramSettings.RememberEbay = true;
+  for (const int length : {51, 50}) {
+    SCOPED_TRACE(length);
+    env.messageBox.shown.clear();
+    OptionsLogic o = opened();
+    o.password = o.passwordVerify = QString(length, u'p');
+    EXPECT_EQ(o.ok(), length <= 50);
+    if (length > 50) {
+      ASSERT_EQ(env.messageBox.shown.size(), 1u);
+      EXPECT_EQ(str(env.messageBox.shown[0].title), "Password Too Long");
+      EXPECT_NE(str(readRememberedPassword()), str(o.password)) << "not stored";
+    } else {
+      EXPECT_TRUE(env.messageBox.shown.empty());
+      EXPECT_EQ(str(readRememberedPassword()), str(o.password));
+    }
   }
 }
 

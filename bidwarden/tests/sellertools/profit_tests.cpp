@@ -243,6 +243,7 @@ TEST(ProfitCalculator, StoresTheProfitOrShowsTheFailureAndKeepsTheOldOne) {
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(env.messageBox.shown[0].text.toStdString(), "Auction.CalcEbayProfitOverflow");
   EXPECT_EQ(env.messageBox.shown[0].icon, IMessageBox::Icon::Critical);
+  EXPECT_EQ(env.messageBox.shown[0].title.toStdString(), "Bid Warden");
 }
 
 }  // namespace

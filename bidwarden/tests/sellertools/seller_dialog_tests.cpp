@@ -14,6 +14,7 @@
 #include "gui/frmEbaySaleOptions.h"
 #include "gui/frmMassAddEbay.h"
 #include "gui/frmNotes.h"
+#include "gui/SmallWindows.h"
 #include "gui/frmOptions.h"
 #include "support/SimulatedMarketplace.h"
 
@@ -32,6 +33,38 @@ class SellerDialogs : public ::testing::Test {
   FakeAuctionOperations offline;
   Auctions list{AuctionsDependencies{&offline, nullptr, nullptr}};
 };
+
+// A fixed dialog has a title and a close box, no minimise or maximise box,
+// and keeps its size; a password box shows a "*" for each character.
+TEST_F(SellerDialogs, FixedDialogsKeepTheirSizeWithoutMinimiseOrMaximiseAndMaskWithStars) {
+  frmOptions options({.host = nullptr, .messageBox = &env.messageBox, .sound = &env.sound});
+  frmAddURL addUrl(nullptr, &env.messageBox);
+  frmNotes notes(list, nullptr);
+  frmMassAddEbay massAdd({.http = &env.http,
+                          .messageBox = &env.messageBox,
+                          .auctions = &list,
+                          .host = nullptr,
+                          .view = nullptr,
+                          .sleep = {}});
+  frmEbaySaleOptions sale(&list, &offline, &env.messageBox, nullptr);
+  gui::frmAbout about({});
+  gui::frmAlert alert({}, {});
+  for (QDialog* dialog : std::initializer_list<QDialog*>{&options, &addUrl, &notes, &massAdd, &sale,
+                                                         &about, &alert}) {
+    SCOPED_TRACE(str(dialog->metaObject()->className()));
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    dialog->show();
+    EXPECT_EQ(dialog->minimumSize(), dialog->maximumSize());
+    dialog->hide();
+  }
+  for (QLineEdit* password : {options.txtEbayPW, options.txtEbayPWVerify, massAdd.txtPassword}) {
+    password->setText(QStringLiteral("pw"));
+    EXPECT_EQ(str(password->displayText()), "**");
+  }
+}
 
 TEST_F(SellerDialogs, NotesStopTypingAt250AndStampTheDateAtTheCaret) {
   frmNotes dialog(list, nullptr);
@@ -91,6 +124,18 @@ TEST_F(SellerDialogs, OptionsFromTheBidDialogAndThePasswordRule) {
   dialog.txtMinutes->setText("5");
   QTest::keyClicks(dialog.txtMinutes, "1.5");
   EXPECT_EQ(str(dialog.txtMinutes->text()), "515");
+
+  // Longer than a bid keeps: typed whole, refused on OK, the dialog stays.
+  const QString tooLong(51, u'p');
+  dialog.txtEbayPW->clear();
+  dialog.txtEbayPWVerify->clear();
+  QTest::keyClicks(dialog.txtEbayPW, tooLong);
+  QTest::keyClicks(dialog.txtEbayPWVerify, tooLong);
+  EXPECT_EQ(dialog.txtEbayPW->text(), tooLong);
+  QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+  ASSERT_FALSE(env.messageBox.shown.empty());
+  EXPECT_EQ(str(env.messageBox.shown.back().title), "Password Too Long");
+  EXPECT_TRUE(dialog.isVisible());
 }
 
 const char* const kScenario = R"({

@@ -127,6 +127,45 @@ TEST(UpdateCheck, AnIniFileThatMovesIsFetchedAgainFromItsNewAddress) {
   EXPECT_EQ(server.iniFetches(), 3);
 }
 
+// The update server names addresses, but only https ones (or ones on the
+// user's own local server) are taken, and never an option for a program:
+// what it cannot name is left out of the local ini file and the settings.
+TEST(UpdateCheck, TheUpdateServerCannotSteerTheProgram) {
+  UpdateServer server(scenario("2.5.12", "2.0.0", R"(, "ini": { "URLs": {
+      "IniFile": "http://evil.example/BidWarden.ini",
+      "HelpURL": "-new-window=file:///home",
+      "UpgradeInstructions": "file:///etc/passwd",
+      "Wave": "http://evil.example/",
+      "eBayUSSite": "http://evil.example/item?",
+      "eBayUKSite": "https://cgi.ebay.co.uk/ws/eBayISAPI.dll?ViewItem&item=",
+      "eBayDESite": "https://-x.example/" } })"));
+  server.env.settings.setValue("URLs", "HelpURL", "https://help.example/");
+  state().gstrHelpURL = "https://help.example/";
+  server.check.GetNewIniFile();
+  EXPECT_EQ(server.iniFetches(), 1) << "the ini file did not move";
+  EXPECT_EQ(str(server.env.settings.value("URLs", "IniFile", "<none>")), "<none>");
+  EXPECT_EQ(str(server.env.settings.value("URLs", "HelpURL", "")), "https://help.example/");
+  const QString ini = server.env.dataFolder() + "BidWarden.ini";
+  for (const char* key :
+       {"IniFile", "HelpURL", "UpgradeInstructions", "Wave", "eBayUSSite", "eBayDESite"}) {
+    EXPECT_EQ(str(readProfileString(ini, "URLs", key, "<none>", 127)), "<none>") << key;
+    EXPECT_TRUE(server.env.logMessages().contains(
+        QStringLiteral("Refused an address from the update server: URLs/") + key))
+        << key;
+  }
+  EXPECT_EQ(str(readProfileString(ini, "URLs", "eBayUKSite", "", 127)),
+            "https://cgi.ebay.co.uk/ws/eBayISAPI.dll?ViewItem&item=");
+  // The user's own update server (here the simulator) may name itself.
+  EXPECT_EQ(str(readProfileString(ini, "Application", "CurrentVersion", "", 127)), "2.5.12");
+  EXPECT_EQ(str(state().gstrHelpURL), "https://help.example/");
+
+  // An address it stored before these checks is not followed either.
+  server.env.settings.setValue("URLs", "IniFile", "http://evil.example/BidWarden.ini");
+  server.check.GetNewIniFile();
+  EXPECT_FALSE(server.env.http.requests().back().url.contains("evil"));
+  EXPECT_EQ(server.iniFetches(), 2);
+}
+
 TEST(UpdateCheck, AnUnreachableServerKeepsTheLocalIniFile) {
   UpdateServer server(scenario("2.5.12", "2.0.0"));
   server.check.GetNewIniFile();

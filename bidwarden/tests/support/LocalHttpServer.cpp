@@ -1,16 +1,42 @@
 #include "support/LocalHttpServer.h"
 #include <httplib.h>
+#include <QProcess>
 #include <stdexcept>
 #include <chrono>
 #include <thread>
 
 namespace bw::test {
 
+SelfSignedCertificate::SelfSignedCertificate() {
+  if (!dir_.isValid()) return;
+  QProcess openssl;
+  openssl.start(
+      QStringLiteral("openssl"),
+      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
+       "-days", "2", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout",
+       QString::fromStdString(keyFile()), "-out", QString::fromStdString(certificateFile())});
+  valid_ = openssl.waitForFinished(30000) && openssl.exitStatus() == QProcess::NormalExit &&
+           openssl.exitCode() == 0;
+}
+
+std::string SelfSignedCertificate::certificateFile() const {
+  return dir_.filePath(QStringLiteral("cert.pem")).toStdString();
+}
+
+std::string SelfSignedCertificate::keyFile() const {
+  return dir_.filePath(QStringLiteral("key.pem")).toStdString();
+}
+
 struct LocalHttpServer::Runner {
   std::thread thread;
 };
 
 LocalHttpServer::LocalHttpServer() : server_(std::make_unique<httplib::Server>()) {}
+
+LocalHttpServer::LocalHttpServer(const SelfSignedCertificate& certificate)
+    : server_(std::make_unique<httplib::SSLServer>(certificate.certificateFile().c_str(),
+                                                   certificate.keyFile().c_str())),
+      tls_(true) {}
 
 LocalHttpServer::~LocalHttpServer() {
   if (runner_) {
@@ -27,6 +53,8 @@ void LocalHttpServer::start() {
   while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-std::string LocalHttpServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string LocalHttpServer::base() const {
+  return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_);
+}
 
 }  // namespace bw::test

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -112,10 +113,12 @@ class RecordingMessageBox final : public IMessageBox {
   };
   Answer show(const QString& text, Buttons buttons, Icon icon, const QString& title) override {
     shown.push_back({text, buttons, icon, title});
+    if (onShow) onShow();
     return answer;
   }
   std::vector<Shown> shown;
   Answer answer = Answer::Ok;
+  std::function<void()> onShow;  // while the message is up
 };
 
 // A keyring in memory; not available (no secret service) until told.

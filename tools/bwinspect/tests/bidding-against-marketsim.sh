@@ -39,19 +39,19 @@ fail() { echo "FAILED: $*"; echo "--- output"; cat "$scratch/out" "$scratch/err"
 "$bwinspect" --file "$file" add 7001 7002 7003 >"$scratch/out" || fail "add"
 
 # An immediate bid that another bidder's proxy tops at once.
-"$bwinspect" --file "$file" bid 7002 20 --user sniper --password secret >"$scratch/out" 2>"$scratch/err" ||
+"$bwinspect" --file "$file" bid 7002 20 --user sniper --password-stdin <<<secret >"$scratch/out" 2>"$scratch/err" ||
   fail "bid 7002"
 grep -qx 'Result=2' "$scratch/out" || fail "result of the bid on 7002"
 grep -qx 'MyBidStatus=OUTBID' "$scratch/out" || fail "status after the bid on 7002"
 grep -q 'immediately outbid' "$scratch/err" || fail "the dialog's message goes to standard error"
 
 # The dialog's rules refuse a bid below the minimum; nothing is sent.
-"$bwinspect" --file "$file" bid 7003 5 --user sniper --password secret >"$scratch/out" 2>"$scratch/err" &&
+"$bwinspect" --file "$file" bid 7003 5 --user sniper --password-stdin <<<secret >"$scratch/out" 2>"$scratch/err" &&
   fail "a bid below the minimum must fail"
 grep -q 'below the minimum bid' "$scratch/err" || fail "reason of the refusal"
 
 # A snipe five seconds before the end, placed by watch at its second.
-"$bwinspect" --file "$file" snipe 7001 25 --delay 5 --user sniper --password secret >"$scratch/out" 2>"$scratch/err" ||
+"$bwinspect" --file "$file" snipe 7001 25 --delay 5 --user sniper --password-stdin <<<secret >"$scratch/out" 2>"$scratch/err" ||
   fail "snipe 7001"
 grep -qx 'MyBidStatus=PENDING' "$scratch/out" || fail "7001 pending"
 due="$(sed -n 's/^MyBidWhenToPlace=//p' "$scratch/out")"
@@ -80,7 +80,7 @@ assert 0 <= late <= 1.5, late
 PY
 
 # SIGTERM ends a watch whose snipe is far off; the bid stays pending.
-"$bwinspect" --file "$file" snipe 7003 30 --delay 500 --user sniper --password secret >"$scratch/out" 2>"$scratch/err" ||
+"$bwinspect" --file "$file" snipe 7003 30 --delay 500 --user sniper --password-stdin <<<secret >"$scratch/out" 2>"$scratch/err" ||
   fail "snipe 7003"
 "$bwinspect" --file "$file" watch >"$scratch/out" 2>"$scratch/err" &
 watch_pid=$!

@@ -163,5 +163,31 @@ TEST(AuctionFields, ThePasswordNeverShows) {
   EXPECT_EQ(lines.size(), 52);
 }
 
+// Texts from pages reach a terminal: no control character passes as it is,
+// so a title can neither send escape sequences nor forge another field.
+TEST(AuctionFields, ControlCharactersOfTextsAreShownAsCodes) {
+  const struct {
+    QString held;
+    QString shown;
+  } cases[] = {
+      {QStringLiteral("Plain lamp, 19th c. \u00e9\u20ac"),
+       QStringLiteral("Plain lamp, 19th c. \u00e9\u20ac")},
+      {QStringLiteral("\x1b[2J\x1b]0;title\x07"), QStringLiteral("\\x1B[2J\\x1B]0;title\\x07")},
+      {QStringLiteral("a") + QChar(0) + QStringLiteral("b\tc\x7f"),
+       QStringLiteral("a\\x00b\\x09c\\x7F")},
+      {QStringLiteral("lamp\r\nMyBidStatus=PLACED"),
+       QStringLiteral("lamp\\x0D\\x0AMyBidStatus=PLACED")},
+      {QStringLiteral("\u009b31m\u0085"), QStringLiteral("\\x9B31m\\x85")},
+  };
+  for (const auto& c : cases) {
+    bw::Auction auction;
+    auction.setDescription(c.held);
+    auction.setSeller(c.held);
+    const QStringList lines = auctionFieldLines(auction);
+    EXPECT_TRUE(lines.contains(QStringLiteral("Description=") + c.shown)) << c.shown.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Seller=") + c.shown)) << c.shown.toStdString();
+  }
+}
+
 }  // namespace
 }  // namespace bwinspect

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -353,6 +355,7 @@ HttpAnswer Market::handle(const HttpRequest& request) {
   advanceLocked(nowLocked());
   const std::string base = baseAddressOf(request);
   const std::string path = lower(request.path);
+  if (isApiPath(path)) return api(request);
   const FormValues form = formOf(request);
   if (isIsapiPath(path)) {
     HttpAnswer answer = isapi(request, commandOf(request.query, form), form);
@@ -443,7 +446,12 @@ HttpAnswer Market::isapi(const HttpRequest& request, const std::string& command,
     if (!valid) return html(invalidItemPage(ctx, item), "invalid");
     return html(bidHistoryPage(ctx, *a), "bid-history");
   }
-  if (c == "timeshow") return html(timePage(ctx), "time");
+  if (c == "timeshow") {
+    const PageContext shifted{ctx.base, ctx.nowMs + scenario_.timeShiftMs, ctx.scenario};
+    HttpAnswer answer = html(timePage(shifted), "time");
+    answer.delayMs = scenario_.timeDelayMs;
+    return answer;
+  }
   if (c == "makebid") return makeBid(request, form, motorsPath);
   if (c == "acceptbid") return acceptBid(request, form, motorsPath);
 
@@ -751,6 +759,54 @@ std::string Market::addRivalBid(const std::string& json) {
 void Market::setClockOffsetMs(std::int64_t offsetMs) {
   std::lock_guard lock(mutex_);
   scenario_.clockOffsetMs = offsetMs;
+}
+
+void Market::setTimePage(const std::string& json) {
+  const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(json)).object();
+  for (const QString& key : o.keys())
+    if (key != "shift" && key != "delayMs")
+      throw std::invalid_argument("timepage: unknown key \"" + key.toStdString() + "\"");
+  const QJsonValue shift = o.value("shift"), delay = o.value("delayMs");
+  if ((!shift.isUndefined() && !shift.isDouble()) || (!delay.isUndefined() && !delay.isDouble()) ||
+      delay.toDouble() < 0)
+    throw std::invalid_argument("timepage: \"shift\" (seconds) and \"delayMs\" are numbers");
+  std::lock_guard lock(mutex_);
+  if (shift.isDouble()) scenario_.timeShiftMs = std::llround(shift.toDouble() * 1000.0);
+  if (delay.isDouble()) scenario_.timeDelayMs = static_cast<int>(delay.toDouble());
+}
+
+void Market::addFault(const std::string& json) {
+  Fault fault = parseFault(json);
+  std::lock_guard lock(mutex_);
+  scenario_.faults.push_back(std::move(fault));
+}
+
+void Market::holdAnswer(int maxMs) {
+  std::unique_lock lock(mutex_);
+  const std::uint64_t heldAt = releases_;
+  ++held_;
+  const auto done = [&] { return stopping_ || releases_ != heldAt; };
+  if (maxMs > 0) released_.wait_for(lock, std::chrono::milliseconds(maxMs), done);
+  else released_.wait(lock, done);
+  --held_;
+}
+
+int Market::releaseHeld() {
+  std::lock_guard lock(mutex_);
+  ++releases_;
+  released_.notify_all();
+  return held_;
+}
+
+void Market::stopServing() {
+  std::lock_guard lock(mutex_);
+  stopping_ = true;
+  released_.notify_all();
+}
+
+bool Market::stopping() const {
+  std::lock_guard lock(mutex_);
+  return stopping_;
 }
 
 }  // namespace marketsim

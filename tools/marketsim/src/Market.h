@@ -4,8 +4,12 @@
 #include "marketsim/Clock.h"
 #include "marketsim/Simulator.h"
 
+#include <QJsonObject>
+
+#include <condition_variable>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <optional>
@@ -67,6 +71,9 @@ struct HttpRequest {
   std::string body;
   std::string host;  // Host header
   std::string cookie;
+  std::vector<std::pair<std::string, std::string>> headers;
+  // The first header of that name, compared without case; "" when none.
+  std::string header(const std::string& name) const;
 };
 
 struct HttpAnswer {
@@ -77,6 +84,7 @@ struct HttpAnswer {
   std::string command;
   std::string item;
   std::string outcome;
+  int delayMs = 0;  // answered this much later (a slow time page)
 };
 
 struct Admission {
@@ -91,6 +99,8 @@ class Market {
   Market(Scenario scenario, const MachineClock& clock);
 
   std::int64_t marketNowMs() const;
+  // Whether answers carry the marketplace clock's Date header.
+  bool sendsDateHeader() const;
   std::int64_t startMs() const { return startMs_; }
 
   // Logs the arrival and picks the fault and latency that apply.
@@ -107,6 +117,18 @@ class Market {
   std::string addAuction(const std::string& json);
   std::string addRivalBid(const std::string& json);
   void setClockOffsetMs(std::int64_t offsetMs);
+  // {"shift": seconds, "delayMs": ms}: the time page's shift and delay.
+  void setTimePage(const std::string& json);
+  void addFault(const std::string& json);
+
+  // Held answers ("hold" faults): each waits until released, until its
+  // `maxMs` (when above 0) has passed or until the simulator stops.
+  void holdAnswer(int maxMs);
+  // Releases every answer held now; how many.
+  int releaseHeld();
+  // The simulator stops: held answers go and endless ones end.
+  void stopServing();
+  bool stopping() const;
 
   // For tests of the rules.
   BidResult placeBid(const std::string& item, const std::string& bidder, Cents max, int quantity);
@@ -136,6 +158,19 @@ class Market {
   HttpAnswer signIn(const std::string& base, const FormValues& form);
   HttpAnswer updateServer(const std::string& base, const std::string& path);
 
+  // The published APIs (ApiRoutes.cpp), called with the lock held.
+  struct ApiState;
+  static bool isApiPath(const std::string& lowerPath);
+  HttpAnswer api(const HttpRequest& request);
+  ApiState& apiState();
+  QJsonObject itemJson(const AuctionState& auction, const std::string& base) const;
+  HttpAnswer search(const HttpRequest& request, const std::string& base);
+  HttpAnswer placeProxyBid(const HttpRequest& request, AuctionState& auction,
+                           const std::string& user);
+  HttpAnswer bidding(const AuctionState& auction, const std::string& user);
+  HttpAnswer trading(const HttpRequest& request, const std::string& call, const std::string& fault);
+  std::shared_ptr<ApiState> apiState_;
+
   mutable std::mutex mutex_;
   Scenario scenario_;
   const MachineClock& clock_;
@@ -147,6 +182,11 @@ class Market {
   std::int64_t nextSeq_ = 1;
   std::mt19937 jitter_{20261212};
   std::int64_t nextKey_ = 1;
+
+  std::condition_variable released_;
+  std::uint64_t releases_ = 0;  // counts calls of releaseHeld
+  int held_ = 0;
+  bool stopping_ = false;
 };
 
 }  // namespace marketsim

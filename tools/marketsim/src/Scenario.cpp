@@ -197,6 +197,24 @@ int choice(const QJsonObject& o, const char* key, const std::string& where, int 
   return value;
 }
 
+Fault faultFrom(const QJsonObject& f) {
+  checkKeys(f, {"match", "method", "kind", "delayMs", "count", "location", "status"}, "fault");
+  Fault fault;
+  fault.match = text(f, "match", "fault");
+  fault.method = text(f, "method", "fault");
+  fault.kind = oneOf(f, "kind", "fault", "",
+                     {"empty", "drop", "half", "slow", "firewall", "hold", "redirect", "endless"});
+  fault.delayMs = static_cast<int>(number(f, "delayMs", "fault", fault.kind == "slow" ? 5000 : 0));
+  fault.count = static_cast<int>(number(f, "count", "fault", -1));
+  fault.location = text(f, "location", "fault");
+  fault.status = static_cast<int>(number(f, "status", "fault", 307));
+  if (fault.kind == "redirect" && fault.location.empty())
+    fail("fault", "a redirect needs a \"location\"");
+  if (fault.status < 300 || fault.status > 399) fail("fault", "\"status\" must be 300 to 399");
+  if (fault.delayMs < 0) fail("fault", "\"delayMs\" must be 0 or more");
+  return fault;
+}
+
 }  // namespace
 
 std::vector<Increment> standardIncrements() {
@@ -223,14 +241,17 @@ Scenario parseScenario(const std::string& json) {
   const QJsonObject o = objectOf(json, where);
   checkKeys(o,
             {"clockOffset", "timePage", "bidPages", "increments", "auctions", "accounts", "latency",
-             "faults", "update", "comment"},
+             "faults", "update", "comment", "api"},
             where);
   Scenario s;
   s.clockOffsetMs = msFromSeconds(number(o, "clockOffset", where, 0));
   const QJsonObject timePage = o.value("timePage").toObject();
-  checkKeys(timePage, {"marker", "dateForm"}, "timePage");
+  checkKeys(timePage, {"marker", "dateForm", "shift", "delayMs"}, "timePage");
   s.timeMarker = choice(timePage, "marker", "timePage", 1, 2);
   s.timeDateForm = oneOf(timePage, "dateForm", "timePage", "short", {"short", "long"});
+  s.timeShiftMs = msFromSeconds(number(timePage, "shift", "timePage", 0));
+  s.timeDelayMs = static_cast<int>(number(timePage, "delayMs", "timePage", 0));
+  if (s.timeDelayMs < 0) fail("timePage", "\"delayMs\" must be 0 or more");
   const QJsonObject bidPages = o.value("bidPages").toObject();
   checkKeys(bidPages, {"keyForm", "confirmWording", "highBidderWording", "reserveWording"},
             "bidPages");
@@ -272,18 +293,9 @@ Scenario parseScenario(const std::string& json) {
       throw std::invalid_argument("latency: ms and jitter must be 0 or more, jitter at most ms");
     s.latency.push_back({text(l, "match", "latency"), ms, jitter});
   }
-  for (const QJsonValue& value : o.value("faults").toArray()) {
-    const QJsonObject f = value.toObject();
-    checkKeys(f, {"match", "method", "kind", "delayMs", "count"}, "fault");
-    Fault fault;
-    fault.match = text(f, "match", "fault");
-    fault.method = text(f, "method", "fault");
-    fault.kind = oneOf(f, "kind", "fault", "", {"empty", "drop", "half", "slow", "firewall"});
-    fault.delayMs =
-        static_cast<int>(number(f, "delayMs", "fault", fault.kind == "slow" ? 5000 : 0));
-    fault.count = static_cast<int>(number(f, "count", "fault", -1));
-    s.faults.push_back(fault);
-  }
+  for (const QJsonValue& value : o.value("faults").toArray())
+    s.faults.push_back(faultFrom(value.toObject()));
+  s.api = parseApiScenario(o.value("api"));
   const QJsonObject update = o.value("update").toObject();
   checkKeys(update, {"currentVersion", "earliestCompatible", "upgradeInstructions", "ini"},
             "update");
@@ -302,6 +314,8 @@ Scenario parseScenario(const std::string& json) {
   }
   return s;
 }
+
+Fault parseFault(const std::string& json) { return faultFrom(objectOf(json, "fault")); }
 
 AuctionSpec parseAuction(const std::string& json) {
   return auctionFrom(objectOf(json, "auction"), "auction");

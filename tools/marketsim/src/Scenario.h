@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApiScenario.h"
 #include "Text.h"
 
 #include <cstdint>
@@ -72,9 +73,12 @@ struct Account {
 struct Fault {
   std::string match;   // substring of path+query or body
   std::string method;  // empty: any
-  std::string kind;    // "empty", "drop", "half", "slow", "firewall"
-  int delayMs = 0;
-  int count = -1;  // how many requests it hits; -1: all
+  // "empty", "drop", "half", "slow", "firewall", "hold", "redirect", "endless"
+  std::string kind;
+  int delayMs = 0;       // "slow"; "hold": the longest hold, 0 until released
+  int count = -1;        // how many requests it hits; -1: all
+  std::string location;  // "redirect": where to
+  int status = 307;      // "redirect": its status
 };
 
 // A request matching `match` waits ms ± jitterMs (uniform), half on its
@@ -89,6 +93,8 @@ struct Scenario {
   std::int64_t clockOffsetMs = 0;
   int timeMarker = 1;                  // 1 "At the tone...", 2 "The official eBay Time is now:"
   std::string timeDateForm = "short";  // "short" (Dec-11-26 05:30:00) or "long"
+  std::int64_t timeShiftMs = 0;        // the time page shows the clock shifted by this
+  int timeDelayMs = 0;                 // the time page is answered this late
   int keyForm = 1;                     // 1: name=key value="..", 2: name="key" value=".."
   int confirmWording = 1;
   int highBidderWording = 1;  // 1 "You are the current high bidder", 2 "Your bid is confirmed!"
@@ -102,6 +108,7 @@ struct Scenario {
   std::string earliestCompatible = "1.0.0";
   std::string upgradeInstructions;
   std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> extraIni;
+  ApiScenario api;  // the published APIs
 };
 
 std::vector<Increment> standardIncrements();
@@ -110,6 +117,7 @@ std::vector<Increment> standardIncrements();
 Scenario parseScenario(const std::string& json);
 AuctionSpec parseAuction(const std::string& json);
 RivalBid parseRivalBid(const std::string& json, std::string& item);
+Fault parseFault(const std::string& json);
 
 std::string kindName(Kind kind);
 

@@ -1,6 +1,7 @@
 #include "marketsim/Simulator.h"
 
 #include "Market.h"
+#include "ApiRoutes.h"
 #include "Pages.h"
 
 #include <httplib.h>
@@ -56,6 +57,16 @@ void control(Market& market, const httplib::Request& req, httplib::Response& res
     if (req.method == "POST" && path == "/__sim/bids")
       return answerJson(
           res, 200, jsonText({{"result", QString::fromStdString(market.addRivalBid(req.body))}}));
+    if (req.method == "POST" && path == "/__sim/release")
+      return answerJson(res, 200, jsonText({{"released", market.releaseHeld()}}));
+    if (req.method == "POST" && path == "/__sim/faults") {
+      market.addFault(req.body);
+      return answerJson(res, 201, "{}");
+    }
+    if (req.method == "POST" && path == "/__sim/timepage") {
+      market.setTimePage(req.body);
+      return answerJson(res, 200, "{}");
+    }
     if (req.method == "POST" && path == "/__sim/clock") {
       const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(req.body)).object();
       if (!o.value("offset").isDouble())
@@ -81,6 +92,11 @@ void serve(Market& market, const httplib::Request& req, httplib::Response& res) 
   request.host = req.get_header_value("Host");
   if (request.host.empty()) request.host = "127.0.0.1:" + std::to_string(req.local_port);
   request.cookie = req.get_header_value("Cookie");
+  for (const auto& [name, value] : req.headers) request.headers.emplace_back(name, value);
+  // Every answer says when the marketplace's clock made it.
+  const auto stampDate = [&market, &res] {
+    if (market.sendsDateHeader()) res.set_header("Date", httpDate(market.marketNowMs()));
+  };
 
   const Admission admission = market.admit(request);
   const std::string kind = admission.fault ? admission.fault->kind : "";
@@ -96,7 +112,19 @@ void serve(Market& market, const httplib::Request& req, httplib::Response& res) 
     if (delay > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delay));
   };
 
+  if (kind == "redirect") {
+    // Sent elsewhere before anything is done.
+    waitOutbound();
+    market.finish(admission.seq,
+                  HttpAnswer{admission.fault->status, "", "", {}, "", "", "redirect"}, kind);
+    res.status = admission.fault->status;
+    res.set_header("Location", admission.fault->location);
+    res.set_content("<html><body>Moved to " + admission.fault->location + "</body></html>",
+                    "text/html; charset=windows-1252");
+    return;
+  }
   if (kind == "empty" || kind == "firewall") waitOutbound();
+  if (kind == "empty" || kind == "firewall") stampDate();
   if (kind == "empty") {
     market.finish(admission.seq, HttpAnswer{200, "", "", {}, "", "", "empty"}, kind);
     res.status = 200;
@@ -110,8 +138,29 @@ void serve(Market& market, const httplib::Request& req, httplib::Response& res) 
     return;
   }
   const HttpAnswer answer = market.handle(request);
+  stampDate();
   market.finish(admission.seq, answer, kind);
   waitOutbound();
+  if (answer.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+  // Acted on at its arrival; only the answer waits.
+  if (kind == "hold") market.holdAnswer(admission.fault->delayMs);
+  if (kind == "endless") {
+    // The answer, then filler for as long as the client reads.
+    res.status = 200;
+    res.set_chunked_content_provider(
+        answer.contentType,
+        [&market, body = answer.body](std::size_t offset, httplib::DataSink& sink) {
+          static const std::string filler = [] {
+            std::string lines;
+            while (lines.size() < 65536) lines += "<!-- and more of the same page -->\r\n";
+            return lines;
+          }();
+          if (market.stopping() || !sink.is_writable()) return false;
+          const std::string& chunk = offset == 0 ? body : filler;
+          return sink.write(chunk.data(), chunk.size());
+        });
+    return;
+  }
   if (kind == "drop") {
     // The marketplace acted on the request; only its answer is lost.
     res.status = 200;
@@ -192,6 +241,7 @@ bool Simulator::start(int port) {
 
 void Simulator::stop() {
   if (!server_) return;
+  market_->stopServing();
   server_->http.stop();
   if (server_->thread.joinable()) server_->thread.join();
   server_.reset();

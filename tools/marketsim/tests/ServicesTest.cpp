@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 using testing_support::Sim;
 
@@ -243,6 +245,149 @@ TEST(Lifecycle, StopRightAfterStartReturns) {
     ASSERT_TRUE(sim->start(0));
     sim->stop();
   }
+}
+
+}  // namespace
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The answers a hostile or broken marketplace gives: held, sent elsewhere,
+// without end, and a time page that is late or wrong.
+const char* const kHostile = R"({
+  "accounts": [{"id": "sniper", "password": "secret"}],
+  "auctions": [{"item": 1, "seller": "shop", "startPrice": 10, "endsIn": 600}],
+  "faults": [{"match": "AcceptBid", "kind": "hold"},
+             {"match": "/", "method": "HEAD", "kind": "hold", "delayMs": 400},
+             {"match": "MakeBid&item=1&maxbid=11", "kind": "redirect",
+              "location": "http://127.0.0.1:9/elsewhere"},
+             {"match": "ViewBids&item=1", "kind": "redirect", "status": 302, "location": "/"},
+             {"match": "ViewItem&item=1", "kind": "endless"}]})";
+
+std::string keyFor(Sim& sim, const std::string& amount) {
+  return reader::bidKey(
+      sim.post("/aw-cgi/eBayISAPI.dll", "MfcISAPICommand=MakeBid&item=1&maxbid=" + amount));
+}
+
+TEST(Faults, HeldAnswerIsActedOnAtArrivalAndWaitsForItsRelease) {
+  Sim sim(kHostile);
+  const std::string key = keyFor(sim, "25");
+  ASSERT_FALSE(key.empty());
+  std::string answer;
+  std::atomic<bool> answered{false};
+  std::thread accept([&] {
+    answer = sim.post("/aw-cgi/eBayISAPI.dll", "MfcISAPICommand=AcceptBid&item=1&key=" + key +
+                                                   "&maxbid=25&quant=1&userid=sniper&pass=secret");
+    answered = true;
+  });
+  httplib::Client control("127.0.0.1", sim.sim->port());
+  std::string state;
+  for (int i = 0; i < 200 && state.find("\"highBidder\": \"sniper\"") == std::string::npos; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    state = control.Get("/__sim/state")->body;
+  }
+  EXPECT_NE(state.find("\"highBidder\": \"sniper\""), std::string::npos) << "taken at arrival";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_FALSE(answered) << "answered before its release";
+  const auto released = control.Post("/__sim/release", "", "application/json");
+  ASSERT_TRUE(released);
+  EXPECT_EQ(released->body, R"({"released":1})");
+  accept.join();
+  EXPECT_EQ(reader::classifySecond(answer), 1) << "the answer that was held";
+  EXPECT_EQ(sim.sim->requestLog().back().fault, "hold");
+}
+
+TEST(Faults, HeldAnswerWithALimitGoesAtItsTimeAndAStopEndsEveryHold) {
+  Sim sim(kHostile);
+  const auto start = Clock::now();
+  auto head = sim.client->Head("/");
+  ASSERT_TRUE(head);
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(400));
+  EXPECT_EQ(head->status, 200);
+  EXPECT_FALSE(sim.get("/").empty()) << "only HEAD is held";
+
+  // A held answer never keeps the simulator from stopping.
+  const std::string key = keyFor(sim, "25");
+  std::thread accept([&] {
+    sim.request("POST", "/aw-cgi/eBayISAPI.dll",
+                "MfcISAPICommand=AcceptBid&item=1&key=" + key + "&maxbid=25&userid=sniper&pass=x");
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  sim.sim->stop();
+  accept.join();
+}
+
+TEST(Faults, RedirectSendsTheRequestElsewhereWithoutActingOnIt) {
+  Sim sim(kHostile);
+  auto moved =
+      sim.request("POST", "/aw-cgi/eBayISAPI.dll", "MfcISAPICommand=MakeBid&item=1&maxbid=11");
+  ASSERT_TRUE(moved);
+  EXPECT_EQ(moved->status, 307);
+  EXPECT_EQ(moved->get_header_value("Location"), "http://127.0.0.1:9/elsewhere");
+  auto history = sim.request("GET", "/aw-cgi/eBayISAPI.dll?ViewBids&item=1");
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->status, 302);
+  EXPECT_EQ(history->get_header_value("Location"), "/");
+  const auto log = sim.sim->requestLog();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].fault, "redirect");
+  EXPECT_EQ(log[0].outcome, "redirect") << "no key was issued";
+}
+
+TEST(Faults, EndlessAnswerStreamsUntilTheClientOrTheSimulatorStops) {
+  Sim sim(kHostile);
+  std::size_t received = 0;
+  std::string start;
+  auto endless = sim.client->Get("/ws/eBayISAPI.dll?ViewItem&item=1",
+                                 [&](const char* data, std::size_t length) {
+                                   if (start.size() < 4096) start.append(data, length);
+                                   received += length;
+                                   return received < (8u << 20);
+                                 });
+  EXPECT_GE(received, 8u << 20);
+  EXPECT_FALSE(reader::readItem(start, "-").title.empty()) << "the page comes first";
+
+  std::atomic<bool> reading{true};
+  std::thread streaming([&] {
+    httplib::Client client("127.0.0.1", sim.sim->port());
+    client.Get("/ws/eBayISAPI.dll?ViewItem&item=1", [](const char*, std::size_t) { return true; });
+    reading = false;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  sim.sim->stop();
+  streaming.join();
+  EXPECT_FALSE(reading);
+}
+
+TEST(Faults, AddedWhileRunningThroughTheControlAddress) {
+  Sim sim(R"({"auctions": [{"item": 1, "endsIn": 600}]})");
+  httplib::Client control("127.0.0.1", sim.sim->port());
+  auto added = control.Post("/__sim/faults", R"({"match": "item=1", "kind": "empty", "count": 1})",
+                            "application/json");
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->status, 201);
+  EXPECT_EQ(sim.get("/ws/eBayISAPI.dll?ViewItem&item=1"), "");
+  EXPECT_FALSE(sim.get("/ws/eBayISAPI.dll?ViewItem&item=1").empty());
+  auto refused = control.Post("/__sim/faults", R"({"kind": "redirect"})", "application/json");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400) << "a redirect needs its location";
+}
+
+TEST(TimePage, ShiftedAndLateAsTheScenarioOrTheControlAddressSays) {
+  Sim sim(R"({"timePage": {"shift": 18000, "delayMs": 300}})");
+  const auto start = Clock::now();
+  EXPECT_EQ(reader::officialTime(sim.get("/aw-cgi/eBayISAPI.dll?TimeShow")), "Dec-11-26 10:00:00");
+  EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(300));
+
+  httplib::Client control("127.0.0.1", sim.sim->port());
+  ASSERT_TRUE(
+      control.Post("/__sim/timepage", R"({"shift": -2.5, "delayMs": 0})", "application/json"));
+  sim.advance(3000);
+  EXPECT_EQ(reader::officialTime(sim.get("/aw-cgi/eBayISAPI.dll?TimeShow")), "Dec-11-26 05:00:00");
+  auto refused = control.Post("/__sim/timepage", R"({"shift": "late"})", "application/json");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Reelvise start-up: bind the engine before any window exists, show the
-// splash, create every window, then run the skinned main window.
+// splash, create every window, then run the skinned main window, with the
+// files of the command line queued in the conversion dialog.
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QThread>
+#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -31,7 +34,7 @@ void pause(int milliseconds) {
   }
 }
 
-int run(QApplication& app) {
+int run(QApplication& app, const QStringList& files) {
   if (!BindEngineOrExplain()) {
     return 0;
   }
@@ -53,6 +56,8 @@ int run(QApplication& app) {
   }
   TForm1& mainWindow = windows.mainWindow();
   mainWindow.show();
+  if (!files.isEmpty())
+    QTimer::singleShot(0, &mainWindow, [&mainWindow, files] { mainWindow.openFiles(files); });
   return app.exec();
 }
 
@@ -63,9 +68,16 @@ int main(int argc, char** argv) {
     return *answered;
   }
   QApplication app(argc, argv);
+  // Qt has taken its own options out now.
+  const reelvise::CommandLine line =
+      reelvise::parseCommandLine(QCoreApplication::arguments(), QDir::currentPath());
+  if (line.action == reelvise::CommandLine::Action::Error) {
+    std::fprintf(stderr, "Reelvise: %s\nTry 'Reelvise --help'.\n", qPrintable(line.error));
+    return 2;
+  }
   common::QuitOnTerminationSignals();
   try {
-    return run(app);
+    return run(app, line.files);
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, reelvise::kProductTitle, QString::fromLocal8Bit(error.what()));
   }

@@ -4,9 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QMessageBox>
-#include <QThread>
 #include <QTimer>
 
 #include <exception>
@@ -24,14 +23,13 @@ namespace {
 
 constexpr int kSplashMilliseconds = 2000;
 
-// Waits while the windows keep painting.
+// Waits while the windows keep painting; a termination signal ends the
+// wait with the application's other loops.
 void pause(int milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < milliseconds && !common::TerminationRequested()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
+  if (common::TerminationRequested()) return;
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 int run(QApplication& app, const QStringList& files) {

@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindowViews.h"
 
 class QLabel;
+class QStatusBar;
 class QMainWindow;
 class QMenu;
 class QSystemTrayIcon;
@@ -29,6 +30,10 @@ class StatusBarAdapter final : public IStatusBarView {
   QString panelText(int panel) const;
 
  private:
+  void fitClockPanel();
+
+  QStatusBar* bar_;
+  QString clockText_;
   QLabel* panel1_;
   QLabel* panel2_;
   QLabel* clockPanel_;

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QClipboard>
 #include <QLabel>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QHeaderView>
@@ -724,6 +725,34 @@ TEST_F(WindowTest, AFailedClockSynchronisationShowsInTheStatusBarUntilOneSucceed
   env.http.forwardTo(&market.http());
   w->action(QStringLiteral("mnuToolsSynch"))->trigger();
   EXPECT_EQ(w->statusText(1), QString());
+}
+
+// The clock estimate's panel gives way to panel 1: a refresh error keeps
+// the time of the last good refresh readable, and the panel comes back once
+// panel 1 is short again.
+TEST(StatusBar, ARefreshErrorKeepsItsLastRefreshTimeBesideTheClockPanel) {
+  QMainWindow window;
+  gui::StatusBarAdapter bar(window);
+  window.resize(760, 400);
+  window.show();
+  auto* clock = window.findChild<QLabel*>(QStringLiteral("clockPanel"));
+  auto* panel1 = window.findChild<QLabel*>(QStringLiteral("panel1"));
+  bar.setCountdownText(QStringLiteral("Refresh Countdown: 4:59"));
+  bar.setClockEstimateText(QStringLiteral("Clock \u00b1120 ms, 12 min ago"));
+  QApplication::processEvents();
+  EXPECT_TRUE(clock->isVisible());
+
+  const QString error = QStringLiteral(
+      "There was an error getting auction data!  Last successfull refresh was at 10:05:09 PM");
+  bar.setText(error);
+  bar.setClockEstimateText(QStringLiteral("Clock \u00b1120 ms, 13 min ago"));
+  QApplication::processEvents();
+  EXPECT_FALSE(clock->isVisible());
+  EXPECT_GE(panel1->width(), panel1->fontMetrics().horizontalAdvance(error));
+
+  bar.setText(QString());
+  QApplication::processEvents();
+  EXPECT_TRUE(clock->isVisible());
 }
 
 // A signal that arrives while a refresh waits for a page closes the window

@@ -104,7 +104,9 @@ void TrayAdapter::removeTrayIcon() {
 }
 
 void TrayAdapter::notify(const QString& title, const QString& text) {
-  if (icon_ && icon_->isVisible()) icon_->showMessage(title, text, programIcon());
+  if (!icon_ || !icon_->isVisible()) return;
+  if (!notifier_.notify(title, text))
+    icon_->showMessage(title, text, programIcon(), kNotificationTimeoutMs);
 }
 
 AlertWindowAdapter::AlertWindowAdapter(QWidget& parent, TrayAdapter& tray,

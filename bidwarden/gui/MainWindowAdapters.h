@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "SmallWindows.h"
+#include "gui/DesktopNotifier.h"
 #include "mainwindow/Alerts.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/MainWindowViews.h"
@@ -56,7 +57,8 @@ class TrayAdapter final : public ITrayIcon {
   void removeTrayIcon() override;
   // Shown on a desktop that has a tray; none under the offscreen platform.
   bool present() const { return icon_ != nullptr; }
-  // A desktop notification from the icon.
+  // A desktop notification from the icon: it replaces the one before and
+  // goes after kNotificationTimeoutMs.
   void notify(const QString& title, const QString& text);
   QSystemTrayIcon* icon() const { return icon_; }
   QMenu* menu() const { return menu_; }
@@ -66,6 +68,7 @@ class TrayAdapter final : public ITrayIcon {
   Commands commands_;
   QSystemTrayIcon* icon_ = nullptr;
   QMenu* menu_ = nullptr;
+  DesktopNotifier notifier_{QDBusConnection::sessionBus()};
 };
 
 // frmAlert, made when first needed. An alert that brought the window back

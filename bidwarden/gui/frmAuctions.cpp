@@ -162,7 +162,7 @@ void frmAuctions::buildGrid(QWidget* parent) {
   grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setStyleSheet(
-      QStringLiteral("QTableView { background: white; gridline-color: #c8d0dc; "
+      QStringLiteral("QTableView { gridline-color: #c8d0dc; "
                      "selection-background-color: #2f6fb8; }"));
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->setMouseTracking(true);

@@ -175,7 +175,9 @@ void RefreshCycle::refreshNow() {
         deps_.statusBar->setText(
             QStringLiteral("Refresh stopped; the auctions not read show what they had before."));
     } else if (allRead) {
-      if (deps_.statusBar) deps_.statusBar->setText(QString());
+      if (deps_.statusBar)
+        deps_.statusBar->setText(st.ProgramSettings.EbayID.trimmed().isEmpty() ? kNoIdentityHint
+                                                                               : QString());
       mstrLastRefreshTime = lastRefreshTimeText(DateTime::localNow());
     } else {
       if (st.ProgramSettings.PlaySounds && deps_.beep) deps_.beep->beep();

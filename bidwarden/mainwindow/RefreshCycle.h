@@ -32,6 +32,10 @@ std::optional<int> refreshSuspensionSeconds(const Auctions& list, const DateTime
 // "6:05:09 PM": local now as "hh:mm:ss AMPM" without a leading zero.
 QString lastRefreshTimeText(const DateTime& localNow);
 
+// Panel 1 after a good refresh while no user ID is set (a first start).
+inline const QString kNoIdentityHint = QStringLiteral(
+    "To bid, enter your eBay user ID and password under Tools > Options, Identification tab.");
+
 // Panel 2's text while a refresh has waited `waitedSeconds` for one page.
 QString refreshWaitText(int waitedSeconds);
 

@@ -123,7 +123,8 @@ TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
                            "displayed may not be current!"));
   // The user leads 4003: green.
   EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4003"))), QColor(0, 255, 0));
-  EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4002"))), QColor(Qt::white));
+  // 4002 has no colour of its own: the view paints the palette's.
+  EXPECT_FALSE(shown(*w, rowOf(*w, QStringLiteral("4002")), 3, Qt::BackgroundRole).isValid());
 
   EXPECT_EQ(w->alertWindow(), nullptr);
   EXPECT_TRUE(QFile::exists(file()));
@@ -725,6 +726,33 @@ TEST_F(WindowTest, AFailedClockSynchronisationShowsInTheStatusBarUntilOneSucceed
   env.http.forwardTo(&market.http());
   w->action(QStringLiteral("mnuToolsSynch"))->trigger();
   EXPECT_EQ(w->statusText(1), QString());
+}
+
+// Under a dark theme the grid takes the palette's colours, except on the
+// rows that have a colour of their own, which keep black text on it.
+TEST_F(WindowTest, TheGridFollowsTheThemeExceptOnRowsWithTheirOwnColour) {
+  auto w = start();
+  Auction* pending = env.program().TheAuctions->Item(QStringLiteral("4001"));
+  ASSERT_NE(pending, nullptr);
+  pending->setMyBidStatus(QStringLiteral("PENDING"));
+  pending->setMyBidAmount(Money::fromWhole(20));
+  w->PopulateGrid();
+  int plain = 0, coloured = 0;
+  for (int r = 0; r < rows(*w); ++r) {
+    const QVariant background = shown(*w, r, 3, Qt::BackgroundRole);
+    const QVariant text = shown(*w, r, 3, Qt::ForegroundRole);
+    if (background.isValid()) {
+      ++coloured;
+      EXPECT_EQ(text.value<QBrush>().color(), QColor(Qt::black)) << r;
+    } else {
+      ++plain;
+      // The view paints the palette's Base and Text.
+      EXPECT_FALSE(text.isValid() && text.value<QBrush>().color() == QColor(Qt::black)) << r;
+    }
+  }
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(coloured, 0);
+  EXPECT_FALSE(w->grid()->styleSheet().contains(QStringLiteral("white")));
 }
 
 // The clock estimate's panel gives way to panel 1: a refresh error keeps

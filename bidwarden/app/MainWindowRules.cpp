@@ -35,6 +35,7 @@ MainWindowRules::MainWindowRules(Program& program, const MainWindowViews& v)
              .settings = program.platform().settings,
              .timers = v.timers,
              .recentFiles = &recent,
+             .statusPanel = v.statusBar,
              .repaint = [this] { refresh.PopulateGrid(); },
              .recentMenuChanged = v.recentMenuChanged,
              .nextNewFileName = [] { return NextNewAuctionsFileName(); },

@@ -270,6 +270,20 @@ std::vector<std::pair<QString, Glyph>> toolbarGlyphs() {
          p.drawLine(QPointF(18, 13), QPointF(18, 22));
          p.drawLine(QPointF(13.5, 17.5), QPointF(22.5, 17.5));
        }},
+      {"Stop",
+       [](QPainter& p, const QColor& ink, const QColor&) {
+         QPolygonF octagon;
+         for (int i = 0; i < 8; ++i) {
+           const double a = (i + 0.5) * std::numbers::pi / 4;
+           octagon << QPointF(12 + 9.5 * std::cos(a), 12 + 9.5 * std::sin(a));
+         }
+         p.setPen(QPen(ink, 1.1));
+         p.setBrush(kRed);
+         p.drawPolygon(octagon);
+         p.setPen(Qt::NoPen);
+         p.setBrush(Qt::white);
+         p.drawRect(QRectF(6.5, 10.5, 11, 3));
+       }},
       {"Synch",
        [](QPainter& p, const QColor& ink, const QColor& accent) {
          clockFace(p, QPointF(12, 12), 6.5, ink);

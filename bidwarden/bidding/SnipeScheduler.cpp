@@ -249,6 +249,7 @@ void SnipeScheduler::tick() {
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
     if (list != nullptr) {
       walk(*list);
+      if (deps_.auctions() == list) reReadOwed(*list);
       if (deps_.auctions() == list) guardSleep(*list);
       if (deps_.auctions() == list) prepare(*list);
       if (deps_.settings != nullptr && deps_.settings->SynchBeforeSnipe &&
@@ -424,7 +425,7 @@ void SnipeScheduler::prepare(Auctions& list) {
   }
 }
 
-void SnipeScheduler::reReadUnlessAnotherIsClose(Auctions& list, Auction& auction) {
+bool SnipeScheduler::anotherSnipeIsClose(const Auctions& list) const {
   std::int64_t open = 0;
   DateTime earliest = DateTime::farFuture();
   bool anotherPending = false;
@@ -435,8 +436,29 @@ void SnipeScheduler::reReadUnlessAnotherIsClose(Auctions& list, Auction& auction
       anotherPending = true;
     }
   }
-  const DateTime marketNow = MarketplaceNow();
-  if (anotherPending && marketNow >= earliest.addSeconds(-5 * open)) return;
+  return anotherPending && MarketplaceNow() >= earliest.addSeconds(-5 * open);
+}
+
+void SnipeScheduler::reReadUnlessAnotherIsClose(Auctions& list, Auction& auction) {
+  if (anotherSnipeIsClose(list)) {
+    // Read once the next snipe allows (reReadOwed): until then the row
+    // would keep the colour of before the bid.
+    if (!owedReReads_.contains(auction.Number())) owedReReads_ << auction.Number();
+    return;
+  }
+  reRead(auction);
+}
+
+void SnipeScheduler::reReadOwed(Auctions& list) {
+  if (owedReReads_.isEmpty() || anotherSnipeIsClose(list)) return;
+  const QStringList owed = std::exchange(owedReReads_, {});
+  for (const QString& number : owed) {
+    if (deps_.auctions() != &list) return;
+    if (Auction* auction = list.Item(number)) reRead(*auction);
+  }
+}
+
+void SnipeScheduler::reRead(Auction& auction) {
   const QString number = auction.Number();
   if (deps_.statusPanel != nullptr) {
     deps_.statusPanel->setText(QStringLiteral("Refreshing Auction Data for eBay Auction ") +

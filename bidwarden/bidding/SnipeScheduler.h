@@ -124,6 +124,9 @@ class SnipeScheduler {
   void preSnipeSynchronisation(Auctions& list);
   void notify(Auction& auction, const QString& message, const QString& notesMessage = QString());
   void reReadUnlessAnotherIsClose(Auctions& list, Auction& auction);
+  bool anotherSnipeIsClose(const Auctions& list) const;
+  void reRead(Auction& auction);
+  void reReadOwed(Auctions& list);
   void log(const QString& message);
   void prepare(Auctions& list);
   void guardSleep(Auctions& list);
@@ -134,6 +137,8 @@ class SnipeScheduler {
   std::set<Step> rehearsedBefore_;
   std::set<Step> connectionOpened_;
   std::map<QString, SnipeRecord> records_;
+  // Placed snipes whose re-read waits until no other snipe is close.
+  QStringList owedReReads_;
   bool resumeHandlerSet_ = false;
   bool resumed_ = false;
   bool noLoginManager_ = false;

@@ -29,8 +29,9 @@ QVariant GridPresentation::data(const QModelIndex& index, int role) const {
       return font;
     }
     case Qt::BackgroundRole: {
+      // A row without a colour of its own shows the palette's.
       const QVariant rgb = QIdentityProxyModel::data(index, AuctionsGridModel::BackgroundRgbRole);
-      return rgb.isValid() ? QBrush(fromWindowsRgb(rgb.toInt())) : QBrush(Qt::white);
+      return rgb.isValid() ? QVariant(QBrush(fromWindowsRgb(rgb.toInt()))) : QVariant();
     }
     case Qt::ForegroundRole:
       switch (static_cast<RowTextColour>(
@@ -41,7 +42,10 @@ QVariant GridPresentation::data(const QModelIndex& index, int role) const {
           return QBrush(QGuiApplication::palette().color(QPalette::Dark));
         case RowTextColour::Default: break;
       }
-      return QBrush(Qt::black);
+      // Black on a row's own (light) colour; the palette's text elsewhere.
+      if (QIdentityProxyModel::data(index, AuctionsGridModel::BackgroundRgbRole).isValid())
+        return QBrush(Qt::black);
+      return {};
     case Qt::DecorationRole:
       if (QIdentityProxyModel::data(index, AuctionsGridModel::NotesIconRole).toBool())
         return notesIcon_;

@@ -16,7 +16,7 @@
 
 namespace bw::gui {
 
-StatusBarAdapter::StatusBarAdapter(QMainWindow& window) {
+StatusBarAdapter::StatusBarAdapter(QMainWindow& window) : bar_(window.statusBar()) {
   panel1_ = new QLabel(&window);
   panel1_->setObjectName(QStringLiteral("panel1"));
   panel2_ = new QLabel(&window);
@@ -38,6 +38,7 @@ QString StatusBarAdapter::text() const { return panel1_->text(); }
 
 void StatusBarAdapter::setText(const QString& text) {
   panel1_->setText(text);
+  fitClockPanel();
   panel1_->repaint();
 }
 
@@ -46,8 +47,22 @@ void StatusBarAdapter::setCountdownText(const QString& text) {
 }
 
 void StatusBarAdapter::setClockEstimateText(const QString& text) {
+  clockText_ = text;
   if (clockPanel_->text() != text) clockPanel_->setText(text);
-  clockPanel_->setVisible(!text.isEmpty());
+  fitClockPanel();
+}
+
+// Panel 1's whole text comes first (an error's last refresh time is at its
+// end): the clock estimate shows only in the room left beside it. Set again
+// every second, it follows a resized window.
+void StatusBarAdapter::fitClockPanel() {
+  const auto advance = [](const QLabel* label, const QString& text) {
+    return label->fontMetrics().horizontalAdvance(text) + 2 * label->margin() + 16;
+  };
+  const bool fits = advance(panel1_, panel1_->text()) + advance(clockPanel_, clockText_) +
+                        panel2_->width() + 24 <=
+                    bar_->width();
+  clockPanel_->setVisible(!clockText_.isEmpty() && fits);
 }
 
 QString StatusBarAdapter::panelText(int panel) const {
@@ -89,7 +104,9 @@ void TrayAdapter::removeTrayIcon() {
 }
 
 void TrayAdapter::notify(const QString& title, const QString& text) {
-  if (icon_ && icon_->isVisible()) icon_->showMessage(title, text, programIcon());
+  if (!icon_ || !icon_->isVisible()) return;
+  if (!notifier_.notify(title, text))
+    icon_->showMessage(title, text, programIcon(), kNotificationTimeoutMs);
 }
 
 AlertWindowAdapter::AlertWindowAdapter(QWidget& parent, TrayAdapter& tray,

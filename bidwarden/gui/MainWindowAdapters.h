@@ -4,11 +4,13 @@
 #include <functional>
 
 #include "SmallWindows.h"
+#include "gui/DesktopNotifier.h"
 #include "mainwindow/Alerts.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/MainWindowViews.h"
 
 class QLabel;
+class QStatusBar;
 class QMainWindow;
 class QMenu;
 class QSystemTrayIcon;
@@ -29,6 +31,10 @@ class StatusBarAdapter final : public IStatusBarView {
   QString panelText(int panel) const;
 
  private:
+  void fitClockPanel();
+
+  QStatusBar* bar_;
+  QString clockText_;
   QLabel* panel1_;
   QLabel* panel2_;
   QLabel* clockPanel_;
@@ -51,7 +57,8 @@ class TrayAdapter final : public ITrayIcon {
   void removeTrayIcon() override;
   // Shown on a desktop that has a tray; none under the offscreen platform.
   bool present() const { return icon_ != nullptr; }
-  // A desktop notification from the icon.
+  // A desktop notification from the icon: it replaces the one before and
+  // goes after kNotificationTimeoutMs.
   void notify(const QString& title, const QString& text);
   QSystemTrayIcon* icon() const { return icon_; }
   QMenu* menu() const { return menu_; }
@@ -61,6 +68,7 @@ class TrayAdapter final : public ITrayIcon {
   Commands commands_;
   QSystemTrayIcon* icon_ = nullptr;
   QMenu* menu_ = nullptr;
+  DesktopNotifier notifier_{QDBusConnection::sessionBus()};
 };
 
 // frmAlert, made when first needed. An alert that brought the window back

@@ -25,6 +25,7 @@ constexpr WindowCommand kCommands[] = {
     {C::File, "mnuFileExit", "E&xit", nullptr, &W::mnuFileExit_Click},
     {C::Action, "mnuActionOpenAuction", "&Open Auction Page(s)", nullptr, &W::mnuActionOpenAuction_Click, "OpenAuction", "Open auction page(s)", false, true},
     {C::Action, "mnuActionRowDelete", "&Delete Row(s)", "Del", &W::mnuActionRowDelete_Click, "Delete", "Delete selected row(s)"},
+    {C::Action, "mnuActionStop", "&Stop Refresh", "Esc", &W::mnuActionStop_Click, "Stop", "Stop the refresh (Esc)"},
     {C::Action, "mnuActionUpdateRow", "&Update Selected Row(s) Only", "Shift+F5", &W::mnuActionUpdate_Click, "UpdateRow", "Update selected row(s) only"},
     {C::Action, "mnuActionBid", "&Bid on This Auction!", nullptr, &W::mnuActionBid_Click, "Bid", "Bid on this auction", true, true},
     {C::Action, "mnuActionBidCancel", "&Cancel Pending Bid", nullptr, &W::mnuActionBidCancel_Click, "CancelBid", "Cancel pending bid"},

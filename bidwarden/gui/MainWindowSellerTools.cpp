@@ -74,7 +74,7 @@ void MainWindowSellerTools::openProfitTracking() {
 
 void MainWindowSellerTools::openNotes() {
   if (!program_.TheAuctions) return;
-  commands().editNotes([this] {
+  commands().editNotes(selectedItemNumber(), [this] {
     frmNotes notes(*program_.TheAuctions, this, &window_);
     if (notes.load(selectedItemNumber())) notes.exec();
   });

@@ -1,5 +1,7 @@
 #include "frmAuctions.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
@@ -10,12 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "Artwork.h"
@@ -72,6 +76,10 @@ frmAuctions::frmAuctions(Program& program)
   menus_ = std::make_unique<MainWindowMenus>(*this);
   connect(menus_->actionMenu(), &QMenu::aboutToShow, this,
           [this] { rules_.commands.EnableDisableRowOptions(); });
+  setStopEnabled(false);
+  StoppableWork::setInputGate([this](QObject* receiver, QEvent* event) {
+    return takesInputDuringRefreshWait(receiver, event);
+  });
   tmrRefresh_ = new QTimer(this);
   tmrRefresh_->setInterval(1000);
   connect(tmrRefresh_, &QTimer::timeout, this, &frmAuctions::tmrRefresh_Timer);
@@ -79,6 +87,7 @@ frmAuctions::frmAuctions(Program& program)
 }
 
 frmAuctions::~frmAuctions() {
+  StoppableWork::setInputGate({});
   tray_.removeTrayIcon();
   rules_.scheduler.stop();
   // The grid shows the rules' model, which goes with them.
@@ -153,7 +162,7 @@ void frmAuctions::buildGrid(QWidget* parent) {
   grid_->setSelectionMode(QAbstractItemView::ContiguousSelection);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setStyleSheet(
-      QStringLiteral("QTableView { background: white; gridline-color: #c8d0dc; "
+      QStringLiteral("QTableView { gridline-color: #c8d0dc; "
                      "selection-background-color: #2f6fb8; }"));
   grid_->setContextMenuPolicy(Qt::CustomContextMenu);
   grid_->setMouseTracking(true);
@@ -541,6 +550,75 @@ void frmAuctions::setAddIsDefault(bool addIsDefault) {
 
 void frmAuctions::resizeColumns() {
   if (!isMinimized()) fitGridColumns(*grid_);
+}
+
+void frmAuctions::setStopEnabled(bool enabled) {
+  action(QStringLiteral("mnuActionStop"))->setEnabled(enabled);
+}
+
+// While a refresh waits for a page: Esc and Stop, the menus (of whose
+// commands only Stop and the help run; the others would change what the
+// refresh walks), the help window and a dialog that one of those opened.
+// Everything else is dropped rather than queued behind a wait that may
+// last a minute.
+bool frmAuctions::takesInputDuringRefreshWait(QObject* receiver, QEvent* event) {
+  static const QStringList safe = {
+      QStringLiteral("mnuActionStop"),   QStringLiteral("tbStop"),
+      QStringLiteral("mnuHelpContents"), QStringLiteral("mnuHelpIndex"),
+      QStringLiteral("mnuHelpWeb"),      QStringLiteral("mnuHelpAbout"),
+      QStringLiteral("tbHelp")};
+  const auto safeAction = [](const QAction* a) {
+    return a != nullptr && (a->menu() != nullptr || safe.contains(a->objectName()));
+  };
+  if (auto* a = qobject_cast<QAction*>(receiver)) return safeAction(a);
+  auto* widget = qobject_cast<QWidget*>(receiver);
+  if (widget == nullptr) return true;  // the window system's window: it hands on to a widget
+  if (QWidget* modal = QApplication::activeModalWidget())
+    return modal == widget || modal->isAncestorOf(widget);
+  if (help_ && (help_ == widget || help_->isAncestorOf(widget))) return true;
+  if (event->type() == QEvent::ShortcutOverride) return true;
+  // Esc stops the refresh from wherever the focus is in the window, also
+  // when the window is not the active one and its shortcut does not fire.
+  if (event->type() == QEvent::KeyPress && widget->window() == this &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+      qobject_cast<QMenu*>(widget) == nullptr) {
+    rules_.refresh.stopRefresh();
+    return false;
+  }
+  if (qobject_cast<QMenuBar*>(widget)) return true;
+  if (auto* menu = qobject_cast<QMenu*>(widget)) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+      const QAction* under = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+      return under == nullptr || safeAction(under);
+    }
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+      // Moving about and closing; a letter would trigger its item.
+      switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Escape: return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space: return safeAction(menu->activeAction());
+        default: {
+          // A letter goes through when it is the mnemonic of a safe item.
+          const auto* key = static_cast<QKeyEvent*>(event);
+          const QList<QAction*> items = menu->actions();
+          return std::any_of(items.begin(), items.end(), [&](const QAction* a) {
+            return a->isEnabled() && safeAction(a) &&
+                   QKeySequence::mnemonic(a->text()) == QKeySequence(Qt::ALT | key->key());
+          });
+        }
+      }
+    }
+    return event->type() != QEvent::Shortcut;
+  }
+  if (auto* button = qobject_cast<QToolButton*>(widget)) return safeAction(button->defaultAction());
+  return false;
 }
 
 void frmAuctions::changeEvent(QEvent* event) {

@@ -90,6 +90,7 @@ class frmAuctions final : public QMainWindow,
   void setAddButtonEnabled(bool enabled) override;
   QString itemNumberText() const override;
   void setBusyPointer(bool busy) override;
+  void setStopEnabled(bool enabled) override;
   void gridRepainted() override;
   bool isMinimised() const override;
   void restoreFromTray() override;
@@ -140,6 +141,7 @@ class frmAuctions final : public QMainWindow,
   void mnuActionOpenAuction_Click() { rules_.commands.openSelectedPages(); }
   void mnuActionRowDelete_Click() { rules_.commands.deleteSelectedRows(); }
   void mnuActionUpdate_Click() { rules_.commands.updateSelectedRow(); }
+  void mnuActionStop_Click() { rules_.refresh.stopRefresh(); }
   void mnuActionBid_Click();
   void mnuActionBidCancel_Click() { rules_.commands.cancelPendingBid(); }
   void mnuActionBidStatus_Click() { rules_.commands.showBidStatus(); }
@@ -175,6 +177,7 @@ class frmAuctions final : public QMainWindow,
   void showContextMenu(const QPoint& at);
   void showHelp(const QString& page);
   IMessageBox::Answer showMessage(const MessageSpec& spec);
+  bool takesInputDuringRefreshWait(QObject* receiver, QEvent* event);
 
   Program& program_;
   StatusBarAdapter statusBar_;

@@ -41,13 +41,12 @@ void setTextKeepingCursor(QLineEdit* edit, const QString& text) {
   if (edit->text() != text) edit->setText(text);
 }
 
-// A disabled box takes the dialog's background, an enabled one is white.
+// A disabled box takes the dialog's background, an enabled one the
+// palette's own box colour (dark under a dark theme).
 void paintBox(QLineEdit* edit, bool enabled) {
   edit->setEnabled(enabled);
   QPalette palette = edit->palette();
   palette.setColor(QPalette::Disabled, QPalette::Base, edit->palette().color(QPalette::Window));
-  palette.setColor(QPalette::Active, QPalette::Base, Qt::white);
-  palette.setColor(QPalette::Inactive, QPalette::Base, Qt::white);
   edit->setPalette(palette);
 }
 

@@ -13,6 +13,7 @@
 #include "list/AuctionRecord.h"
 #include "list/AuctionsFileLock.h"
 #include "list/ListViews.h"
+#include "platform/InterfaceWait.h"
 #include "core/IStatusPanel.h"
 #include "core/ProfitInfo.h"
 #include "common/Cp1252.h"
@@ -167,6 +168,10 @@ bool Auctions::UpdateAuctions() {
     bool allRefreshed = true;
     int dots = 0;
     for (const QString& number : numbers) {
+      if (StoppableWork::stopRequested()) {
+        LogIt(source, QStringLiteral("Refresh stopped by the user"));
+        return false;
+      }
       Auction* auction = find(number);
       if (!auction) continue;
       if (state().StartupInProgress) {

@@ -86,7 +86,8 @@ class Auctions {
   // append fails the list and the file stay as they were.
   bool Add(const QString& number, std::int32_t site);
   void Remove(const QString& number);
-  // Refreshes every auction; true when every refresh succeeded.
+  // Refreshes every auction; true when every refresh succeeded. Stops
+  // early (false) once the user stops the running StoppableWork.
   bool UpdateAuctions();
   // Refreshes one auction; its outcome is in LastRefreshFailed.
   bool UpdateAuctions(const QString& number);

@@ -114,6 +114,7 @@ void FileCommands::newFile() {
     LogIt(QStringLiteral("frmAuctions.mnuFileNew"),
           QStringLiteral("Creating new auctions file ") + mstrAuctionsFile);
     if (deps_.auctions) deps_.auctions->replaceWithNew().Load(mstrAuctionsFile);
+    if (deps_.statusPanel) deps_.statusPanel->setText(QString());
     if (deps_.settings)
       deps_.settings->setValue(QStringLiteral("Files"), QStringLiteral("LastFile"),
                                mstrAuctionsFile);

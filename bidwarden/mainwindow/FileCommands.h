@@ -10,6 +10,7 @@ class Auctions;
 class AuctionsFileLock;
 class IMessageBox;
 class ISettingsStore;
+class IStatusPanel;
 class ITimerSwitch;
 class ListInUse;
 
@@ -61,6 +62,8 @@ struct FileCommandsDependencies {
   ISettingsStore* settings = nullptr;
   ITimerSwitch* timers = nullptr;
   RecentFiles* recentFiles = nullptr;
+  // Panel 1: what it says about the old list goes with it.
+  IStatusPanel* statusPanel = nullptr;
   // PopulateGrid after the list changed (row count and repaint).
   std::function<void()> repaint = {};
   // The recent-file menu changed (PopulateRecentlyUsedFiles).

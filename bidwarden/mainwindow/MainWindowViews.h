@@ -18,6 +18,8 @@ class IMainWindowView {
   virtual void setAddButtonEnabled(bool enabled) = 0;      // "&Add eBay Auction"
   virtual QString itemNumberText() const = 0;              // txtItemNumber
   virtual void setBusyPointer(bool busy) = 0;              // hourglass or normal
+  // The Stop command (and Esc): on while a refresh reads the auctions.
+  virtual void setStopEnabled(bool enabled) = 0;
   // A repaint has written the grid's rows.
   virtual void gridRepainted() = 0;
 

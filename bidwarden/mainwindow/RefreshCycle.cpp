@@ -23,6 +23,10 @@ QString countdownText(int intervalSeconds, int remainingSeconds) {
          QStringLiteral(":") + QStringLiteral("%1").arg(remainingSeconds % 60, 2, 10, QChar('0'));
 }
 
+QString refreshWaitText(int waitedSeconds) {
+  return QStringLiteral("Waited %1 s - Esc stops").arg(waitedSeconds);
+}
+
 std::optional<int> refreshSuspensionSeconds(const Auctions& list, const DateTime& marketplaceNow) {
   int open = 0;
   bool anyPending = false;
@@ -80,6 +84,9 @@ RefreshCycle::RefreshCycle(RefreshCycleDependencies dependencies)
     : deps_(std::move(dependencies)) {}
 
 void RefreshCycle::tick() {
+  // Which page a refresh waits for is in panel 1; how long, in panel 2.
+  if (const qint64 waited = StoppableWork::waitedMs(); waited >= 1000 && deps_.statusBar)
+    deps_.statusBar->setCountdownText(refreshWaitText(static_cast<int>(waited / 1000)));
   ReentrancyGuard::Scope scope(tickGuard_);
   if (!scope.entered() || InterfaceWait::active()) return;
   const QString source = QStringLiteral("frmAuctions.tmrRefresh_Timer");
@@ -154,9 +161,23 @@ void RefreshCycle::refreshNow() {
       deps_.view->setBusyPointer(true);
     }
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
-    const bool allRead = list == nullptr || list->UpdateAuctions();
-    if (allRead) {
-      if (deps_.statusBar) deps_.statusBar->setText(QString());
+    bool allRead = true;
+    bool stopped = false;
+    if (list) {
+      const StoppableWork reading;
+      if (deps_.view) deps_.view->setStopEnabled(true);
+      allRead = list->UpdateAuctions();
+      stopped = StoppableWork::stopRequested();
+      if (deps_.view) deps_.view->setStopEnabled(false);
+    }
+    if (stopped) {
+      if (deps_.statusBar)
+        deps_.statusBar->setText(
+            QStringLiteral("Refresh stopped; the auctions not read show what they had before."));
+    } else if (allRead) {
+      if (deps_.statusBar)
+        deps_.statusBar->setText(st.ProgramSettings.EbayID.trimmed().isEmpty() ? kNoIdentityHint
+                                                                               : QString());
       mstrLastRefreshTime = lastRefreshTimeText(DateTime::localNow());
     } else {
       if (st.ProgramSettings.PlaySounds && deps_.beep) deps_.beep->beep();
@@ -176,6 +197,7 @@ void RefreshCycle::refreshNow() {
     st.gintSecondsSinceRefresh = 0;
     st.gblnCountdownActive = true;
     if (deps_.view) {
+      deps_.view->setStopEnabled(false);
       deps_.view->setRefreshButtonEnabled(true);
       deps_.view->setAddButtonEnabled(!deps_.view->itemNumberText().isEmpty());
       deps_.view->setBusyPointer(false);
@@ -185,6 +207,12 @@ void RefreshCycle::refreshNow() {
     logCurrentException(QStringLiteral("frmAuctions.cmdRefresh_Click"));
   }
   LogIt(QStringLiteral("cmdRefresh.Click"), QStringLiteral("Finished Refreshing Auctions Grid"));
+}
+
+void RefreshCycle::stopRefresh() {
+  if (!StoppableWork::running()) return;
+  LogIt(QStringLiteral("frmAuctions.Stop"), QStringLiteral("The user stopped the refresh"));
+  StoppableWork::stop();
 }
 
 void RefreshCycle::changeStep(Auction& a) {

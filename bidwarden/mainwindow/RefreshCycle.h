@@ -32,6 +32,13 @@ std::optional<int> refreshSuspensionSeconds(const Auctions& list, const DateTime
 // "6:05:09 PM": local now as "hh:mm:ss AMPM" without a leading zero.
 QString lastRefreshTimeText(const DateTime& localNow);
 
+// Panel 1 after a good refresh while no user ID is set (a first start).
+inline const QString kNoIdentityHint = QStringLiteral(
+    "To bid, enter your eBay user ID and password under Tools > Options, Identification tab.");
+
+// Panel 2's text while a refresh has waited `waitedSeconds` for one page.
+QString refreshWaitText(int waitedSeconds);
+
 // The change step's message for a flagged auction, before alert policy:
 // the winner message or "Bid change in eBay auction ...".
 QString changeMessage(const Auction& auction, const QString& ebayId);
@@ -75,8 +82,10 @@ class RefreshCycle {
   // One tick of tmrRefresh (every second). Returns at once inside a network
   // wait (InterfaceWait::active()) or when re-entered.
   void tick();
-  // The full refresh: every auction read, then the repaint.
+  // The full refresh: every auction read, then the repaint. The reads stop
+  // at stopRefresh() (Esc, the Stop command); the repaint still runs.
   void refreshNow();
+  void stopRefresh();
   // Repaints the grid from the list: change step, rows, emphasis, save.
   void PopulateGrid();
 

@@ -41,8 +41,16 @@ void SellerToolsCommands::updateProfitTracking(const std::function<void()>& show
   InitializeProfitInfo();
 }
 
-void SellerToolsCommands::editNotes(const std::function<void()>& showNotes) {
+void SellerToolsCommands::editNotes(const QString& selectedNumber,
+                                    const std::function<void()>& showNotes) {
   const QString source = QStringLiteral("frmAuctions.mnuActionNotes_Click");
+  if (selectedNumber.trimmed().isEmpty()) {
+    RefreshTimerOff off(deps_.timers);
+    if (deps_.messageBox)
+      deps_.messageBox->show(kNotesNeedARow, IMessageBox::Buttons::Ok,
+                             IMessageBox::Icon::Information, programTitle());
+    return;
+  }
   LogIt(source, QStringLiteral("Opening Auction Notes Screen"));
   runDialog(source, showNotes);
 }

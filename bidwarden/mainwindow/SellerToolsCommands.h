@@ -6,6 +6,9 @@
 namespace bw {
 
 class IMessageBox;
+
+inline const QString kNotesNeedARow = QStringLiteral(
+    "Select the auction whose notes you want to see or write, then choose Item Notes again.");
 class IShell;
 class ITimerSwitch;
 
@@ -42,7 +45,8 @@ class SellerToolsCommands {
   // "Update &Profit Tracking on Selected Row...": the sale options in edit
   // mode for the selected row, then ProfitInfo cleared.
   void updateProfitTracking(const std::function<void()>& showSaleOptions);
-  void editNotes(const std::function<void()>& showNotes);
+  // Without a selected auction the user is told to select one first.
+  void editNotes(const QString& selectedNumber, const std::function<void()>& showNotes);
   void massAdd(const std::function<void()>& showMassAdd);
   void openOptions(const std::function<void()>& showOptions);
 

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <utility>
 
 namespace bw {
@@ -18,6 +19,9 @@ struct HttpRequest {
   // A signed-in session: cookies are read from and written back to this
   // file (local path). Empty: no cookies kept.
   QString cookieJar;
+  // Asked on the transfer's thread while it runs; true ends it at once
+  // (HttpFailure::Stopped). Empty: the transfer runs to its end.
+  std::function<bool()> stopRequested = {};
 };
 
 // How a transfer failed on the way (an HTTP status is in `status`).
@@ -29,6 +33,7 @@ enum class HttpFailure {
   CutOff,            // the answer broke off: fewer bytes than it announced
   TooLarge,          // the answer passed kMaxAnswerBytes; `body` holds that much
   InsecureRedirect,  // an https address redirected to another scheme
+  Stopped,           // the user stopped it (stopRequested)
   Other,             // see `error`
 };
 

@@ -1,10 +1,13 @@
 #include "platform/InterfaceWait.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace bw {
@@ -18,6 +21,42 @@ void recordInterfaceThread() { interfaceThread = std::this_thread::get_id(); }
 Q_COREAPP_STARTUP_FUNCTION(recordInterfaceThread)
 
 int waitDepth = 0;  // the interface thread only
+
+// The running StoppableWork; the interface thread only, but the stop flag.
+struct {
+  bool running = false;
+  int depth = 0;  // waits begun at this depth are the work's
+  QElapsedTimer waitStarted;
+  bool waiting = false;
+  StoppableWork::InputGate gate;
+} work;
+std::atomic<bool> workStopped{false};
+
+class InputGateFilter final : public QObject {
+ public:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    return isUserInput(event->type()) && !work.gate(receiver, event);
+  }
+  static bool isUserInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::Shortcut:
+      case QEvent::ShortcutOverride:
+      case QEvent::Wheel:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::TabletPress:
+      case QEvent::TabletRelease: return true;
+      default: return false;
+    }
+  }
+};
 
 }  // namespace
 
@@ -73,14 +112,29 @@ InterfaceWait::End InterfaceWait::exec() {
     const std::lock_guard lock(state_->mutex);
     return state_->finished;
   };
+  // The work's own wait lets input through its gate; every other wait
+  // keeps input queued.
+  const bool gated = StoppableWork::waitBelongsToWork() && work.gate;
+  QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents;
+  std::optional<InputGateFilter> gate;
+  if (gated) {
+    flags = QEventLoop::AllEvents;
+    gate.emplace();
+    QCoreApplication::instance()->installEventFilter(&*gate);
+  }
+  const bool timed = StoppableWork::waitBelongsToWork();
+  if (timed) {
+    work.waiting = true;
+    work.waitStarted.start();
+  }
   ++waitDepth;
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  loop.exec(flags);
   // An application that is quitting ends every loop, and no new one runs
   // until it has; the wait goes on all the same.
   while (!finished() && end == End::Done)
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                    QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents(flags | QEventLoop::WaitForMoreEvents);
   --waitDepth;
+  if (timed) work.waiting = false;
   const std::lock_guard lock(state_->mutex);
   state_->loop = nullptr;
   return state_->finished ? End::Done : end;
@@ -114,6 +168,35 @@ InterfaceWait::End InterfaceWait::run(std::function<void()> job, Options options
 void InterfaceWait::processPending() {
   if (onInterfaceThread()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+void StoppableWork::setInputGate(InputGate gate) { work.gate = std::move(gate); }
+
+StoppableWork::StoppableWork() {
+  work.running = true;
+  work.depth = waitDepth;
+  work.waiting = false;
+  workStopped = false;
+}
+
+StoppableWork::~StoppableWork() {
+  work.running = false;
+  work.waiting = false;
+  workStopped = false;
+}
+
+void StoppableWork::stop() {
+  if (work.running) workStopped = true;
+}
+
+bool StoppableWork::stopRequested() { return workStopped; }
+
+bool StoppableWork::running() { return work.running; }
+
+bool StoppableWork::waitBelongsToWork() {
+  return work.running && waitDepth == work.depth && InterfaceWait::onInterfaceThread();
+}
+
+qint64 StoppableWork::waitedMs() { return work.waiting ? work.waitStarted.elapsed() : -1; }
 
 bool InterfaceWait::active() { return waitDepth > 0; }
 

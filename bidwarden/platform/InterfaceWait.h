@@ -1,6 +1,10 @@
 #pragma once
+#include <QtGlobal>
 #include <functional>
 #include <memory>
+
+class QEvent;
+class QObject;
 
 namespace bw {
 
@@ -58,6 +62,34 @@ class InterfaceWait {
   struct State;
   std::shared_ptr<State> state_;
   Options options_;
+};
+
+// Work the user may stop while it waits (a refresh). The waits that the
+// work begins itself (not those of a tick that runs inside one of them, a
+// due snipe's bid) take the input that the gate lets through at once,
+// instead of queueing it, so that Esc, a Stop command or a menu reach the
+// window; the gate drops the rest. One runs at a time; they do not nest.
+class StoppableWork {
+ public:
+  // Decides which input reaches its receiver during such a wait (true:
+  // delivered); set once by the window layer. Without a gate all input
+  // stays queued, as in any other wait.
+  using InputGate = std::function<bool(QObject* receiver, QEvent* event)>;
+  static void setInputGate(InputGate gate);
+
+  StoppableWork();
+  ~StoppableWork();
+  StoppableWork(const StoppableWork&) = delete;
+  StoppableWork& operator=(const StoppableWork&) = delete;
+
+  // From the Stop command; any thread may ask stopRequested().
+  static void stop();
+  static bool stopRequested();
+  static bool running();
+  // Whether a wait begun here now belongs to the work.
+  static bool waitBelongsToWork();
+  // How long the work's wait has lasted; -1 while none runs.
+  static qint64 waitedMs();
 };
 
 // Keeps a routine from running inside itself: a timer tick that arrives

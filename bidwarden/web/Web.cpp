@@ -46,6 +46,7 @@ QString describeNetworkFailure(const HttpResponse& response, bool bodyExpected) 
                   : QString::fromLatin1(response.redirectTo.left(
                         std::max<qsizetype>(0, response.redirectTo.indexOf(':'))))) +
              QStringLiteral(" refused");
+    case HttpFailure::Stopped: return QStringLiteral("stopped by the user");
     case HttpFailure::Other: return QString::fromLocal8Bit(response.error);
     case HttpFailure::None: break;
   }

@@ -6,6 +6,7 @@
 // The main window runs against the marketplace simulator with the
 // scenario's auctions, with rows in every colour and an alert raised.
 #include <QApplication>
+#include <QPalette>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -42,9 +43,27 @@ bool save(QWidget& window, const QString& path) {
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: bw_window_gallery SCENARIO.json OUTPUT_FOLDER\n");
+  const bool dark = argc == 4 && QByteArray(argv[3]) == "--dark";
+  if (argc != 3 && !dark) {
+    std::fprintf(stderr, "usage: bw_window_gallery SCENARIO.json OUTPUT_FOLDER [--dark]\n");
     return 2;
+  }
+  if (dark) {
+    // A dark theme as a desktop sets one: the windows must follow its roles.
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+    palette.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xe8));
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::AlternateBase, QColor(0x2b, 0x2b, 0x2b));
+    palette.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+    palette.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    palette.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xe8));
+    palette.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xb8));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    QApplication::setPalette(palette);
   }
   QFile scenario(QString::fromLocal8Bit(argv[1]));
   if (!scenario.open(QIODevice::ReadOnly)) return 2;

@@ -189,11 +189,16 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   curl_multi_add_handle(multi, h);
   int running = 1;
   CURLcode result = CURLE_OK;
+  bool stopped = false;
   while (running) {
     if (curl_multi_perform(multi, &running) != CURLM_OK) break;
     if (!running) break;
-    curl_multi_poll(multi, nullptr, 0, waiter_ ? 20 : 200, nullptr);
+    curl_multi_poll(multi, nullptr, 0, waiter_ || request.stopRequested ? 20 : 200, nullptr);
     if (waiter_) waiter_->whileWaiting();
+    if (request.stopRequested && request.stopRequested()) {
+      stopped = true;
+      break;
+    }
   }
   int pending = 0;
   while (CURLMsg* msg = curl_multi_info_read(multi, &pending)) {
@@ -212,7 +217,11 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   char* redirect = nullptr;
   if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect != nullptr)
     response.redirectTo = redirect;
-  if (result != CURLE_OK) {
+  if (stopped) {
+    response.opened = false;
+    response.failure = HttpFailure::Stopped;
+    response.error = "stopped by the user";
+  } else if (result != CURLE_OK) {
     response.error = curl_easy_strerror(result);
     response.failure = failureOf(result, response.status != 0);
     if (body.overflow || result == CURLE_FILESIZE_EXCEEDED) {

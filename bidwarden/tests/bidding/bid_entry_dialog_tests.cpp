@@ -1,6 +1,7 @@
 // The widget dialog forwards the user's actions to its rules and shows
 // their state.
 #include <gtest/gtest.h>
+#include <QPalette>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -80,6 +81,27 @@ TEST_F(FrmBidEntryTest, ControlsCarryTheirCaptionsLimitsAndMasks) {
   EXPECT_TRUE(dialog.optUseDelay->isChecked());
   EXPECT_FALSE(dialog.dtpDay->isEnabled());
   EXPECT_EQ(dialog.txtSeconds->text(), QStringLiteral("10"));
+}
+
+// Under a dark theme the time boxes take the theme's box colour (the
+// theme's light text stays readable); switched off, the dialog's.
+TEST_F(FrmBidEntryTest, TheTimeBoxesFollowTheTheme) {
+  const QPalette before = QApplication::palette();
+  QPalette dark = before;
+  dark.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+  dark.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2b));
+  dark.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xe8));
+  QApplication::setPalette(dark);
+  frmBidEntry themed{BidEntryDependencies{nullptr, &env.messageBox, &placer, &reader, &window,
+                                          &state().ProgramSettings}};
+  ASSERT_TRUE(themed.load(auction));
+  for (QLineEdit* box : {themed.txtHours, themed.txtMinutes, themed.txtSeconds}) {
+    ASSERT_TRUE(box->isEnabled());
+    EXPECT_EQ(box->palette().color(QPalette::Active, QPalette::Base), dark.color(QPalette::Base));
+    EXPECT_EQ(box->palette().color(QPalette::Disabled, QPalette::Base),
+              dark.color(QPalette::Window));
+  }
+  QApplication::setPalette(before);
 }
 
 TEST_F(FrmBidEntryTest, TypingFiltersKeysAndEnablesOkAndOkArrangesTheSnipe) {

@@ -213,8 +213,30 @@ TEST_F(SnipeSchedulerTest, TwoInOneSecondAreBothPlacedAndTheFirstReReadWaits) {
   reader.reads.clear();
   scheduler.tick();
   EXPECT_EQ(placer.placed, (QStringList{"1", "2"}));
-  // After the first, the second is due within 4 x 5 seconds: no re-read.
-  EXPECT_EQ(reader.reads, QStringList{"2"});
+  // After the first, the second is due within 4 x 5 seconds: the first's
+  // re-read waits until the second is placed.
+  EXPECT_EQ(reader.reads, (QStringList{"2", "1"}));
+}
+
+// A skipped re-read is not lost: the placed auction is read once the next
+// snipe is placed, so that its row shows the outcome.
+TEST_F(SnipeSchedulerTest, AReReadHeldBackByTheNextSnipeComesRightAfterIt) {
+  add("1", 0);
+  add("2", 12);  // 3 open auctions: within 15 s
+  add("3");
+  reader.reads.clear();
+  scheduler.tick();
+  EXPECT_EQ(placer.placed, QStringList{"1"});
+  EXPECT_EQ(reader.reads, QStringList{});
+  env.clock.advanceMs(6000);
+  scheduler.tick();
+  EXPECT_EQ(reader.reads, QStringList{});  // still close
+  env.clock.advanceMs(6000);
+  scheduler.tick();
+  EXPECT_EQ(placer.placed, (QStringList{"1", "2"}));
+  EXPECT_EQ(reader.reads, (QStringList{"2", "1"}));
+  scheduler.tick();
+  EXPECT_EQ(reader.reads, (QStringList{"2", "1"}));  // once
 }
 
 TEST_F(SnipeSchedulerTest, EndedAuctionsDoNotCountTowardsTheWait) {

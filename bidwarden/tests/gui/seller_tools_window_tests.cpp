@@ -360,6 +360,16 @@ TEST_F(SellerToolsWindowTest,
   EXPECT_EQ(stored("RehearseSnipes", "Value"), QStringLiteral("False"));
 }
 
+TEST_F(SellerToolsWindowTest, NotesWithoutASelectedRowSayWhatToDo) {
+  auto w = start();
+  w->grid()->clearSelection();
+  w->grid()->setCurrentIndex(QModelIndex());
+  w->action(QStringLiteral("mnuActionNotes"))->trigger();
+  ASSERT_FALSE(env.messageBox.shown.empty());
+  EXPECT_EQ(env.messageBox.shown.back().text, kNotesNeedARow);
+  EXPECT_TRUE(w->refreshTimerEnabled());
+}
+
 TEST_F(SellerToolsWindowTest, NotesFromTheMenuAreStoredAndShowTheirIcon) {
   auto w = start();
   select(*w, "4002");

@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QClipboard>
 #include <QLabel>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QHeaderView>
@@ -122,7 +123,8 @@ TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
                            "displayed may not be current!"));
   // The user leads 4003: green.
   EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4003"))), QColor(0, 255, 0));
-  EXPECT_EQ(back(*w, rowOf(*w, QStringLiteral("4002"))), QColor(Qt::white));
+  // 4002 has no colour of its own: the view paints the palette's.
+  EXPECT_FALSE(shown(*w, rowOf(*w, QStringLiteral("4002")), 3, Qt::BackgroundRole).isValid());
 
   EXPECT_EQ(w->alertWindow(), nullptr);
   EXPECT_TRUE(QFile::exists(file()));
@@ -724,6 +726,61 @@ TEST_F(WindowTest, AFailedClockSynchronisationShowsInTheStatusBarUntilOneSucceed
   env.http.forwardTo(&market.http());
   w->action(QStringLiteral("mnuToolsSynch"))->trigger();
   EXPECT_EQ(w->statusText(1), QString());
+}
+
+// Under a dark theme the grid takes the palette's colours, except on the
+// rows that have a colour of their own, which keep black text on it.
+TEST_F(WindowTest, TheGridFollowsTheThemeExceptOnRowsWithTheirOwnColour) {
+  auto w = start();
+  Auction* pending = env.program().TheAuctions->Item(QStringLiteral("4001"));
+  ASSERT_NE(pending, nullptr);
+  pending->setMyBidStatus(QStringLiteral("PENDING"));
+  pending->setMyBidAmount(Money::fromWhole(20));
+  w->PopulateGrid();
+  int plain = 0, coloured = 0;
+  for (int r = 0; r < rows(*w); ++r) {
+    const QVariant background = shown(*w, r, 3, Qt::BackgroundRole);
+    const QVariant text = shown(*w, r, 3, Qt::ForegroundRole);
+    if (background.isValid()) {
+      ++coloured;
+      EXPECT_EQ(text.value<QBrush>().color(), QColor(Qt::black)) << r;
+    } else {
+      ++plain;
+      // The view paints the palette's Base and Text.
+      EXPECT_FALSE(text.isValid() && text.value<QBrush>().color() == QColor(Qt::black)) << r;
+    }
+  }
+  EXPECT_GT(plain, 0);
+  EXPECT_GT(coloured, 0);
+  EXPECT_FALSE(w->grid()->styleSheet().contains(QStringLiteral("white")));
+}
+
+// The clock estimate's panel gives way to panel 1: a refresh error keeps
+// the time of the last good refresh readable, and the panel comes back once
+// panel 1 is short again.
+TEST(StatusBar, ARefreshErrorKeepsItsLastRefreshTimeBesideTheClockPanel) {
+  QMainWindow window;
+  gui::StatusBarAdapter bar(window);
+  window.resize(760, 400);
+  window.show();
+  auto* clock = window.findChild<QLabel*>(QStringLiteral("clockPanel"));
+  auto* panel1 = window.findChild<QLabel*>(QStringLiteral("panel1"));
+  bar.setCountdownText(QStringLiteral("Refresh Countdown: 4:59"));
+  bar.setClockEstimateText(QStringLiteral("Clock \u00b1120 ms, 12 min ago"));
+  QApplication::processEvents();
+  EXPECT_TRUE(clock->isVisible());
+
+  const QString error = QStringLiteral(
+      "There was an error getting auction data!  Last successfull refresh was at 10:05:09 PM");
+  bar.setText(error);
+  bar.setClockEstimateText(QStringLiteral("Clock \u00b1120 ms, 13 min ago"));
+  QApplication::processEvents();
+  EXPECT_FALSE(clock->isVisible());
+  EXPECT_GE(panel1->width(), panel1->fontMetrics().horizontalAdvance(error));
+
+  bar.setText(QString());
+  QApplication::processEvents();
+  EXPECT_TRUE(clock->isVisible());
 }
 
 // A signal that arrives while a refresh waits for a page closes the window

@@ -25,6 +25,7 @@ class FakeMainWindowView final : public IMainWindowView,
   void setAddButtonEnabled(bool enabled) override { addEnabled = enabled; }
   QString itemNumberText() const override { return itemNumber; }
   void setBusyPointer(bool busy) override { busyPointer = busy; }
+  void setStopEnabled(bool enabled) override { stopEnabled = enabled; }
   void gridRepainted() override { ++repaints; }
   bool isMinimised() const override { return minimised; }
   void restoreFromTray() override {
@@ -69,7 +70,7 @@ class FakeMainWindowView final : public IMainWindowView,
   std::function<void()> duringRestore;  // what the event loop runs meanwhile
   QStringList countdown, clockEstimate, events, timerEvents;
   QString itemNumber, alertText;
-  bool refreshEnabled = true, addEnabled = false, busyPointer = false;
+  bool refreshEnabled = true, addEnabled = false, busyPointer = false, stopEnabled = false;
   bool alertVisible = false, minimised = false, refreshTimerOn = true;
   int repaints = 0, alertRaisedToTop = 0;
 };

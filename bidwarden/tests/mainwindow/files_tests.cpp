@@ -79,6 +79,13 @@ TEST(WindowGeometryTest, DefaultsStoreAndMinimisedKeepsTheSize) {
   EXPECT_EQ(readWindowGeometry(&store).widthTwips, 11715);
 }
 
+class Panel final : public IStatusPanel {
+ public:
+  QString text() const override { return current; }
+  void setText(const QString& text) override { current = text; }
+  QString current;
+};
+
 // The window's side of the file commands, over a real list in the data
 // folder.
 class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public IFileDialogs {
@@ -91,6 +98,7 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
                   .settings = &env.settings,
                   .timers = &view,
                   .recentFiles = &recent,
+                  .statusPanel = &panel1,
                   .repaint = [this] { ++repaints; },
                   .recentMenuChanged = [this] { ++menuChanges; },
                   .nextNewFileName = [] { return NextNewAuctionsFileName(); },
@@ -124,6 +132,7 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
   TestEnvironment env;
   FakeAuctionOperations operations;
   FakeMainWindowView view;
+  Panel panel1;
   ListInUse inUse;
   RecentFiles recent;
   std::unique_ptr<Auctions> list;
@@ -136,7 +145,10 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
 TEST_F(FileCommandsTest, NewTakesTheNextFreeNameAndListsTheOldFile) {
   writeNonEmpty("Auctions1.dat");
   writeNonEmpty("Auctions2.dat");
+  // The old list's refresh error does not stay over the new empty list.
+  panel1.setText(QStringLiteral("There was an error getting auction data!  "));
   commands.newFile();
+  EXPECT_EQ(panel1.current, QString());
   EXPECT_EQ(commands.currentFile(), path("Auctions3.dat"));
   EXPECT_EQ(recent.paths(), QStringList{path("Auctions.dat")});
   EXPECT_EQ(env.settings.value("Files", "LastFile", ""), path("Auctions3.dat"));

@@ -268,6 +268,18 @@ TEST_F(RefreshCycleTest, FailedRefreshTextsDependOnAnEarlierSuccess) {
             static_cast<int>(RowTextColour::RefreshFailGrey));
 }
 
+// A first start, with no user ID yet, says where to enter it until one is.
+TEST_F(RefreshCycleTest, AGoodRefreshWithoutAUserIdSaysWhereToEnterIt) {
+  add(QStringLiteral("1001"));
+  for (const char* id : {"", "  ", "demo_bidder"}) {
+    state().ProgramSettings.EbayID = QString::fromLatin1(id);
+    cycle.refreshNow();
+    EXPECT_EQ(views.text(),
+              QString::fromLatin1(id).trimmed().isEmpty() ? kNoIdentityHint : QString())
+        << id;
+  }
+}
+
 TEST_F(RefreshCycleTest, FullRefreshRestoresButtonsPointerAndCountdown) {
   add(QStringLiteral("1001"));
   view.itemNumber = QStringLiteral("555");

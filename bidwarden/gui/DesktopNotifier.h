@@ -1,4 +1,7 @@
 #pragma once
+
+#include <optional>
+#include <utility>
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
@@ -20,9 +23,15 @@ class DesktopNotifier final : public QObject {
   bool notify(const QString& title, const QString& text);
 
  private:
+  void send(const QString& title, const QString& text);
+  void closeShown();
+
   QDBusConnection bus_;
   int timeoutMs_;
-  uint shownId_ = 0;  // the service's id of the one shown; 0: none
+  uint shownId_ = 0;       // the service's id of the one shown; 0: none
+  bool inFlight_ = false;  // a Notify whose answer has not come yet
+  bool closeDue_ = false;  // the time-out passed while one was in flight
+  std::optional<std::pair<QString, QString>> waiting_;  // the newest, sent after the answer
   QTimer close_;
 };
 

@@ -108,6 +108,20 @@ TEST_F(Notifications, TheNewestReplacesTheShownOneAndEachGoesAfterItsTimeOut) {
                          QStringLiteral("Close 41")}));
 }
 
+// Alerts in quick succession come before the service has named the first:
+// the newest must still replace it, not open a second one beside it.
+TEST_F(Notifications, OnesRaisedBeforeTheServiceAnswersStillReplaceTheShownOne) {
+  startService();
+  DesktopNotifier notifier(bus(QStringLiteral("program")), 300);
+  for (const char* text : {"first", "second", "third"})
+    ASSERT_TRUE(notifier.notify(QStringLiteral("Auction Alert!"), QString::fromLatin1(text)));
+  ASSERT_TRUE(waitForCalls(3));
+  EXPECT_EQ(standIn_->calls(),
+            (QStringList{QStringLiteral("Notify 41 replaces 0 after 300: Auction Alert! / first"),
+                         QStringLiteral("Notify 41 replaces 41 after 300: Auction Alert! / third"),
+                         QStringLiteral("Close 41")}));
+}
+
 TEST_F(Notifications, ABusWithoutTheServiceLeavesItToTheTrayIcon) {
   DesktopNotifier notifier(bus(QStringLiteral("program")), 300);
   EXPECT_FALSE(notifier.notify(QStringLiteral("Auction Alert!"), QStringLiteral("text")));

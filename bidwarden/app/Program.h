@@ -2,6 +2,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
 #include "platform/PlatformServices.h"
@@ -65,6 +66,9 @@ class Program {
   std::unique_ptr<Auctions> TheAuctions;
 
  private:
+  // For the clock's check: one open auction of the list read anew.
+  std::optional<std::int64_t> marketNowFromItemPage();
+
   ProgramDependencies deps_;
   ScopedProcessState processState_;
   EbayProfitCalculator profitCalculator_;

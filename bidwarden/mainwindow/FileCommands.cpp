@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
+#include "model/Auction.h"
 #include "mainwindow/MainWindowViews.h"
 #include "platform/IDesktop.h"
 #include "platform/ISettingsStore.h"
@@ -46,8 +47,35 @@ void FileCommands::loadFresh(const QString& path) {
   if (deps_.repaint) deps_.repaint();
 }
 
+bool FileCommands::mayLeavePendingSnipes(const QString& going) {
+  Auctions* list = deps_.auctions ? deps_.auctions->current() : nullptr;
+  if (list == nullptr || deps_.messageBox == nullptr || !state().ProgramSettings.WarnOfSnipesOnExit)
+    return true;
+  int pending = 0;
+  for (const Auction& auction : *list)
+    if (auction.MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending)) ++pending;
+  if (pending == 0) return true;
+  const QString text =
+      (pending == 1 ? QStringLiteral("1 pending snipe")
+                    : QString::number(pending) + QStringLiteral(" pending snipes")) +
+      QStringLiteral(" of ") + list->FileName() +
+      QStringLiteral(
+          " will not be placed while another auctions file is open: Bid Warden places "
+          "only the open file's snipes.\n\n") +
+      going + QStringLiteral(" anyway?");
+  const bool yes =
+      deps_.messageBox->show(text, IMessageBox::Buttons::YesNo, IMessageBox::Icon::Exclamation,
+                             QStringLiteral("Pending Snipes")) == IMessageBox::Answer::Yes;
+  LogIt(QStringLiteral("frmAuctions.FileSwitch"),
+        QString::number(pending) + QStringLiteral(" pending snipe(s) in ") + list->FileName() +
+            (yes ? QStringLiteral(": the user switches files anyway")
+                 : QStringLiteral(": the user stays with the file")));
+  return yes;
+}
+
 void FileCommands::mnuFileNew_Click() {
   try {
+    if (!mayLeavePendingSnipes(QStringLiteral("Start a new auctions file"))) return;
     if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(mstrAuctionsFile);
     if (deps_.recentMenuChanged) deps_.recentMenuChanged();
     mstrAuctionsFile = deps_.nextNewFileName ? deps_.nextNewFileName() : QString();
@@ -72,6 +100,7 @@ void FileCommands::mnuFileOpen_Click() {
         chosen = deps_.dialogs->chooseFileToOpen(QLatin1String(kAuctionFileFilter), dialogFolder());
     }
     if (chosen.isEmpty()) return;
+    if (!mayLeavePendingSnipes(QStringLiteral("Open ") + chosen)) return;
     const QString previous = mstrAuctionsFile;
     mstrAuctionsFile = chosen;
     LogIt(QStringLiteral("frmAuctions.mnuFileOpen"),
@@ -157,6 +186,7 @@ void FileCommands::mnuRecentFiles_Click(int entry) {
   try {
     const QString path = deps_.recentFiles ? deps_.recentFiles->entryPath(entry) : QString();
     if (path.isEmpty()) return;
+    if (!mayLeavePendingSnipes(QStringLiteral("Open ") + path)) return;
     const QString previous = mstrAuctionsFile;
     mstrAuctionsFile = path;
     LogIt(QStringLiteral("frmAuctions.mnuRecentFiles_Click"),

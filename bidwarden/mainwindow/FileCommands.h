@@ -65,6 +65,9 @@ class FileCommands {
 
  private:
   void loadFresh(const QString& path);
+  // Another file's list places none of this one's pending snipes: asked as
+  // the close warning asks. True to go on.
+  bool mayLeavePendingSnipes(const QString& going);
   void reportFault(const QString& source);
   static QString dialogFolder();
   FileCommandsDependencies deps_;

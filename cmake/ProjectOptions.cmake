@@ -4,6 +4,7 @@ option(WITH_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitiz
 option(WITH_THREAD_SANITIZER "Build with ThreadSanitizer (the engine's tests)" OFF)
 option(WITH_FUZZERS "Build the libFuzzer targets (needs clang)" OFF)
 option(WARNINGS_AS_ERRORS "Treat warnings as errors" ON)
+option(WITH_TESTS "Build the tests and benchmarks with everything else" ON)
 option(WITH_DISTRIBUTION_FLAGS "Compile and link with Debian's hardening flags (dpkg-buildflags)"
   OFF)
 

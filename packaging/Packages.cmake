@@ -26,14 +26,16 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/AddHomepage.cmake)
 
 set(CPACK_DEBIAN_REELVISE_PACKAGE_NAME reelvise)
 set(CPACK_DEBIAN_REELVISE_PACKAGE_SECTION video)
-set(CPACK_DEBIAN_REELVISE_PACKAGE_HOMEPAGE https://reelvise.quorvin.example/)
+set(CPACK_DEBIAN_REELVISE_PACKAGE_HOMEPAGE https://reelvise.quorvin.com/)
 # The windowing plug-ins are loaded by name, not linked.
 set(CPACK_DEBIAN_REELVISE_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_COMPONENT_REELVISE_DESCRIPTION
 "skinned video converter for discs and players
-Reelvise converts AVI files to MPEG-1, MPEG-2, VCD, SVCD or DVD video, and
-any video file to DivX or AVI, with progress, live preview and stop. Its
-window takes its look from interchangeable skins; three come with it.")
+Reelvise converts any video file to MP4 (H.264), MKV (H.265) or WebM (AV1),
+to DivX or AVI, and AVI files to MPEG-1, MPEG-2, VCD, SVCD or DVD video, with
+progress, live preview and stop, one file or a queue of them. Its window
+takes its look from interchangeable skins; three come with it. The command
+reelvise-convert does the same conversions for scripts.")
 
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME bidwarden-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION net)

@@ -1,5 +1,6 @@
 # Installed layout (component "reelvise"):
 #   bin/Reelvise                     the program
+#   bin/reelvise-convert             its command-line converter
 #   lib/<arch>/reelvise/libEncodery.so  the engine, in a folder of its own that
 #                                    no other program searches; Reelvise
 #                                    finds it through its RUNPATH
@@ -22,9 +23,11 @@ file(RELATIVE_PATH reelvise_lib_from_bin ${CMAKE_INSTALL_FULL_BINDIR}
   ${CMAKE_INSTALL_PREFIX}/${REELVISE_INSTALL_LIBDIR})
 set_property(SOURCE core/ProgramFolder.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   REELVISE_INSTALLED_DATA="${reelvise_data_from_bin}")
-set_target_properties(Reelvise PROPERTIES INSTALL_RPATH "$ORIGIN/${reelvise_lib_from_bin}")
+set_target_properties(Reelvise reelvise-convert PROPERTIES
+  INSTALL_RPATH "$ORIGIN/${reelvise_lib_from_bin}")
 
-install(TARGETS Reelvise RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT reelvise)
+install(TARGETS Reelvise reelvise-convert RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  COMPONENT reelvise)
 install(TARGETS encodery LIBRARY DESTINATION ${REELVISE_INSTALL_LIBDIR} COMPONENT reelvise)
 foreach(folder IN ITEMS SKIN0 SKIN1 SKIN2 art help)
   install(DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${folder}

@@ -1,8 +1,6 @@
 # Skinned main window, splash, about box, CZTIni and the shipped skins.
 
 target_sources(reelvise_core PRIVATE
-  core/Cp1252.cpp
-  core/ProfileFile.cpp
   core/ZTIni.cpp
   core/SkinLook.cpp
   core/SkinSwitcher.cpp
@@ -46,7 +44,6 @@ endforeach()
 # Tests.
 add_executable(reelvise_skin_core_tests
   tests/ZTIniTest.cpp
-  tests/ProfileFileTest.cpp
   tests/SkinTest.cpp
   tests/MenuLayoutTest.cpp)
 target_link_libraries(reelvise_skin_core_tests PRIVATE project_options reelvise_core

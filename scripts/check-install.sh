@@ -32,7 +32,7 @@ as_root() { if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi; }
 
 step "install into $prefix"
 cmake --install "$build" --prefix "$prefix" >/dev/null
-programs=(Reelvise bwinspect marketsim)
+programs=(Reelvise reelvise-convert bwinspect marketsim)
 [[ -x $prefix/bin/BidWarden ]] && programs+=(BidWarden)
 
 step "nothing in the system's library folder, the engine in its own"
@@ -116,6 +116,14 @@ step "Reelvise from the prefix binds its engine and loads a skin"
 opened_files "$scratch/reelvise.files" "$prefix/bin/Reelvise"
 grep -q "^$prefix/bin/\.\./lib/.*reelvise/libEncodery.so$" "$scratch/reelvise.files" || fail "Reelvise did not bind the installed engine"
 grep -q "^$prefix/share/reelvise/SKIN0/*face.bmp$" "$scratch/reelvise.files" || fail "Reelvise did not load the installed skin"
+
+step "reelvise-convert from the prefix converts with the installed engine"
+ffmpeg -nostdin -v error -f lavfi -i testsrc2=size=160x120:rate=25:duration=1 -c:v mpeg4 "$scratch/clip.avi"
+strace -f -qq -e trace=openat -o "$scratch/convert.raw" "$prefix/bin/reelvise-convert" mp4 "$scratch/clip.avi" >"$scratch/convert.out" ||
+  fail "reelvise-convert could not convert: $(cat "$scratch/convert.out")"
+[[ $(cat "$scratch/convert.out") == "$scratch/clip.avi.mp4" && -s $scratch/clip.avi.mp4 ]] || fail "reelvise-convert named no output"
+grep -v ENOENT "$scratch/convert.raw" | grep -q "$prefix/bin/\.\./lib/.*reelvise/libEncodery.so" ||
+  fail "reelvise-convert did not bind the installed engine"
 
 step "marketsim from the prefix serves the installed demo scenario"
 "$prefix/bin/marketsim" --port 0 --scenario "$prefix/share/marketsim/scenarios/demo.json" >"$scratch/sim.out" &

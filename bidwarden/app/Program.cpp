@@ -1,5 +1,6 @@
 #include "app/Program.h"
 
+#include "app/MainWindowRules.h"
 #include "bidding/SnipeScheduler.h"
 
 namespace bw {
@@ -9,7 +10,7 @@ Program::Program(ProgramDependencies dependencies)
       profitCalculator_(deps_.platform.messageBox),
       clockSynchronizer_({.clock = deps_.platform.clock,
                           .beep = deps_.platform.beep,
-                          .statusPanel = deps_.statusPanel,
+                          .statusPanel = &statusPanel_,
                           .monotonic = deps_.platform.monotonic,
                           .nextSnipeLocalMs = [this]() -> std::optional<std::int64_t> {
                             if (!TheAuctions) return std::nullopt;
@@ -19,22 +20,26 @@ Program::Program(ProgramDependencies dependencies)
                           .marketNowFromItemPage = [this] { return marketNowFromItemPage(); }}),
       auctionOperations_(deps_.profit != nullptr ? deps_.profit : &profitCalculator_) {}
 
-namespace {
-ProgramDependencies withoutWindow(const PlatformServices& platform, const QString& dataFolder,
-                                  std::function<bool()> stopRequested) {
-  ProgramDependencies dependencies;
-  dependencies.platform = platform;
-  dependencies.dataFolder = dataFolder;
-  dependencies.stopRequested = std::move(stopRequested);
-  return dependencies;
-}
-}  // namespace
-
 Program::Program(const PlatformServices& platform, const QString& dataFolder,
                  std::function<bool()> stopRequested)
-    : Program(withoutWindow(platform, dataFolder, std::move(stopRequested))) {}
+    : Program(ProgramDependencies{.platform = platform,
+                                  .dataFolder = dataFolder,
+                                  .stopRequested = std::move(stopRequested)}) {}
 
-Program::~Program() { TheAuctions.reset(); }
+Program::~Program() { detachWindow(); }
+
+MainWindowRules& Program::attachWindow(const MainWindowViews& views) {
+  if (window_) detachWindow();
+  window_ = std::make_unique<MainWindowRules>(*this, views);
+  statusPanel_.attach(views.statusBar);
+  return *window_;
+}
+
+void Program::detachWindow() {
+  TheAuctions.reset();  // it reports to the window
+  statusPanel_.attach(nullptr);
+  window_.reset();
+}
 
 std::optional<std::int64_t> Program::marketNowFromItemPage() {
   if (!TheAuctions) return std::nullopt;
@@ -54,13 +59,21 @@ std::optional<std::int64_t> Program::marketNowFromItemPage() {
 }
 
 std::unique_ptr<Auctions> Program::newAuctions(bool saveOnEnd) {
-  AuctionsDependencies dependencies;
-  dependencies.operations = &auctionOperations_;
-  dependencies.progress = deps_.refreshProgress;
-  dependencies.statusPanel = deps_.statusPanel;
-  dependencies.fileView = deps_.auctionsFileView;
-  dependencies.saveOnEnd = saveOnEnd;
-  return std::make_unique<Auctions>(dependencies);
+  const MainWindowViews* views = window_ ? &window_->views : nullptr;
+  return std::make_unique<Auctions>(
+      AuctionsDependencies{.operations = &auctionOperations_,
+                           .progress = views ? views->progress : nullptr,
+                           .fileView = views ? views->fileView : nullptr,
+                           .saveOnEnd = saveOnEnd,
+                           .statusPanel = views ? views->statusBar : nullptr,
+                           .inUse = &listInUse_});
+}
+
+Auctions& Program::replaceWithNew() {
+  TheAuctions.reset();  // the old list saves itself
+  TheAuctions = newAuctions();
+  if (window_) window_->locks.handTo(*TheAuctions);
+  return *TheAuctions;
 }
 
 }  // namespace bw

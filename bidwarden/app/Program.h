@@ -2,9 +2,12 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include "core/IStatusPanel.h"
 #include <optional>
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
+#include "list/ListInUse.h"
+#include "mainwindow/FileCommands.h"
 #include "platform/PlatformServices.h"
 #include "sellertools/ProfitCalculator.h"
 #include "time/ClockSync.h"
@@ -12,36 +15,46 @@
 namespace bw {
 
 class IProfitCalculator;
-class IStatusPanel;
-class RefreshProgressView;
-class AuctionsFileView;
+class MainWindowRules;
+struct MainWindowViews;
 
-// What one run of BidWarden is built from: the platform services and the
-// views of the window that shows it (all may be null: a tool or a test has
-// no window).
+// What one run of BidWarden is built from. A window comes later
+// (Program::attachWindow); tools and tests run without one.
 struct ProgramDependencies {
   PlatformServices platform;
-  QString dataFolder;  // gstrPath; ends up with a trailing "/"
-  IStatusPanel* statusPanel = nullptr;
-  RefreshProgressView* refreshProgress = nullptr;
-  AuctionsFileView* auctionsFileView = nullptr;
+  QString dataFolder;                   // gstrPath; ends up with a trailing "/"
   IProfitCalculator* profit = nullptr;  // null: the marketplace's fee schedule
   // True once the run is asked to stop (a signal); long waits end early.
   std::function<bool()> stopRequested;
 };
 
-// The one wiring point of BidWarden. Built once by the program's main (and
-// by bwinspect and the tests, on their own services), it makes `platform`
-// and a fresh process state the process's for its lifetime, builds the
-// program's objects and hands each its dependencies through its
-// constructor.
+// Status panel 1 as the objects built before the window see it: the
+// window's panel while one is attached, nothing otherwise.
+class StatusPanelSlot final : public IStatusPanel {
+ public:
+  void attach(IStatusPanel* panel) { panel_ = panel; }
+  QString text() const override { return panel_ ? panel_->text() : QString(); }
+  void setText(const QString& text) override {
+    if (panel_) panel_->setText(text);
+  }
+
+ private:
+  IStatusPanel* panel_ = nullptr;
+};
+
+// The one place that builds BidWarden's objects. Built once by the
+// program's main (and by bwinspect and the tests, on their own services),
+// it makes `platform` and a fresh process state the process's for its
+// lifetime and hands each object its dependencies through its
+// constructor; the main window's rule objects are built here too, when the
+// window attaches its views.
 //
 // The process-wide values live in ProcessState (core/ProcessState.h) and
 // are reached through state(): SuppressChangeFlags, StartupInProgress,
 // gblnCountdownActive, gintSecondsSinceRefresh, gdatLastSynch,
 // gdatNextResynch, gstrPath, gstrHelpURL, gdicURLs, ProgramSettings and
 // ProfitInfo. The current auction list is TheAuctions, here.
-class Program {
+class Program final : public IAuctionsHolder {
  public:
   explicit Program(ProgramDependencies dependencies);
   // A run without a window (tools, tests).
@@ -49,7 +62,7 @@ class Program {
           std::function<bool()> stopRequested = {});
   // Releases TheAuctions first (which saves itself), then restores the
   // process state that was there before.
-  ~Program();
+  ~Program() override;
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
@@ -57,10 +70,26 @@ class Program {
   const PlatformServices& platform() const { return deps_.platform; }
   ClockSynchronizer& clockSynchronizer() { return clockSynchronizer_; }
   AuctionOperations& auctionOperations() { return auctionOperations_; }
+  // Whether TheAuctions is being walked; replacing it waits for that.
+  ListInUse& listInUse() { return listInUse_; }
 
-  // A new auction list wired to this program's reader and views. A list
-  // that only looks at a file passes saveOnEnd = false.
+  // Builds the main window's rule objects on the window's views (which
+  // must live until detachWindow); the clock synchroniser and new lists
+  // report to the window from now on.
+  MainWindowRules& attachWindow(const MainWindowViews& views);
+  // Lets go of TheAuctions (which reports to the window) and the rules.
+  void detachWindow();
+  MainWindowRules* window() { return window_.get(); }
+
+  // A new auction list wired to this program's reader and, while a window
+  // is attached, its views. A list that only looks at a file passes
+  // saveOnEnd = false.
   std::unique_ptr<Auctions> newAuctions(bool saveOnEnd = true);
+
+  // IAuctionsHolder: TheAuctions, replaced by a new list that holds the
+  // lock taken for the file about to be opened.
+  Auctions* current() override { return TheAuctions.get(); }
+  Auctions& replaceWithNew() override;
 
   // The program's one current list; replaced whenever a file is opened.
   std::unique_ptr<Auctions> TheAuctions;
@@ -71,9 +100,12 @@ class Program {
 
   ProgramDependencies deps_;
   ScopedProcessState processState_;
+  StatusPanelSlot statusPanel_;
   EbayProfitCalculator profitCalculator_;
   ClockSynchronizer clockSynchronizer_;
   ProgramAuctionOperations auctionOperations_;
+  ListInUse listInUse_;
+  std::unique_ptr<MainWindowRules> window_;
 };
 
 }  // namespace bw

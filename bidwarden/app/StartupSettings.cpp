@@ -2,7 +2,6 @@
 #include <QFileInfo>
 #include "core/Error.h"
 #include "core/ProcessState.h"
-#include "settings/RememberedPassword.h"
 #include "settings/LogIt.h"
 #include "settings/Scramble.h"
 #include "settings/SettingsReader.h"
@@ -35,50 +34,16 @@ StartupSettings GetSettings(ClockSynchronizer& clockSynchronizer) {
   result.belowReserveColour = read.readLong(Setting::BackColors_BelowReserve);
   result.highBidderColour = read.readLong(Setting::BackColors_HighBidder);
 
-  s.RefreshMinutes = read.readShort(Setting::RefreshRate_Minutes);
-  s.RefreshSeconds = read.readShort(Setting::RefreshRate_Seconds);
-  s.DefaultSnipeMinutes = read.readShort(Setting::DefaultSnipeTime_Minutes);
-  s.DefaultSnipeSeconds = read.readShort(Setting::DefaultSnipeTime_Seconds);
-
-  s.UseWindowsTimeZoneOffset = read.readBool(Setting::UseWindowsTimeZoneOffset);
-  s.UseUserTimeZoneOffset = read.readBool(Setting::UseUserTimeZoneOffset);
-  s.UserTimeZoneOffset = read.readSingle(Setting::UserTimeZoneOffset);
-  s.UserTimeZoneOffsetAhead = read.readBool(Setting::UserTimeZoneOffsetAhead);
-  s.UserTimeZoneOffsetBehind = read.readBool(Setting::UserTimeZoneOffsetBehind);
-  s.SynchTimeAtIntervals = read.readBool(Setting::SynchTimeAtIntervals);
-  s.SynchTimeInterval = read.readSynchTimeInterval();
-  if (s.SynchTimeAtIntervals) {
-    LogIt(QStringLiteral("frmAuctions"), QStringLiteral("Synchronizing PC clock to eBay..."));
-    clockSynchronizer.SynchronizeTimeToEbay();
+  // ProgramSettings, row by row in the table's order.
+  for (const SettingDef& def : settingsTable()) {
+    if (!readIntoRecord(def, s, read)) continue;
+    // The clock is set once the time zone and the interval are known.
+    if (def.id == Setting::SynchTimeInterval && s.SynchTimeAtIntervals) {
+      LogIt(QStringLiteral("frmAuctions"), QStringLiteral("Synchronizing PC clock to eBay..."));
+      clockSynchronizer.SynchronizeTimeToEbay();
+    }
+    if (def.id == Setting::Preference_PreferredEbaySite) readItemPageAddresses(s);
   }
-
-  s.SynchBeforeSnipe = read.readBool(Setting::SynchBeforeSnipe);
-  s.RehearseSnipes = read.readBool(Setting::RehearseSnipes);
-  s.ShowIcons = read.readBool(Setting::ShowIcons);
-  s.AskToTrackProfit = read.readBool(Setting::AskToTrackProfit);
-
-  s.EbayID = read.readText(Setting::Identities_EbayID);
-  s.EbayPW = readRememberedPassword();
-  s.RememberEbay = read.readBool(Setting::Identities_RememberEbay);
-
-  s.AlertSnipeResultOnly = read.readBool(Setting::Alerts_AlertSnipeResultOnly);
-  s.AlertMyAuctions = read.readBool(Setting::Alerts_AlertMyAuctions);
-  s.AlertOutBid = read.readBool(Setting::Alerts_AlertOutBid);
-  s.AlertAllChanges = read.readBool(Setting::Alerts_AlertAllChanges);
-  s.AlertNone = read.readBool(Setting::Alerts_AlertNone);
-  s.WarnOfSnipesOnExit = read.readBool(Setting::Alerts_WarnOfSnipesOnExit);
-  s.PlaySounds = read.readBool(Setting::Alerts_PlaySounds);
-  s.BidChangeSoundFile = read.readText(Setting::Alerts_BidChangeSoundFile);
-  s.AuctionWinnerSoundFile = read.readText(Setting::Alerts_AuctionWinnerSoundFile);
-
-  s.CheckUpdatesOnStartup = read.readBool(Setting::Updates_CheckUpdatesOnStartup);
-  s.IniFile = read.readText(Setting::URLs_IniFile);
-  s.PreferredEbaySite = read.readText(Setting::Preference_PreferredEbaySite);
-
-  readItemPageAddresses(s);
-
-  s.ConfirmDelete = read.readBool(Setting::Preference_ConfirmDelete);
-  s.UseOneBrowserInstance = read.readBool(Setting::Preference_UseOneBrowserInstance);
 
   result.auctionsFile = read.readText(Setting::Files_LastFile);
   if (!QFileInfo::exists(result.auctionsFile)) result.auctionsFile = NextNewAuctionsFileName();

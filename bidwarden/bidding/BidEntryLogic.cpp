@@ -1,4 +1,5 @@
 #include "bidding/BidEntryLogic.h"
+#include "list/ListInUse.h"
 
 #include "bidding/BidProtocol.h"
 #include "core/DateReader.h"
@@ -127,6 +128,7 @@ void BidEntryLogic::refresh() {
 
 bool BidEntryLogic::open(Auction& auction) {
   auction_ = &auction;
+  const ListInUse::Scope reading(deps_.listInUse);
   try {
     openSequence(auction);
   } catch (...) {
@@ -363,6 +365,7 @@ void BidEntryLogic::applyOkRule() {
 
 void BidEntryLogic::ok() {
   if (auction_ == nullptr || closed_ || loading_) return;
+  const ListInUse::Scope bidding(deps_.listInUse);
   try {
     LogIt(kOkSource, QStringLiteral("About to create bid"));
     const std::int64_t quantity = wholeOf(form_.quantity);

@@ -10,6 +10,7 @@ namespace bw {
 
 class Auction;
 class AuctionOperations;
+class ListInUse;
 struct ProgramSettingsRecord;
 
 // Everything frmBidEntry shows. The logic owns it; the view paints it.
@@ -71,6 +72,8 @@ struct BidEntryDependencies {
   AuctionOperations* reader = nullptr;  // UpdateAuctionData
   IAuctionsWindow* window = nullptr;    // the selected row, saving, Options
   ProgramSettingsRecord* settings = nullptr;
+  // Marked while the auction is read or bid on (null: nobody asks).
+  ListInUse* listInUse = nullptr;
 };
 
 // The rules of frmBidEntry, without a display.

@@ -3,7 +3,7 @@
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "core/TextFile.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/IClock.h"
 #include "model/Auction.h"
 #include "web/Sites.h"
@@ -62,7 +62,7 @@ bool reachedServer(const HttpResponse& response) {
 }
 
 QString answerText(const HttpResponse& response) {
-  return response.opened ? fromCp1252(response.body) : QString();
+  return response.opened ? common::fromCp1252(response.body) : QString();
 }
 
 BidAnswerReading unaccountedMakeBid(const QString& line) {

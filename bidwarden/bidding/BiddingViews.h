@@ -19,12 +19,19 @@ class IAlertSink {
   virtual void RaiseAlert(const QString& message) = 0;
 };
 
+// The main window's two timers as the rules switch them.
+class ITimerSwitch {
+ public:
+  virtual ~ITimerSwitch() = default;
+  virtual bool refreshTimerEnabled() const = 0;
+  virtual void setRefreshTimerEnabled(bool enabled) = 0;  // tmrRefresh
+  virtual void setSnipeTimerEnabled(bool enabled) = 0;    // tmrCheckSnipe
+};
+
 // The grid and the refresh controls of the main window.
 class IAuctionsWindow {
  public:
   virtual ~IAuctionsWindow() = default;
-  virtual bool refreshTimerActive() const = 0;
-  virtual void setRefreshTimerActive(bool active) = 0;
   // Repaints the grid, which also saves the list.
   virtual void PopulateGrid() = 0;
   // The full refresh of every auction ("&Refresh Now").

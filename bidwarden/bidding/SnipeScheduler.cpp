@@ -1,4 +1,5 @@
 #include "bidding/SnipeScheduler.h"
+#include "list/ListInUse.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -254,6 +255,7 @@ bool SnipeScheduler::userIsHighBidder(const Auction& auction) const {
 }
 
 void SnipeScheduler::tick() {
+  const ListInUse::Scope walking(deps_.listInUse);
   if (inTick_) {
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
     if (list == nullptr) return;
@@ -279,8 +281,8 @@ void SnipeScheduler::tick() {
     }
   } catch (...) {
     logCurrentException(kSource);
-    if (refreshTimerSwitchedOff_ && deps_.window != nullptr)
-      deps_.window->setRefreshTimerActive(true);
+    if (refreshTimerSwitchedOff_ && deps_.timers != nullptr)
+      deps_.timers->setRefreshTimerEnabled(true);
   }
   refreshTimerSwitchedOff_ = false;
   inTick_ = false;
@@ -345,8 +347,8 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
   const QString number = auction.Number();
   placing_.insert(number);
   bool switchedOffHere = false;
-  if (deps_.window != nullptr && deps_.window->refreshTimerActive()) {
-    deps_.window->setRefreshTimerActive(false);
+  if (deps_.timers != nullptr && deps_.timers->refreshTimerEnabled()) {
+    deps_.timers->setRefreshTimerEnabled(false);
     refreshTimerSwitchedOff_ = true;
     switchedOffHere = true;
   }
@@ -388,8 +390,8 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
   if (code == BidResult::OutcomeUnknown) settle(list, auction);
   else reReadUnlessAnotherIsClose(list, auction);
   marketNow = MarketplaceNow();
-  if (switchedOffHere && deps_.window != nullptr) {
-    deps_.window->setRefreshTimerActive(true);
+  if (switchedOffHere && deps_.timers != nullptr) {
+    deps_.timers->setRefreshTimerEnabled(true);
     refreshTimerSwitchedOff_ = false;
   }
 }

@@ -15,6 +15,7 @@ class Auctions;
 class AuctionOperations;
 class IClock;
 class ISleepInhibitor;
+class ListInUse;
 struct ProgramSettingsRecord;
 
 // A one-shot timer whose wait runs on a monotonic clock; the window owns a
@@ -27,7 +28,7 @@ class ITickTimer {
 };
 
 struct SnipeSchedulerDependencies {
-  std::function<Auctions*()> auctions;  // the current list; may give null
+  std::function<Auctions*()> auctions = {};  // the current list; may give null
   IBidPlacer* placer = nullptr;
   AuctionOperations* reader = nullptr;  // re-reads one item page
   IAuctionsWindow* window = nullptr;
@@ -36,14 +37,18 @@ struct SnipeSchedulerDependencies {
   const ProgramSettingsRecord* settings = nullptr;
   IClock* clock = nullptr;  // aligns the ticks
   ITickTimer* timer = nullptr;
-  std::function<void()> synchronizeClock;  // the clock synchronisation
+  std::function<void()> synchronizeClock = {};  // the clock synchronisation
   // Told of every placed bid, after its new status is written.
-  std::function<void(const Auction&, int code)> placed;
+  std::function<void(const Auction&, int code)> placed = {};
   // How far the clock may be ahead, in ms; ticks wait that much longer so
   // that a bid never leaves before its second. Empty: 0.
-  std::function<std::int64_t()> clockUncertaintyMs;
+  std::function<std::int64_t()> clockUncertaintyMs = {};
   // Held while a snipe is pending; null: sleep is not held off.
   ISleepInhibitor* sleepInhibitor = nullptr;
+  // Marked while a tick walks the list (null: nobody asks).
+  ListInUse* listInUse = nullptr;
+  // The refresh timer is off while a bid is placed (null: no timer).
+  ITimerSwitch* timers = nullptr;
   // True once the program is asked to stop: the item page reads after a
   // bid end at once (asked on any thread). Empty: never.
   std::function<bool()> stopRequested = {};

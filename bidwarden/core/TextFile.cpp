@@ -8,7 +8,7 @@
 #include <unistd.h>
 #include "core/Error.h"
 #include "core/SafeFile.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 
 namespace bw {
 namespace {
@@ -37,12 +37,12 @@ void writeTextFile(const QString& path, const QString& text, FileAccess access, 
     mode = 0666 & ~mask;
   }
   if (const int failure =
-          replaceFileContents(path, toCp1252(text), mode, ExistingFileMode::Keep, link))
+          replaceFileContents(path, common::toCp1252(text), mode, ExistingFileMode::Keep, link))
     throw writeError(failure, QStringLiteral("TextFile"));
 }
 
 void createTextFile(const QString& path, const QString& text) {
-  if (const int failure = createFileExclusive(path, toCp1252(text)))
+  if (const int failure = createFileExclusive(path, common::toCp1252(text)))
     throw writeError(failure, QStringLiteral("TextFile"));
 }
 
@@ -51,7 +51,7 @@ void appendTextFile(const QString& path, const QString& text, FileAccess access)
   const int fd = ::open(QFile::encodeName(path).constData(),
                         O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, mode);
   if (fd < 0) throw Error::fromErrno(errno, QStringLiteral("TextFile"));
-  const QByteArray bytes = toCp1252(text);
+  const QByteArray bytes = common::toCp1252(text);
   qsizetype done = 0;
   while (done < bytes.size()) {
     const ssize_t n =
@@ -73,7 +73,7 @@ QString readTextFile(const QString& path) {
     if (!file.exists()) throw Error(Error::FileNotFound, QStringLiteral("TextFile"));
     throw fileError(file.error(), path);
   }
-  return fromCp1252(file.readAll());
+  return common::fromCp1252(file.readAll());
 }
 
 }  // namespace bw

@@ -1,6 +1,6 @@
 #include "CommandLine.h"
 
-#include <cstring>
+#include <QCommandLineParser>
 
 #include "ProjectVersion.h"
 
@@ -20,27 +20,37 @@ constexpr char kHelp[] =
     "  BIDWARDEN_HOME           the data folder (default $XDG_DATA_HOME/BidWarden)\n"
     "  BIDWARDEN_MARKETPLACE    base address replacing the marketplace's hosts\n"
     "  BIDWARDEN_UPDATE_SERVER  base address replacing the update server's host\n";
-
-bool given(int argc, char** argv, const char* option) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], option) == 0) return true;
-  }
-  return false;
-}
 }  // namespace
 
-std::optional<int> answerInformationOptions(int argc, char** argv, std::FILE* out) {
-  if (given(argc, argv, "--version")) {
+CommandLine parseCommandLine(const QStringList& arguments) {
+  QCommandLineParser parser;
+  // "-platform" is one (Qt's) option, not eight letters.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption demo(QStringLiteral("demo"));
+  const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  const QCommandLineOption version(QStringLiteral("version"));
+  parser.addOptions({demo, help, version});
+  // Unknown options are no reason to refuse a start.
+  parser.parse(arguments);
+  return {.demo = parser.isSet(demo), .help = parser.isSet(help), .version = parser.isSet(version)};
+}
+
+QStringList programArguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+std::optional<int> answerInformationOptions(const CommandLine& line, std::FILE* out) {
+  if (line.version) {
     std::fprintf(out, "BidWarden %s\n", project::kVersion);
     return 0;
   }
-  if (given(argc, argv, "--help") || given(argc, argv, "-h")) {
+  if (line.help) {
     std::fputs(kHelp, out);
     return 0;
   }
   return std::nullopt;
 }
-
-bool demoRequested(int argc, char** argv) { return given(argc, argv, "--demo"); }
 
 }  // namespace bw

@@ -11,7 +11,6 @@
 #include "gui/frmNotes.h"
 #include "gui/frmOptions.h"
 #include "mainwindow/OpenWebPage.h"
-#include "platform/linux/DataFolder.h"
 
 namespace bw::gui {
 
@@ -23,11 +22,11 @@ class MassAddWindowHost final : public MassAddHost {
  public:
   MassAddWindowHost(frmAuctions& window, NotesHost& grid) : window_(window), grid_(grid) {}
   bool stopRefreshTimer() override {
-    const bool wasOn = window_.refreshTimerActive();
-    window_.setRefreshTimerActive(false);
+    const bool wasOn = window_.refreshTimerEnabled();
+    window_.setRefreshTimerEnabled(false);
     return wasOn;
   }
-  void restartRefreshTimer() override { window_.setRefreshTimerActive(true); }
+  void restartRefreshTimer() override { window_.setRefreshTimerEnabled(true); }
   void repopulateGrid() override {
     state().SuppressChangeFlags = true;
     grid_.repopulateGrid();
@@ -43,22 +42,14 @@ class MassAddWindowHost final : public MassAddHost {
 }  // namespace
 
 MainWindowSellerTools::MainWindowSellerTools(frmAuctions& window, Program& program)
-    : window_(window), program_(program),
-      commands_(SellerToolsCommandsDependencies{
-          .view = this,
-          .timers = &window,
-          .messageBox = program.platform().messageBox,
-          .shell = program.platform().shell,
-          .update = {.http = program.platform().http,
-                     .messageBox = program.platform().messageBox,
-                     .shell = program.platform().shell,
-                     .ownVersion = programVersion()},
-          .updaterPath = helperProgram(QStringLiteral("Updater"))}) {}
+    : window_(window), program_(program) {}
+
+SellerToolsCommands& MainWindowSellerTools::commands() { return window_.rules().sellerTools; }
 
 MainWindowSellerTools::~MainWindowSellerTools() { delete synchOptions_.data(); }
 
 void MainWindowSellerTools::askBeforeAdd() {
-  commands_.askBeforeAdd(
+  commands().askBeforeAdd(
       [this] {
         frmAskProfitTracking ask(&window_);
         return ask.exec() == QDialog::Accepted;
@@ -74,7 +65,7 @@ void MainWindowSellerTools::askBeforeAdd() {
 
 void MainWindowSellerTools::openProfitTracking() {
   if (!program_.TheAuctions || selectedItemNumber().isEmpty()) return;
-  commands_.mnuActionProfitTracking_Click([this] {
+  commands().updateProfitTracking([this] {
     frmEbaySaleOptions sale(program_.TheAuctions.get(), &program_.auctionOperations(),
                             program_.platform().messageBox, this, &window_);
     sale.exec();
@@ -83,7 +74,7 @@ void MainWindowSellerTools::openProfitTracking() {
 
 void MainWindowSellerTools::openNotes() {
   if (!program_.TheAuctions) return;
-  commands_.mnuActionNotes_Click([this] {
+  commands().editNotes([this] {
     frmNotes notes(*program_.TheAuctions, this, &window_);
     if (notes.load(selectedItemNumber())) notes.exec();
   });
@@ -91,14 +82,15 @@ void MainWindowSellerTools::openNotes() {
 
 void MainWindowSellerTools::openMassAdd() {
   if (!program_.TheAuctions) return;
-  commands_.mnuActionMassAddEbay_Click([this] {
+  commands().massAdd([this] {
     MassAddWindowHost host(window_, *this);
     frmMassAddEbay massAdd({.http = program_.platform().http,
                             .messageBox = program_.platform().messageBox,
                             .auctions = program_.TheAuctions.get(),
                             .host = &host,
                             .view = nullptr,
-                            .sleep = {}},
+                            .sleep = {},
+                            .listInUse = &program_.listInUse()},
                            &window_);
     massAdd.exec();
   });
@@ -111,7 +103,7 @@ OptionsDependencies MainWindowSellerTools::optionsDependencies() {
 }
 
 void MainWindowSellerTools::openOptions() {
-  commands_.mnuToolsOptions_Click([this] {
+  commands().openOptions([this] {
     frmOptions options(optionsDependencies(), false, &window_);
     options.exec();
   });
@@ -129,7 +121,7 @@ void MainWindowSellerTools::openTimeSynchronizationOptions() {
   synchOptions_->show();
 }
 
-void MainWindowSellerTools::checkForUpdates() { commands_.mnuToolsUpdate_Click(); }
+void MainWindowSellerTools::checkForUpdates() { commands().checkForUpdates(); }
 
 void MainWindowSellerTools::setBusyPointer(bool busy) { window_.setBusyPointer(busy); }
 
@@ -142,12 +134,12 @@ void MainWindowSellerTools::setNotesIcon(bool) {
 void MainWindowSellerTools::repopulateGrid() { window_.PopulateGrid(); }
 
 bool MainWindowSellerTools::stopRefreshTimer() {
-  const bool wasOn = window_.refreshTimerActive();
-  window_.setRefreshTimerActive(false);
+  const bool wasOn = window_.refreshTimerEnabled();
+  window_.setRefreshTimerEnabled(false);
   return wasOn;
 }
 
-void MainWindowSellerTools::restartRefreshTimer() { window_.setRefreshTimerActive(true); }
+void MainWindowSellerTools::restartRefreshTimer() { window_.setRefreshTimerEnabled(true); }
 
 QString MainWindowSellerTools::selectedItemNumber() const { return window_.selectedItemNumber(); }
 

@@ -30,7 +30,7 @@ class MainWindowSellerTools final : public ISellerToolsView,
   MainWindowSellerTools(frmAuctions& window, Program& program);
   ~MainWindowSellerTools() override;
 
-  SellerToolsCommands& commands() { return commands_; }
+  SellerToolsCommands& commands();
 
   // The commands of the window's menus and toolbar.
   void askBeforeAdd();
@@ -41,7 +41,7 @@ class MainWindowSellerTools final : public ISellerToolsView,
   // From the bid dialog: not modal, on the synchronisation tab.
   void openTimeSynchronizationOptions();
   void checkForUpdates();
-  bool startUpdaterAndClose() { return commands_.startUpdaterAndClose(); }
+  bool startUpdaterAndClose() { return commands().startUpdaterAndClose(); }
 
   // The modeless Options window opened from the bid dialog, while it is up.
   frmOptions* synchronizationOptions() const { return synchOptions_; }
@@ -65,7 +65,6 @@ class MainWindowSellerTools final : public ISellerToolsView,
 
   frmAuctions& window_;
   Program& program_;
-  SellerToolsCommands commands_;
   QPointer<frmOptions> synchOptions_;
 };
 

@@ -4,26 +4,17 @@
 #include <QStringList>
 #include <memory>
 
+#include "MainWindowAdapters.h"
+#include "MainWindowMenus.h"
 #include "SmallWindows.h"
-#include "bidding/BidProtocol.h"
+#include "app/MainWindowRules.h"
 #include "bidding/BiddingViews.h"
-#include "bidding/QtTickTimer.h"
-#include "bidding/SnipeScheduler.h"
-#include "list/AuctionsFileLock.h"
-#include "core/IStatusPanel.h"
-#include "mainwindow/Commands.h"
 #include "list/ListViews.h"
-#include "mainwindow/Alerts.h"
-#include "mainwindow/AuctionsGridModel.h"
-#include "mainwindow/FileCommands.h"
-#include "mainwindow/MainWindowCommands.h"
 #include "mainwindow/MainWindowViews.h"
-#include "mainwindow/RefreshCycle.h"
 #include "mainwindow/StartupShutdown.h"
 
 class QAction;
 class QButtonGroup;
-class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -40,24 +31,20 @@ namespace bw::gui {
 
 class MainWindowSellerTools;
 
-// The main window frmAuctions. The rules live in the main window's logic
-// library (RefreshCycle, AlertCentre, FileCommands, the command rules, the
-// start-up and shut-down sequences); this class shows their state and
-// forwards the user's events to them.
+// The main window frmAuctions. Its rules are built by the Program
+// (MainWindowRules); this class shows their state and forwards the user's
+// events to them. The status bar, the alert window, the tray icon and the
+// file dialogs are adapters of their own (MainWindowAdapters.h), the menus
+// and toolbar come from one table of commands (MainWindowMenus.h).
 class frmAuctions final : public QMainWindow,
-                          public IStatusPanel,
-                          public RefreshProgressView,
-                          public AuctionsFileView,
                           public IMainWindowView,
+                          public ICommandView,
                           public ITimerSwitch,
-                          public IAlertView,
+                          public IAuctionsWindow,
                           public IStartupView,
                           public IShutdownView,
-                          public IAuctionsHolder,
-                          public IFileDialogs,
-                          public IAuctionsWindow,
-                          public IAlertSink,
-                          public ICommandView {
+                          public RefreshProgressView,
+                          public AuctionsFileView {
   Q_OBJECT
  public:
   explicit frmAuctions(Program& program);
@@ -73,84 +60,40 @@ class frmAuctions final : public QMainWindow,
   // SIGTERM/SIGINT: closes in order without the interactive warning.
   void closeWithoutQuestions();
 
-  RefreshCycle& refreshCycle() { return refresh_; }
-  FileCommands& fileCommands() { return files_; }
-  AlertCentre& alertCentre() { return alerts_; }
-  AuctionsGridModel& gridModel() { return gridModel_; }
-  QTableView* grid() const { return grid_; }
-  QString statusText(int panel) const;
-  frmAlert* alertWindow() const { return alertWindow_; }
-  QAction* action(const QString& objectName) const;
-  QMenu* urlMenu() const { return urlMenu_; }
+  MainWindowRules& rules() { return rules_; }
+  RefreshCycle& refreshCycle() { return rules_.refresh; }
+  FileCommands& fileCommands() { return rules_.files; }
+  AlertCentre& alertCentre() { return rules_.alerts; }
+  AuctionsGridModel& gridModel() { return rules_.grid; }
+  SnipeScheduler& snipeScheduler() { return rules_.scheduler; }
   MainWindowSellerTools& sellerTools() { return *sellerTools_; }
+  QTableView* grid() const { return grid_; }
+  QString statusText(int panel) const { return statusBar_.panelText(panel); }
+  frmAlert* alertWindow() const { return alertWindow_.window(); }
+  HelpWindow* helpWindow() const { return help_; }
+  QAction* action(const QString& objectName) const { return menus_->action(objectName); }
+  QMenu* urlMenu() const { return menus_->urlMenu(); }
+  // The tray icon and its menu; none where the desktop has no tray.
+  QSystemTrayIcon* trayIcon() const { return tray_.icon(); }
+  QMenu* trayMenu() const { return tray_.menu(); }
   // Column 0 of the selection's last row; empty without a selected auction.
   QString selectedItemNumber() const;
   // Rebuilds "&Open URL" from gdicURLs; disabled while the list is empty.
   void LoadURLMenuItems();
-  const QStringList& recentFiles() const { return recent_.paths(); }
+  const QStringList& recentFiles() const { return rules_.recent.paths(); }
   // The next file dialog answers this path instead of asking (scripts, tests).
-  void answerNextFileDialog(const QString& path) { scriptedFileAnswer_ = path; }
+  void answerNextFileDialog(const QString& path) { fileDialogs_.answerNext(path); }
+  bool ForceForegroundWindow();
 
-  // IStatusPanel
-  QString text() const override;
-  void setText(const QString& text) override;
-  // RefreshProgressView
-  void setSplashCaption(const QString& caption) override;
-  void processPendingMessages() override;
-  // AuctionsFileView
-  void setMainCaption(const QString& caption) override;
-  void tellUnreadLinesKept(const QString& path, int lineNumber, const QString& copyPath) override;
   // IMainWindowView
-  void setCountdownText(const QString& text) override;
-  void setClockEstimateText(const QString& text) override;
   void setRefreshButtonEnabled(bool enabled) override;
   void setAddButtonEnabled(bool enabled) override;
   QString itemNumberText() const override;
   void setBusyPointer(bool busy) override;
   void gridRepainted() override;
-  bool isAlertWindowVisible() const override;
-  void bringAlertWindowToTop() override;
-  // ITimerSwitch
-  void setRefreshTimerEnabled(bool enabled) override;
-  void setSnipeTimerEnabled(bool enabled) override;
-  // IAlertView
-  bool isMainWindowMinimised() const override;
-  void restoreMainWindowFromTray() override;
-  void forceMainWindowToForeground() override;
-  void showAlertWindow(const QString& text, const AlertWindowLayout& layout) override;
-  void measureAlertLabel(const QString& text, int& widthTwips, int& heightTwips) override;
-  void closeAlertWindow() override;
-  // IStartupView
-  void applyGeometry(const WindowGeometry& geometry) override;
-  void showSplash(const QString& caption) override;
-  void closeSplash() override;
-  void setDeleteAndUpdateEnabled(bool enabled) override;
-  void populateRecentFilesMenu() override;
-  void addTrayIcon() override;
-  // IShutdownView
-  CloseWarningAnswer askCloseWarning() override;
   bool isMinimised() const override;
-  WindowGeometry currentGeometry() const override;
-  void removeTrayIcon() override;
-  void closeOtherWindows() override;
-  // IAuctionsHolder
-  Auctions* current() override;
-  Auctions& replaceWithNew() override;
-  // IFileDialogs
-  QString chooseFileToOpen(const QString& filter, const QString& folder) override;
-  QString chooseFileToSave(const QString& filter, const QString& folder) override;
-
-  // IAuctionsWindow (the snipe scheduler and the bid dialog)
-  bool refreshTimerActive() const override;
-  void setRefreshTimerActive(bool active) override;
-  void PopulateGrid() override;
-  void RefreshAll() override;
-  void enableRefreshAndAdd() override;
-  void updateSelectedRow() override;
-  void saveAuctions() override;
-  void openTimeSynchronizationOptions() override;
-  // IAlertSink
-  void RaiseAlert(const QString& message) override;
+  void restoreFromTray() override;
+  void bringToFront() override { ForceForegroundWindow(); }
   // ICommandView
   int currentRow() const override;
   int selectionEnd() const override;
@@ -159,83 +102,100 @@ class frmAuctions final : public QMainWindow,
   void setItemNumberText(const QString& text) override;
   void focusItemNumber(bool selectAll) override;
   void setAddIsDefault(bool addIsDefault) override;
+  void setDeleteAndUpdateEnabled(bool enabled) override;
+  // ITimerSwitch
+  bool refreshTimerEnabled() const override;
+  void setRefreshTimerEnabled(bool enabled) override;
+  void setSnipeTimerEnabled(bool enabled) override;
+  // IAuctionsWindow (the snipe scheduler and the bid dialog)
+  void PopulateGrid() override { rules_.refresh.PopulateGrid(); }
+  void RefreshAll() override { rules_.refresh.refreshNow(); }
+  void enableRefreshAndAdd() override;
+  void updateSelectedRow() override { rules_.commands.updateSelectedRow(); }
+  void saveAuctions() override;
+  void openTimeSynchronizationOptions() override;
+  // IStartupView
+  void applyGeometry(const WindowGeometry& geometry) override;
+  void showSplash(const QString& caption) override;
+  void setSplashCaption(const QString& caption) override;
+  void closeSplash() override;
+  void populateRecentFilesMenu() override;
+  // IShutdownView
+  CloseWarningAnswer askCloseWarning() override;
+  WindowGeometry currentGeometry() const override;
+  void closeOtherWindows() override;
+  // RefreshProgressView
+  void processPendingMessages() override;
+  // AuctionsFileView
+  void setMainCaption(const QString& caption) override { setWindowTitle(caption); }
+  void tellUnreadLinesKept(const QString& path, int lineNumber, const QString& copyPath) override;
 
-  SnipeScheduler& snipeScheduler() { return *scheduler_; }
-  bool ForceForegroundWindow();
-  // The tray icon and its menu; none where the desktop has no tray.
-  QSystemTrayIcon* trayIcon() const { return tray_; }
-  QMenu* trayMenu() const { return trayMenu_; }
-  HelpWindow* helpWindow() const { return help_; }
+ public slots:
+  // The commands of the menus, the toolbar and the window's own controls.
+  void mnuFileNew_Click() { rules_.files.newFile(); }
+  void mnuFileOpen_Click() { rules_.files.openFile(); }
+  void mnuFileSaveAs_Click() { rules_.files.saveAs(); }
+  void mnuFileExport_Click() { rules_.files.exportList(); }
+  void mnuFileExit_Click() { close(); }
+  void mnuActionOpenAuction_Click() { rules_.commands.openSelectedPages(); }
+  void mnuActionRowDelete_Click() { rules_.commands.deleteSelectedRows(); }
+  void mnuActionUpdate_Click() { rules_.commands.updateSelectedRow(); }
+  void mnuActionBid_Click();
+  void mnuActionBidCancel_Click() { rules_.commands.cancelPendingBid(); }
+  void mnuActionBidStatus_Click() { rules_.commands.showBidStatus(); }
+  void mnuActionBidHistory_Click() { rules_.commands.openBidHistory(); }
+  void mnuActionProfitTracking_Click();
+  void mnuActionNotes_Click();
+  void mnuActionMassAddEbay_Click();
+  void mnuToolsSynch_Click() { rules_.commands.synchroniseClock(); }
+  void mnuToolsUpdate_Click();
+  void mnuToolsOptions_Click();
+  void mnuHelpContents_Click() { showHelp(QStringLiteral("index.html")); }
+  void mnuHelpIndex_Click() { showHelp(QStringLiteral("keywords.html")); }
+  void mnuHelpWeb_Click() { rules_.commands.openWebHelp(); }
+  void mnuHelpAbout_Click();
+  void cmdRefresh_Click() { rules_.refresh.refreshNow(); }
+  void cmdAddAuction_Click();
+  void txtItemNumber_Change();
+  void tmrRefresh_Timer() { rules_.refresh.tick(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void buildMenusAndToolbar();
-  // "&Restore": forward, normal and shown.
-  void restoreFromTray();
   void buildCentralArea();
-  // EnableDisableRowOptions for the present selection.
-  void applyCommandStates();
+  void buildGrid(QWidget* parent);
   void resizeColumns();
   QList<int> selectedRows() const;
-  Auction* auctionOfRow(int row) const;
   Auction* selectedAuction() const;
-  void txtItemNumber_Change();
-  void bidOnAuction();
   void headingClicked(int column);
+  void showContextMenu(const QPoint& at);
   void showHelp(const QString& page);
-  void withRefreshTimerOff(const std::function<void()>& dialog);
   IMessageBox::Answer showMessage(const MessageSpec& spec);
-  QString fileDialog(bool open, const QString& filter, const QString& folder);
-  // Takes the lock of the file about to be opened; false (and the user is
-  // told who holds it) when another program has it open.
-  bool lockFileToOpen(const QString& path);
 
   Program& program_;
-  AuctionsGridModel gridModel_;
-  AlertCentre alerts_;
-  RefreshCycle refresh_;
-  RecentFiles recent_;
-  FileCommands files_;
-  GridSortState sort_;
-  BidProtocol protocol_;
-  QtTickTimer tickTimer_;
-  std::unique_ptr<SnipeScheduler> scheduler_;
-  std::unique_ptr<IMessageBox> windowMessageBox_;
-  std::unique_ptr<MainWindowCommands> commands_;
-  std::unique_ptr<AuctionsFileLock> pendingLock_;
-  Qt::MouseButton lastGridButton_ = Qt::NoButton;  // mblnLeftButton / mblnRightButton
-  std::pair<int, int> keptSelection_{-1, -1};      // Row and RowSel across a repaint
+  StatusBarAdapter statusBar_;
+  TrayAdapter tray_;
+  AlertWindowAdapter alertWindow_;
+  FileDialogsAdapter fileDialogs_;
   std::unique_ptr<MainWindowSellerTools> sellerTools_;
+  MainWindowRules& rules_;
+  std::unique_ptr<MainWindowMenus> menus_;
+  Qt::MouseButton lastGridButton_ = Qt::NoButton;  // mblnLeftButton / mblnRightButton
   bool handedOffToUpdater_ = false;
   bool closingForSignal_ = false;
   bool closed_ = false;
-  QString scriptedFileAnswer_;
 
   QTableView* grid_ = nullptr;
   QLineEdit* txtItemNumber_ = nullptr;
   QPushButton* cmdAddAuction_ = nullptr;
   QPushButton* cmdRefresh_ = nullptr;
   QButtonGroup* filter_ = nullptr;
-  QLabel* panel1_ = nullptr;
-  QLabel* panel2_ = nullptr;
-  QLabel* clockPanel_ = nullptr;  // the clock estimate, between the two
   QTimer* tmrRefresh_ = nullptr;
-  QMenu* actionMenu_ = nullptr;
-  QMenu* urlMenu_ = nullptr;
-  QList<QAction*> recentActions_;
-  QAction* recentSeparator_ = nullptr;
-  QSystemTrayIcon* tray_ = nullptr;
-  QMenu* trayMenu_ = nullptr;
-  // An alert restored the window from the tray: the desktop shows it too.
-  bool alertFromTray_ = false;
   std::unique_ptr<frmSplash> splash_;
-  QPointer<frmAlert> alertWindow_;
   QPointer<HelpWindow> help_;
 };
 

@@ -1,5 +1,6 @@
 #include "gui/frmMassAddEbay.h"
 #include "gui/DialogLook.h"
+#include "platform/InterfaceWait.h"
 #include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
@@ -107,6 +108,6 @@ void frmMassAddEbay::setBusy(bool busy) {
 
 void frmMassAddEbay::setProgress(const QString& text) { lblProgress->setText(text); }
 
-void frmMassAddEbay::processEvents() { QApplication::processEvents(); }
+void frmMassAddEbay::processEvents() { InterfaceWait::processPending(); }
 
 }  // namespace bw

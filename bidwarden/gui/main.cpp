@@ -2,10 +2,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-#include <QSocketNotifier>
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "Artwork.h"
 #include "CommandLine.h"
@@ -13,33 +9,19 @@
 #include "app/Program.h"
 #include "frmAuctions.h"
 #include "mainwindow/NestedWait.h"
+#include "common/TerminationSignals.h"
 #include "platform/desktop/DesktopServices.h"
 #include "platform/linux/DataFolder.h"
 #include "platform/linux/LinuxPlatform.h"
 
-namespace {
-
-int signalPipe[2] = {-1, -1};
-
-void onTerminationSignal(int) {
-  const char byte = 1;
-  [[maybe_unused]] auto written = ::write(signalPipe[1], &byte, 1);
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
   bw::keepSecretsOutOfCoreDumps();
-  if (const auto answered = bw::answerInformationOptions(argc, argv, stdout)) return *answered;
+  if (const auto answered = bw::answerInformationOptions(
+          bw::parseCommandLine(bw::programArguments(argc, argv)), stdout))
+    return *answered;
   // Signals are caught from the first moment; they close the window in
   // order once it exists.
-  if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return 1;
-  struct sigaction action {};
-  action.sa_handler = onTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  if (!common::TerminationSignalNotifier::catchSignals()) return 1;
 
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("BidWarden"));
@@ -50,7 +32,9 @@ int main(int argc, char* argv[]) {
   // Declared before the window and the program, so it outlives them: the
   // simulator stops once BidWarden has closed.
   std::unique_ptr<bw::DemoMarketplace> demo;
-  if (bw::demoRequested(argc, argv)) {
+  // What is left once Qt has taken its own options.
+  const bw::CommandLine commandLine = bw::parseCommandLine(QApplication::arguments());
+  if (commandLine.demo) {
     demo = std::make_unique<bw::DemoMarketplace>(bw::DemoMarketplace::bundledFiles());
     if (!demo->start()) {
       QMessageBox::critical(nullptr, bw::programTitle(), demo->error());
@@ -79,16 +63,17 @@ int main(int argc, char* argv[]) {
   bw::gui::frmAuctions window(program);
 
   bool closing = false;
-  QSocketNotifier notifier(signalPipe[0], QSocketNotifier::Read);
-  QObject::connect(&notifier, &QSocketNotifier::activated, &window, [&] {
-    char byte = 0;
-    [[maybe_unused]] auto got = ::read(signalPipe[0], &byte, 1);
-    if (closing) return;
-    closing = true;
-    // A box of the load (the file in use) waits for no answer any more.
-    if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget())) box->reject();
-    window.closeWithoutQuestions();
-  });
+  common::TerminationSignalNotifier terminations;
+  QObject::connect(&terminations, &common::TerminationSignalNotifier::terminationRequested, &window,
+                   [&] {
+                     if (closing) return;
+                     closing = true;
+                     // A box of the load (the file in use) waits for no
+                     // answer any more.
+                     if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                       box->reject();
+                     window.closeWithoutQuestions();
+                   });
 
   // A file another program holds is not opened; the user was told who. An
   // accepted update has started the updater, and the program ends.

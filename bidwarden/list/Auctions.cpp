@@ -1,4 +1,5 @@
 #include "list/Auctions.h"
+#include "list/ListInUse.h"
 
 #include <QFile>
 #include <QStringList>
@@ -14,7 +15,7 @@
 #include "list/ListViews.h"
 #include "core/IStatusPanel.h"
 #include "core/ProfitInfo.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "settings/LogIt.h"
 
 namespace bw {
@@ -38,7 +39,7 @@ Auctions::Auctions(AuctionsDependencies d)
       progress_(d.progress ? *d.progress : static_cast<RefreshProgressView&>(gNoProgress)),
       statusPanel_(d.statusPanel),
       fileView_(d.fileView ? *d.fileView : static_cast<AuctionsFileView&>(gNoFileView)),
-      saveOnEnd_(d.saveOnEnd) {}
+      inUse_(d.inUse), saveOnEnd_(d.saveOnEnd) {}
 
 void Auctions::holdLock(std::unique_ptr<AuctionsFileLock> lock) { lock_ = std::move(lock); }
 
@@ -76,6 +77,7 @@ void Auctions::append(std::unique_ptr<Auction> auction) {
 
 bool Auctions::Add(const QString& number, std::int32_t site) {
   const QString source = QStringLiteral("Auctions.Add");
+  const ListInUse::Scope reading(inUse_);
   bool filed = false;
   try {
     LogIt(source, QStringLiteral("Adding eBay auction #") + number);
@@ -96,8 +98,8 @@ bool Auctions::Add(const QString& number, std::int32_t site) {
     else added.setCurrentProfit(Money());
     // A list that names no file yet keeps the auction until its first save.
     if (!fileName_.trimmed().isEmpty()) {
-      const QByteArray line =
-          toCp1252(buildAuctionRecord(added, RecordForm::Appended) + QStringLiteral("\r\n"));
+      const QByteArray line = common::toCp1252(buildAuctionRecord(added, RecordForm::Appended) +
+                                               QStringLiteral("\r\n"));
       if (const int failure = appendLineChecked(fileName_, line)) throw writeError(failure, source);
     }
     lastWriteError_.clear();
@@ -154,6 +156,7 @@ void Auctions::refreshOne(Auction& auction, bool& allRefreshed) {
 
 bool Auctions::UpdateAuctions() {
   const QString source = QStringLiteral("Auctions.UpdateAuctions");
+  const ListInUse::Scope walking(inUse_);
   try {
     LogIt(source, QStringLiteral("Updating all auctions..."));
     // Window events run between two auctions; walking the numbers rather
@@ -185,6 +188,7 @@ bool Auctions::UpdateAuctions() {
 
 bool Auctions::UpdateAuctions(const QString& number) {
   const QString source = QStringLiteral("Auctions.UpdateAuctions");
+  const ListInUse::Scope reading(inUse_);
   try {
     const QString key = number.trimmed();
     LogIt(source, QStringLiteral("Updating auction #") + key);

@@ -12,6 +12,7 @@ namespace bw {
 class RefreshProgressView;
 class AuctionsFileView;
 class AuctionsFileLock;
+class ListInUse;
 class IStatusPanel;
 
 // What the list asks of one auction: a refresh and, from its profit
@@ -42,6 +43,8 @@ struct AuctionsDependencies {
   // file turns that off.
   bool saveOnEnd = true;
   IStatusPanel* statusPanel = nullptr;  // null: shows nothing
+  // Marked while a read waits (null: nobody asks).
+  ListInUse* inUse = nullptr;
 };
 
 // The tracked auctions of one auctions file, in list order, keyed by the
@@ -124,6 +127,7 @@ class Auctions {
   RefreshProgressView& progress_;
   IStatusPanel* statusPanel_;
   AuctionsFileView& fileView_;
+  ListInUse* inUse_;
   bool saveOnEnd_;
   bool remembersFile_ = true;
   std::vector<std::unique_ptr<Auction>> list_;

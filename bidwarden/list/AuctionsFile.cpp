@@ -6,7 +6,7 @@
 #include "list/Auctions.h"
 #include "list/ListViews.h"
 #include "core/SafeFile.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "core/ProcessState.h"
 #include "settings/LogIt.h"
 #include "settings/SettingsTable.h"
@@ -75,8 +75,8 @@ bool Auctions::Save(const QString& path) {
     }
     // The old file stays whole until the new one is complete. The file holds
     // bid passwords: readable by its owner only, whatever it was before.
-    if (const int failure =
-            replaceFileContents(target, toCp1252(content), 0600, ExistingFileMode::Replace)) {
+    if (const int failure = replaceFileContents(target, common::toCp1252(content), 0600,
+                                                ExistingFileMode::Replace)) {
       lastWriteError_ = writeError(failure, source).numberAndDescription();
       throw writeError(failure, source);
     }

@@ -8,7 +8,7 @@
 #include "list/Auctions.h"
 #include "list/FileDateTime.h"
 #include "core/TextFile.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "core/ProcessState.h"
 #include "settings/LogIt.h"
 

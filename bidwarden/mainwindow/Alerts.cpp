@@ -1,5 +1,6 @@
 #include "mainwindow/Alerts.h"
 #include "core/Format.h"
+#include "mainwindow/MainWindowViews.h"
 #include "core/ProgramSettings.h"
 #include "platform/IDesktop.h"
 #include "settings/LogIt.h"
@@ -67,9 +68,9 @@ void AlertCentre::RaiseAlert(QString& message) {
     LogIt(source, QStringLiteral("Displaying alert screen"));
     message = alertLine(DateTime::localNow(), message);
     alerts_.add(message);
-    if (deps_.view != nullptr) {
-      if (deps_.view->isMainWindowMinimised()) deps_.view->restoreMainWindowFromTray();
-      else deps_.view->forceMainWindowToForeground();
+    if (deps_.window != nullptr) {
+      if (deps_.window->isMinimised()) deps_.window->restoreFromTray();
+      else deps_.window->bringToFront();
     }
     soundAlert(message, state().ProgramSettings, deps_.sound, deps_.beep);
     ShowAlerts();
@@ -92,7 +93,7 @@ void AlertCentre::ShowAlerts() {
   }
 }
 
-void AlertCentre::cmdOK_Click() {
+void AlertCentre::acknowledge() {
   try {
     alerts_.clear();
     layout_ = AlertWindowLayout{};

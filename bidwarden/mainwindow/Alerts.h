@@ -1,11 +1,13 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include "bidding/BiddingViews.h"
 #include "core/DateTime.h"
 
 namespace bw {
 
 class IBeep;
+class IMainWindowView;
 class ISoundPlayer;
 struct ProgramSettingsRecord;
 
@@ -62,43 +64,46 @@ void soundAlert(const QString& line, const ProgramSettingsRecord& settings, ISou
 // fallback (nothing at all when sounds are off).
 void soundBidChange(const ProgramSettingsRecord& settings, ISoundPlayer* player, IBeep* beep);
 
-// What RaiseAlert asks of the windows.
+// The alert window frmAlert.
 class IAlertView {
  public:
   virtual ~IAlertView() = default;
-  virtual bool isMainWindowMinimised() const = 0;
-  // As the tray menu's "&Restore", then lets pending messages run once.
-  virtual void restoreMainWindowFromTray() = 0;
-  virtual void forceMainWindowToForeground() = 0;  // ForceForegroundWindow
   // Shows frmAlert (modeless) with this label text and geometry, centred.
   virtual void showAlertWindow(const QString& text, const AlertWindowLayout& layout) = 0;
   // The label's size in twips once it holds `text` (the window measures it).
   virtual void measureAlertLabel(const QString& text, int& widthTwips, int& heightTwips) = 0;
   virtual void closeAlertWindow() = 0;
+  virtual bool isAlertWindowVisible() const = 0;
+  virtual void bringAlertWindowToTop() = 0;
 };
 
 struct AlertCentreDependencies {
   IAlertView* view = nullptr;
+  IMainWindowView* window = nullptr;  // brought forward by an alert
   ISoundPlayer* sound = nullptr;
   IBeep* beep = nullptr;
 };
 
 // mcolAlerts with RaiseAlert, ShowAlerts and the alert window's buttons.
-class AlertCentre {
+class AlertCentre final : public IAlertSink {
  public:
   explicit AlertCentre(AlertCentreDependencies dependencies) : deps_(dependencies) {}
 
   // Stamps the message (the caller's text becomes the alert line), adds it,
   // brings the main window forward, sounds and shows the window.
   void RaiseAlert(QString& message);
-  void RaiseAlert(const QString& message) {
+  void RaiseAlert(const QString& message) override {
     QString copy = message;
     RaiseAlert(copy);
   }
   // frmAlert's ShowAlerts.
   void ShowAlerts();
+  bool windowVisible() const { return deps_.view && deps_.view->isAlertWindowVisible(); }
+  void bringWindowToTop() {
+    if (deps_.view) deps_.view->bringAlertWindowToTop();
+  }
   // "OK": the list empties and the window closes.
-  void cmdOK_Click();
+  void acknowledge();
   // The close box: the window closes, the list stays.
   void closedByCloseBox() { layout_ = AlertWindowLayout{}; }
 

@@ -3,6 +3,9 @@
 #include "list/Auctions.h"
 #include "mainwindow/GridTexts.h"
 #include "model/Auction.h"
+#include <QHash>
+#include <QSet>
+#include <algorithm>
 
 namespace bw {
 
@@ -23,7 +26,7 @@ bool isUserHighBidder(const Auction& a, const QString& ebayId) {
          high.compare(a.MyBidUserID().trimmed(), Qt::CaseInsensitive) == 0;
 }
 
-RowEmphasis rowEmphasis(Auction& a, const QString& ebayId, const RowColours& colours,
+RowEmphasis rowEmphasis(const Auction& a, const QString& ebayId, const RowColours& colours,
                         bool alertWindowVisible) {
   RowEmphasis e;
   e.bold = a.Flagged() || a.Description() == QLatin1String(kInvalidAuctionDescription);
@@ -43,20 +46,15 @@ RowEmphasis rowEmphasis(Auction& a, const QString& ebayId, const RowColours& col
     e.background = colours.highBidder;
   else if (status == QLatin1String(BidStatus::Placed)) e.background = colours.outBid;
 
+  // An unknown outcome is the user's to check, like an error.
   const bool error = status == QLatin1String(BidStatus::Error) ||
-                     status == QLatin1String(BidStatus::ConnectionDown);
+                     status == QLatin1String(BidStatus::ConnectionDown) ||
+                     status == QLatin1String(BidStatus::OutcomeUnknown);
   if (error) {
     e.text = RowTextColour::ErrorRed;
     e.bold = true;
   }
-  if (a.AlertRaised()) {
-    if (alertWindowVisible) {
-      e.text = RowTextColour::AlertBlue;
-    } else {
-      if (e.text == RowTextColour::AlertBlue) e.text = RowTextColour::Default;
-      a.setAlertRaised(false);
-    }
-  }
+  if (a.AlertRaised() && alertWindowVisible) e.text = RowTextColour::AlertBlue;
   if (a.LastRefreshFailed() && !error) {
     e.text = RowTextColour::RefreshFailGrey;
     e.bold = true;
@@ -92,7 +90,7 @@ QVariant AuctionsGridModel::data(const QModelIndex& index, int role) const {
     case TextColourRole:
       return static_cast<int>(emphasised ? row.emphasis.text : RowTextColour::Default);
     case NotesIconRole: return column == 2 && row.notesIcon;
-    case ItemNumberRole: return row.cells[0];
+    case ItemNumberRole: return row.key;
     default: return {};
   }
 }
@@ -107,54 +105,150 @@ QVariant AuctionsGridModel::headerData(int section, Qt::Orientation orientation,
   }
 }
 
-void AuctionsGridModel::fill(Auctions* list, DisplayFilter filter,
-                             const ProgramSettingsRecord& settings, const RowColours& colours,
-                             const std::function<void(Auction&)>& beforeRow,
-                             const std::function<bool()>& alertWindowVisible) {
-  // Rows are built first and swapped in at once: the change step may raise
-  // an alert that lets the window paint, and a view must never see a model
-  // in the middle of a reset.
-  QVector<Row> rows;
+bool AuctionsGridModel::Row::operator==(const Row& other) const {
+  return key == other.key &&
+         std::equal(std::begin(cells), std::end(cells), std::begin(other.cells)) &&
+         emphasis == other.emphasis && notesIcon == other.notesIcon && toolTip == other.toolTip;
+}
+
+void AuctionsGridModel::update(const Auctions* list, const ProgramSettingsRecord& settings,
+                               const RowColours& colours,
+                               const std::function<bool(const Auction&)>& alertWindowVisible) {
+  QStringList keys;
+  QVector<Row> fresh;
   if (list != nullptr) {
-    for (Auction& a : *list) {
-      if (beforeRow) beforeRow(a);
-      if (!displayFilterShows(filter, a.TimeRemaining())) continue;
+    for (const Auction& a : *list) {
       Row row;
+      row.key = a.Number().trimmed();
       row.notesIcon = !a.Notes().trimmed().isEmpty() && settings.ShowIcons;
       for (int c = 0; c < kGridColumnCount; ++c) row.cells[c] = gridCellText(a, c, row.notesIcon);
       row.toolTip = notesToolTip(a.Notes());
       row.emphasis =
-          rowEmphasis(a, settings.EbayID, colours, alertWindowVisible && alertWindowVisible());
-      rows.append(row);
+          rowEmphasis(a, settings.EbayID, colours, alertWindowVisible && alertWindowVisible(a));
+      keys << row.key;
+      fresh << row;
     }
   }
-  beginResetModel();
-  rows_ = std::move(rows);
-  endResetModel();
+  removeMissing(keys);
+  reorder(keys);
+  insertNew(keys);
+  for (int i = 0; i < rows_.size(); ++i) {
+    if (rows_[i] == fresh[i]) continue;
+    rows_[i] = fresh[i];
+    changed(i);
+  }
 }
 
-void AuctionsGridModel::clear() {
-  beginResetModel();
-  rows_.clear();
-  endResetModel();
+void AuctionsGridModel::removeMissing(const QStringList& keys) {
+  const QSet<QString> kept(keys.begin(), keys.end());
+  for (int last = static_cast<int>(rows_.size()) - 1; last >= 0;) {
+    if (kept.contains(rows_[last].key)) {
+      --last;
+      continue;
+    }
+    int first = last;
+    while (first > 0 && !kept.contains(rows_[first - 1].key)) --first;
+    beginRemoveRows({}, first, last);
+    rows_.remove(first, last - first + 1);
+    endRemoveRows();
+    last = first - 1;
+  }
+}
+
+void AuctionsGridModel::reorder(const QStringList& keys) {
+  QHash<QString, int> at;
+  for (int r = 0; r < rows_.size(); ++r) at.insert(rows_[r].key, r);
+  QVector<Row> ordered;
+  for (const QString& key : keys)
+    if (const auto found = at.constFind(key); found != at.constEnd()) ordered << rows_[*found];
+  bool same = true;
+  for (int r = 0; r < rows_.size() && same; ++r) same = rows_[r].key == ordered[r].key;
+  if (same) return;
+  // A sort: the rows move with their auctions, and so does the selection.
+  emit layoutAboutToBeChanged();
+  QHash<QString, int> to;
+  for (int r = 0; r < ordered.size(); ++r) to.insert(ordered[r].key, r);
+  const QModelIndexList from = persistentIndexList();
+  QModelIndexList moved;
+  for (const QModelIndex& old : from) moved << index(to.value(rows_[old.row()].key), old.column());
+  rows_ = ordered;
+  changePersistentIndexList(from, moved);
+  emit layoutChanged();
+}
+
+void AuctionsGridModel::insertNew(const QStringList& keys) {
+  for (int i = 0; i < keys.size(); ++i) {
+    if (i < rows_.size() && rows_[i].key == keys[i]) continue;
+    // keys[i] has no row: the kept rows follow the list's order, so every
+    // key up to the next kept row is new.
+    int end = i;
+    while (end < keys.size() && (i >= rows_.size() || rows_[i].key != keys[end])) ++end;
+    beginInsertRows({}, i, end - 1);
+    for (int k = i; k < end; ++k) {
+      Row row;
+      row.key = keys[k];
+      rows_.insert(k, row);
+    }
+    endInsertRows();
+    i = end - 1;
+  }
+}
+
+void AuctionsGridModel::changed(int row) {
+  emit dataChanged(index(row, 0), index(row, kGridColumnCount - 1));
+}
+
+int AuctionsGridModel::rowOf(const QString& itemNumber) const {
+  const QString key = itemNumber.trimmed();
+  for (int r = 0; r < rows_.size(); ++r)
+    if (rows_[r].key == key) return r;
+  return -1;
 }
 
 QString AuctionsGridModel::itemNumberAt(int row) const {
-  return row >= 0 && row < rows_.size() ? rows_[row].cells[0] : QString();
+  return row >= 0 && row < rows_.size() ? rows_[row].key : QString();
 }
 
-void AuctionsGridModel::setRowBold(int row, bool bold) {
-  if (row < 0 || row >= rows_.size()) return;
+void AuctionsGridModel::setBold(const QString& itemNumber, bool bold) {
+  const int row = rowOf(itemNumber);
+  if (row < 0) return;
   rows_[row].emphasis.bold = bold;
   emit dataChanged(index(row, 2), index(row, kGridColumnCount - 1), {BoldRole});
 }
 
-void AuctionsGridModel::removeDataRow(int row) {
-  if (row < 0 || row >= rows_.size()) return;
+void AuctionsGridModel::remove(const QString& itemNumber) {
+  const int row = rowOf(itemNumber);
+  if (row < 0) return;
   beginRemoveRows({}, row, row);
   rows_.removeAt(row);
   endRemoveRows();
 }
+
+DisplayFilterModel::DisplayFilterModel(AuctionsGridModel& source, QObject* parent)
+    : QSortFilterProxyModel(parent), source_(source) {
+  setSourceModel(&source);
+}
+
+void DisplayFilterModel::setFilter(DisplayFilter filter) {
+  filter_ = filter;
+  invalidateFilter();
+}
+
+bool DisplayFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+  return displayFilterShows(filter_,
+                            source_.data(source_.index(sourceRow, 8), Qt::DisplayRole).toString());
+}
+
+QString DisplayFilterModel::itemNumberAt(int row) const {
+  if (row < 0 || row >= rowCount()) return QString();
+  return data(index(row, 0), AuctionsGridModel::ItemNumberRole).toString();
+}
+
+void DisplayFilterModel::setRowBold(int row, bool bold) {
+  source_.setBold(itemNumberAt(row), bold);
+}
+
+void DisplayFilterModel::removeDataRow(int row) { source_.remove(itemNumberAt(row)); }
 
 std::optional<std::pair<QString, QString>> GridSortState::headingClicked(int column) {
   if (column < 0 || column >= kGridColumnCount || column == 1) return std::nullopt;

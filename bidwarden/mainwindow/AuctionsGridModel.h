@@ -1,5 +1,6 @@
 #pragma once
 #include <QAbstractTableModel>
+#include <QSortFilterProxyModel>
 #include <QString>
 #include <QVector>
 #include <cstdint>
@@ -45,6 +46,7 @@ struct RowEmphasis {
   bool bold = false;
   std::optional<std::int32_t> background;  // Windows RGB; none: white
   RowTextColour text = RowTextColour::Default;
+  bool operator==(const RowEmphasis&) const = default;
 };
 
 // Whether the user leads: the trimmed high bidder is not empty and equals,
@@ -52,14 +54,17 @@ struct RowEmphasis {
 bool isUserHighBidder(const Auction& auction, const QString& ebayId);
 
 // The emphasis steps in order (bold, background, error red, alert blue,
-// refresh-failure grey). Clears AlertRaised when the alert window is closed.
-RowEmphasis rowEmphasis(Auction& auction, const QString& ebayId, const RowColours& colours,
+// refresh-failure grey).
+RowEmphasis rowEmphasis(const Auction& auction, const QString& ebayId, const RowColours& colours,
                         bool alertWindowVisible);
 
-// The auctions grid mfgAuctions as a table model: row r is the r-th auction
-// the display filter shows, in list order; the heading row is the header.
-// It holds what the last repaint wrote (as the grid did): fill() is
-// PopulateGrid's step of writing rows, not a live view of the list.
+// The auctions grid mfgAuctions as a table model: one row per auction of
+// the list, in list order, keyed by its trimmed item number (the display
+// filter is a proxy over it, DisplayFilterModel). A row shows what the
+// last repaint wrote for its auction, as the grid did: update() brings the
+// rows to the list, inserting and removing rows as auctions come and go,
+// moving them when the list was sorted, and emitting dataChanged for each
+// row whose cells, emphasis or notes changed.
 //
 // Roles beyond the standard ones (DisplayRole, TextAlignmentRole,
 // ToolTipRole): the widget layer maps them to fonts, brushes and the icon.
@@ -81,31 +86,60 @@ class AuctionsGridModel : public QAbstractTableModel {
   QVariant data(const QModelIndex& index, int role) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-  // Writes every row the filter shows from `list` (no list: an empty grid)
-  // with the emphasis rules. `beforeRow` runs for every auction in list
-  // order, shown or not, before its row is written (the repaint's change
-  // step); `alertWindowVisible` is asked per row, since a change may open
-  // the alert window.
-  void fill(Auctions* list, DisplayFilter filter, const ProgramSettingsRecord& settings,
-            const RowColours& colours, const std::function<void(Auction&)>& beforeRow,
-            const std::function<bool()>& alertWindowVisible);
-  void clear();
+  // The repaint's step of writing rows: every auction of `list` (none: no
+  // rows) with its texts and emphasis; `alertWindowVisible` says, per
+  // auction, whether the alert window was open when its change was dealt
+  // with.
+  void update(const Auctions* list, const ProgramSettingsRecord& settings,
+              const RowColours& colours,
+              const std::function<bool(const Auction&)>& alertWindowVisible);
 
-  // The column-0 text of a data row (0-based), empty outside the rows.
+  // The row of an auction; -1 when it has none.
+  int rowOf(const QString& itemNumber) const;
   QString itemNumberAt(int row) const;
   // A column-0 flag toggle shows at once: bold on or off for the row.
-  void setRowBold(int row, bool bold);
-  // Removes one data row (deleting rows does not repaint).
-  void removeDataRow(int row);
+  void setBold(const QString& itemNumber, bool bold);
+  // Deleting auctions does not repaint: their rows go at once.
+  void remove(const QString& itemNumber);
 
  private:
   struct Row {
+    QString key;
     QString cells[kGridColumnCount];
     RowEmphasis emphasis;
     bool notesIcon = false;
     QString toolTip;
+    bool operator==(const Row&) const;
   };
+  void removeMissing(const QStringList& keys);
+  void reorder(const QStringList& keys);
+  void insertNew(const QStringList& keys);
+  void changed(int row);
   QVector<Row> rows_;
+};
+
+// The rows the display filter shows ("&All Items", "Only &Open Items",
+// "Only &Closed Items"), as the grid shows them: row r is the r-th shown
+// auction. The commands address rows through it.
+class DisplayFilterModel final : public QSortFilterProxyModel {
+  Q_OBJECT
+ public:
+  explicit DisplayFilterModel(AuctionsGridModel& source, QObject* parent = nullptr);
+
+  DisplayFilter filter() const { return filter_; }
+  void setFilter(DisplayFilter filter);
+
+  // Column 0 of a shown row; empty outside the rows.
+  QString itemNumberAt(int row) const;
+  void setRowBold(int row, bool bold);
+  void removeDataRow(int row);
+
+ protected:
+  bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+
+ private:
+  AuctionsGridModel& source_;
+  DisplayFilter filter_ = DisplayFilter::AllItems;
 };
 
 // Sort by a left click on a heading: mintSortColumn and mblnSortAscending.

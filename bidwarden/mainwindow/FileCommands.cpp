@@ -3,6 +3,8 @@
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
+#include "list/AuctionsFileLock.h"
+#include "list/ListInUse.h"
 #include "model/Auction.h"
 #include "mainwindow/MainWindowViews.h"
 #include "platform/IDesktop.h"
@@ -27,6 +29,62 @@ QString describe(std::exception_ptr fault, long& number) {
   }
 }
 }  // namespace
+
+PendingFileLock::PendingFileLock(IMessageBox* messageBox, std::function<Auctions*()> current)
+    : messageBox_(messageBox), current_(std::move(current)) {}
+
+PendingFileLock::~PendingFileLock() = default;
+
+bool PendingFileLock::take(const QString& path) {
+  pending_.reset();
+  const Auctions* list = current_ ? current_() : nullptr;
+  if (list != nullptr && list->FileName() == path) return true;  // held already
+  auto lock = std::make_unique<AuctionsFileLock>(path);
+  if (!lock->tryLock() && !lock->heldElsewhere()) {
+    LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
+          path + QStringLiteral(" could not be locked: ") + lock->failure());
+    if (messageBox_)
+      messageBox_->show(QStringLiteral("The auctions file ") + path +
+                            QStringLiteral(" could not be locked (") + lock->failure() +
+                            QStringLiteral("). Bid Warden does not open a file that another "
+                                           "program could change at the same time."),
+                        IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
+                        QStringLiteral("Auctions File Not Opened"));
+    return false;
+  }
+  if (!lock->isLocked()) {
+    const QString holder =
+        lock->holder().isEmpty() ? QStringLiteral("another program") : lock->holder();
+    LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
+          path + QStringLiteral(" is open in ") + holder);
+    if (messageBox_)
+      messageBox_->show(QStringLiteral("The auctions file ") + path +
+                            QStringLiteral(" is open in ") + holder +
+                            QStringLiteral(". Close it there first; Bid Warden does not open a "
+                                           "file that another program may be changing."),
+                        IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
+                        QStringLiteral("Auctions File In Use"));
+    return false;
+  }
+  pending_ = std::move(lock);
+  return true;
+}
+
+void PendingFileLock::handTo(Auctions& list) {
+  if (pending_) list.holdLock(std::move(pending_));
+}
+
+void PendingFileLock::drop() { pending_.reset(); }
+
+bool FileCommands::putOff(std::function<void()> command) {
+  if (deps_.listInUse == nullptr || !deps_.listInUse->busy()) return false;
+  deps_.listInUse->whenFree(std::move(command));
+  return true;
+}
+
+bool FileCommands::lock(const QString& path) {
+  return deps_.locks == nullptr || deps_.locks->take(path);
+}
 
 // The data folder, whatever the working folder the program was started in.
 QString FileCommands::dialogFolder() { return state().gstrPath; }
@@ -73,12 +131,14 @@ bool FileCommands::mayLeavePendingSnipes(const QString& going) {
   return yes;
 }
 
-void FileCommands::mnuFileNew_Click() {
+void FileCommands::newFile() {
+  if (putOff([this] { newFile(); })) return;
   try {
     if (!mayLeavePendingSnipes(QStringLiteral("Start a new auctions file"))) return;
     if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(mstrAuctionsFile);
     if (deps_.recentMenuChanged) deps_.recentMenuChanged();
     mstrAuctionsFile = deps_.nextNewFileName ? deps_.nextNewFileName() : QString();
+    lock(mstrAuctionsFile);
     LogIt(QStringLiteral("frmAuctions.mnuFileNew"),
           QStringLiteral("Creating new auctions file ") + mstrAuctionsFile);
     if (deps_.auctions) deps_.auctions->replaceWithNew().Load(mstrAuctionsFile);
@@ -91,7 +151,8 @@ void FileCommands::mnuFileNew_Click() {
   }
 }
 
-void FileCommands::mnuFileOpen_Click() {
+void FileCommands::openFile() {
+  if (putOff([this] { openFile(); })) return;
   try {
     QString chosen;
     {
@@ -99,8 +160,9 @@ void FileCommands::mnuFileOpen_Click() {
       if (deps_.dialogs)
         chosen = deps_.dialogs->chooseFileToOpen(QLatin1String(kAuctionFileFilter), dialogFolder());
     }
-    if (chosen.isEmpty()) return;
-    if (!mayLeavePendingSnipes(QStringLiteral("Open ") + chosen)) return;
+    if (chosen.isEmpty() || !mayLeavePendingSnipes(QStringLiteral("Open ") + chosen) ||
+        !lock(chosen))
+      return;
     const QString previous = mstrAuctionsFile;
     mstrAuctionsFile = chosen;
     LogIt(QStringLiteral("frmAuctions.mnuFileOpen"),
@@ -113,7 +175,7 @@ void FileCommands::mnuFileOpen_Click() {
   }
 }
 
-void FileCommands::mnuFileSaveAs_Click() {
+void FileCommands::saveAs() {
   try {
     QString chosen;
     {
@@ -121,17 +183,23 @@ void FileCommands::mnuFileSaveAs_Click() {
       if (deps_.dialogs)
         chosen = deps_.dialogs->chooseFileToSave(QLatin1String(kAuctionFileFilter), dialogFolder());
     }
-    if (chosen.isEmpty()) return;
-    const QString previous = mstrAuctionsFile;
     const QString path = chosen.trimmed();
+    // The list moves to the new name, which must not be open elsewhere.
+    if (chosen.isEmpty() || !lock(path)) return;
+    const QString previous = mstrAuctionsFile;
     LogIt(QStringLiteral("frmAuctions.mnuFileSaveAs_Click"),
           QStringLiteral("Saving auctions file as ") + path);
     Auctions* list = deps_.auctions ? deps_.auctions->current() : nullptr;
     // A save that did not write keeps the old file current: switching to a
     // name with no file behind it would lose the list at the next start.
-    if (list != nullptr && !list->Save(path))
+    if (list != nullptr && !list->Save(path)) {
+      if (deps_.locks) deps_.locks->drop();
       throw Error(Error::PathFileAccessError, QStringLiteral("frmAuctions.mnuFileSaveAs_Click"),
                   QStringLiteral("The auctions file could not be saved as ") + path);
+    }
+    // Saved under the new name, the list holds that file's lock and lets
+    // go of the old one's.
+    if (list != nullptr && deps_.locks) deps_.locks->handTo(*list);
     mstrAuctionsFile = path;
     if (deps_.repaint) deps_.repaint();
     if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(previous);
@@ -141,7 +209,7 @@ void FileCommands::mnuFileSaveAs_Click() {
   }
 }
 
-void FileCommands::mnuFileExport_Click() {
+void FileCommands::exportList() {
   try {
     QString chosen;
     {
@@ -182,11 +250,12 @@ void FileCommands::mnuFileExport_Click() {
   }
 }
 
-void FileCommands::mnuRecentFiles_Click(int entry) {
+void FileCommands::openRecent(int entry) {
+  if (putOff([this, entry] { openRecent(entry); })) return;
   try {
     const QString path = deps_.recentFiles ? deps_.recentFiles->entryPath(entry) : QString();
-    if (path.isEmpty()) return;
-    if (!mayLeavePendingSnipes(QStringLiteral("Open ") + path)) return;
+    if (path.isEmpty() || !mayLeavePendingSnipes(QStringLiteral("Open ") + path) || !lock(path))
+      return;
     const QString previous = mstrAuctionsFile;
     mstrAuctionsFile = path;
     LogIt(QStringLiteral("frmAuctions.mnuRecentFiles_Click"),

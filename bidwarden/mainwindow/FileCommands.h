@@ -7,9 +7,11 @@
 namespace bw {
 
 class Auctions;
+class AuctionsFileLock;
 class IMessageBox;
 class ISettingsStore;
 class ITimerSwitch;
+class ListInUse;
 
 // Where the current auction list lives (TheAuctions on the wiring point).
 class IAuctionsHolder {
@@ -32,6 +34,26 @@ class IFileDialogs {
   virtual QString chooseFileToSave(const QString& filter, const QString& folder) = 0;
 };
 
+// The lock of the auctions file about to be opened: taken before the list
+// is replaced, so that a file another program has open (and may be
+// changing) is never opened here, and handed to the new list.
+class PendingFileLock {
+ public:
+  PendingFileLock(IMessageBox* messageBox, std::function<Auctions*()> current);
+  ~PendingFileLock();
+  // False (logged, and the user told who holds it) when another program
+  // has the file open. The current list's own file is held already.
+  bool take(const QString& path);
+  // The new current list keeps the lock taken last, if any.
+  void handTo(Auctions& list);
+  void drop();
+
+ private:
+  IMessageBox* messageBox_;
+  std::function<Auctions*()> current_;
+  std::unique_ptr<AuctionsFileLock> pending_;
+};
+
 struct FileCommandsDependencies {
   IAuctionsHolder* auctions = nullptr;
   IFileDialogs* dialogs = nullptr;
@@ -40,11 +62,15 @@ struct FileCommandsDependencies {
   ITimerSwitch* timers = nullptr;
   RecentFiles* recentFiles = nullptr;
   // PopulateGrid after the list changed (row count and repaint).
-  std::function<void()> repaint;
+  std::function<void()> repaint = {};
   // The recent-file menu changed (PopulateRecentlyUsedFiles).
-  std::function<void()> recentMenuChanged;
+  std::function<void()> recentMenuChanged = {};
   // NextNewAuctionsFileName.
-  std::function<QString()> nextNewFileName;
+  std::function<QString()> nextNewFileName = {};
+  // Null: files are opened without a lock.
+  PendingFileLock* locks = nullptr;
+  // A list being walked is replaced once it is free (null: at once).
+  ListInUse* listInUse = nullptr;
 };
 
 // New, Open, Save As, Export and the recent entries on mstrAuctionsFile.
@@ -57,17 +83,20 @@ class FileCommands {
   const QString& currentFile() const { return mstrAuctionsFile; }
   void setCurrentFile(const QString& path) { mstrAuctionsFile = path; }
 
-  void mnuFileNew_Click();
-  void mnuFileOpen_Click();
-  void mnuFileSaveAs_Click();
-  void mnuFileExport_Click();
-  void mnuRecentFiles_Click(int entry);  // 1 = newest
+  void newFile();
+  void openFile();
+  void saveAs();
+  void exportList();
+  void openRecent(int entry);  // 1 = newest
 
  private:
   void loadFresh(const QString& path);
   // Another file's list places none of this one's pending snipes: asked as
   // the close warning asks. True to go on.
   bool mayLeavePendingSnipes(const QString& going);
+  bool lock(const QString& path);
+  // True when `command` was put off until the list is free.
+  bool putOff(std::function<void()> command);
   void reportFault(const QString& source);
   static QString dialogFolder();
   FileCommandsDependencies deps_;

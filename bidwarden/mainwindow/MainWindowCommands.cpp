@@ -69,7 +69,7 @@ void MainWindowCommands::EnableDisableRowOptions() {
   }
 }
 
-QString MainWindowCommands::txtItemNumber_Change(const QString& text) {
+QString MainWindowCommands::itemNumberChanged(const QString& text) {
   const QString kept = itemNumberBoxText(text);
   if (deps_.view) {
     if (kept != text) deps_.view->setItemNumberText(kept);
@@ -79,11 +79,11 @@ QString MainWindowCommands::txtItemNumber_Change(const QString& text) {
   return kept;
 }
 
-void MainWindowCommands::txtItemNumber_LostFocus() {
+void MainWindowCommands::itemNumberLeft() {
   if (deps_.view) deps_.view->setAddIsDefault(false);
 }
 
-void MainWindowCommands::cmdAddAuction_Click(const QString& itemNumberText) {
+void MainWindowCommands::addAuction(const QString& itemNumberText) {
   const QString source = QStringLiteral("cmdAddAuction.Click");
   try {
     LogIt(source, QStringLiteral("Adding auction..."));
@@ -125,7 +125,7 @@ void MainWindowCommands::cmdAddAuction_Click(const QString& itemNumberText) {
   }
 }
 
-void MainWindowCommands::mnuActionRowDelete_Click() {
+void MainWindowCommands::deleteSelectedRows() {
   const QString source = QStringLiteral("mnuActionRowDelete.Click");
   try {
     Auctions* auctions = list();
@@ -163,7 +163,7 @@ void MainWindowCommands::mnuActionRowDelete_Click() {
   }
 }
 
-void MainWindowCommands::mnuActionUpdate_Click() {
+void MainWindowCommands::updateSelectedRow() {
   try {
     Auctions* auctions = list();
     Auction* a = selectedAuction();
@@ -198,7 +198,7 @@ void MainWindowCommands::OpenAuction(const QString& itemNumber, std::optional<bo
   }
 }
 
-void MainWindowCommands::mnuActionOpenAuction_Click() {
+void MainWindowCommands::openSelectedPages() {
   try {
     Auctions* auctions = list();
     if (auctions == nullptr || auctions->Count() == 0 || !deps_.view || !deps_.grid) return;
@@ -213,7 +213,7 @@ void MainWindowCommands::mnuActionOpenAuction_Click() {
   }
 }
 
-void MainWindowCommands::mnuActionBidHistory_Click() {
+void MainWindowCommands::openBidHistory() {
   try {
     if (!deps_.view || !deps_.grid) return;
     OpenWebPage(deps_.shell, deps_.dataFolder,
@@ -224,7 +224,7 @@ void MainWindowCommands::mnuActionBidHistory_Click() {
   }
 }
 
-void MainWindowCommands::mnuActionBid_Click(const std::function<void()>& showBidDialog) {
+void MainWindowCommands::bid(const std::function<void()>& showBidDialog) {
   try {
     RefreshTimerOff off(deps_.timers);
     Auction* a = selectedAuction();
@@ -239,7 +239,7 @@ void MainWindowCommands::mnuActionBid_Click(const std::function<void()>& showBid
   }
 }
 
-void MainWindowCommands::mnuActionBidCancel_Click() {
+void MainWindowCommands::cancelPendingBid() {
   const QString source = QStringLiteral("mnuActionBidCancel.Click");
   try {
     Auctions* auctions = list();
@@ -256,7 +256,7 @@ void MainWindowCommands::mnuActionBidCancel_Click() {
   }
 }
 
-void MainWindowCommands::mnuActionBidStatus_Click() {
+void MainWindowCommands::showBidStatus() {
   try {
     const IClock* clock = processPlatform().clock;
     if (const Auction* a = selectedAuction())
@@ -282,7 +282,7 @@ void MainWindowCommands::toggleFlag(int row) {
   }
 }
 
-void MainWindowCommands::mnuToolsSynch_Click() {
+void MainWindowCommands::synchroniseClock() {
   const QString source = QStringLiteral("frmAuctions.mnuToolsSynch_Click");
   try {
     BusyPointer busy(deps_.view);
@@ -294,7 +294,7 @@ void MainWindowCommands::mnuToolsSynch_Click() {
   }
 }
 
-void MainWindowCommands::mnuToolsURL_Click(int entry) {
+void MainWindowCommands::openUrl(int entry) {
   try {
     const MyDictionary& urls = state().gdicURLs;
     if (entry < 0 || entry >= urls.Count()) return;
@@ -306,7 +306,7 @@ void MainWindowCommands::mnuToolsURL_Click(int entry) {
   }
 }
 
-void MainWindowCommands::mnuHelpWeb_Click() {
+void MainWindowCommands::openWebHelp() {
   try {
     LogIt(QStringLiteral("frmAuctions.mnuHelpWeb_Click"),
           QStringLiteral("Opening Bid Warden Help page ") + state().gstrHelpURL);

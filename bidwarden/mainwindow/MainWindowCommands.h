@@ -8,7 +8,7 @@ namespace bw {
 
 class Auction;
 class Auctions;
-class AuctionsGridModel;
+class DisplayFilterModel;
 class ClockSynchronizer;
 struct SnipeRecord;
 class IBeep;
@@ -44,15 +44,15 @@ struct MainWindowCommandsDependencies {
   IShell* shell = nullptr;
   IBeep* beep = nullptr;
   ITimerSwitch* timers = nullptr;
-  AuctionsGridModel* grid = nullptr;
+  DisplayFilterModel* grid = nullptr;  // the rows as shown
   RefreshCycle* refresh = nullptr;
   ClockSynchronizer* clockSynchronizer = nullptr;
-  std::function<Auctions*()> auctions;  // TheAuctions
-  QString dataFolder;                   // for the browser's probe file
+  std::function<Auctions*()> auctions = {};  // TheAuctions
+  QString dataFolder = {};                   // for the browser's probe file
   // The profit-tracking question before an add (none: not asked).
-  std::function<void()> askToTrackProfit;
+  std::function<void()> askToTrackProfit = {};
   // The record of the auction's last placed snipe (none: null).
-  std::function<const SnipeRecord*(const QString& number)> snipeRecord;
+  std::function<const SnipeRecord*(const QString& number)> snipeRecord = {};
 };
 
 // The main window's commands on the selected rows, the item-number box and
@@ -67,25 +67,25 @@ class MainWindowCommands {
 
   // txtItemNumber changed: the text it keeps (a pasted address becomes its
   // number); enables "&Add eBay Auction" and the default button.
-  QString txtItemNumber_Change(const QString& text);
-  void txtItemNumber_LostFocus();
-  void cmdAddAuction_Click(const QString& itemNumberText);
+  QString itemNumberChanged(const QString& text);
+  void itemNumberLeft();
+  void addAuction(const QString& itemNumberText);
 
-  void mnuActionRowDelete_Click();
-  void mnuActionUpdate_Click();
-  void mnuActionOpenAuction_Click();
+  void deleteSelectedRows();
+  void updateSelectedRow();
+  void openSelectedPages();
   void OpenAuction(const QString& itemNumber, std::optional<bool> oneInstance = std::nullopt);
-  void mnuActionBidHistory_Click();
+  void openBidHistory();
   // Shows a refusal or runs `showBidDialog` with the refresh timer off.
-  void mnuActionBid_Click(const std::function<void()>& showBidDialog);
-  void mnuActionBidCancel_Click();
-  void mnuActionBidStatus_Click();
+  void bid(const std::function<void()>& showBidDialog);
+  void cancelPendingBid();
+  void showBidStatus();
   // A column-0 click on a single selected data row toggles Flagged.
   void toggleFlag(int row);
 
-  void mnuToolsSynch_Click();
-  void mnuToolsURL_Click(int entry);  // from 0
-  void mnuHelpWeb_Click();
+  void synchroniseClock();
+  void openUrl(int entry);  // from 0
+  void openWebHelp();
   // Any dialog of the window: the refresh timer is off while it is open and
   // on again afterwards, also after a fault.
   void runDialog(const std::function<void()>& dialog);

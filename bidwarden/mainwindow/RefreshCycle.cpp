@@ -4,6 +4,7 @@
 #include "core/IStatusPanel.h"
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
+#include "list/ListInUse.h"
 #include "mainwindow/Alerts.h"
 #include "mainwindow/GridTexts.h"
 #include "mainwindow/MainWindowViews.h"
@@ -78,9 +79,9 @@ ChangeDecision decideChange(const Auction& a, const ProgramSettingsRecord& setti
 RefreshCycle::RefreshCycle(RefreshCycleDependencies dependencies)
     : deps_(std::move(dependencies)) {}
 
-void RefreshCycle::tmrRefresh_Timer() {
+void RefreshCycle::tick() {
   ReentrancyGuard::Scope scope(tickGuard_);
-  if (!scope.entered() || NetworkWait::active()) return;
+  if (!scope.entered() || InterfaceWait::active()) return;
   const QString source = QStringLiteral("frmAuctions.tmrRefresh_Timer");
   try {
     ProcessState& st = state();
@@ -90,15 +91,15 @@ void RefreshCycle::tmrRefresh_Timer() {
       const int interval = ps.RefreshMinutes * 60 + ps.RefreshSeconds;
       const int remaining = interval - st.gintSecondsSinceRefresh;
       const QString text = countdownText(interval, remaining);
-      if (!text.isEmpty() && deps_.view) deps_.view->setCountdownText(text);
+      if (!text.isEmpty() && deps_.statusBar) deps_.statusBar->setCountdownText(text);
       if (remaining <= 0 && interval > 0) {
         Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
         const std::optional<int> suspend =
             list ? refreshSuspensionSeconds(*list, MarketplaceNow()) : std::nullopt;
         if (suspend) {
           const QString seconds = QString::number(*suspend);
-          if (deps_.statusPanel && deps_.statusPanel->text().trimmed().isEmpty())
-            deps_.statusPanel->setText(
+          if (deps_.statusBar && deps_.statusBar->text().trimmed().isEmpty())
+            deps_.statusBar->setText(
                 QStringLiteral("Suspending refresh because ") +
                 QStringLiteral("a bid is scheduled to be placed in the next ") + seconds +
                 QStringLiteral(" seconds or less..."));
@@ -109,16 +110,16 @@ void RefreshCycle::tmrRefresh_Timer() {
             mstrSuspendLogMarker = QLatin1String(kSuspendLogMarker);
           }
         } else {
-          if (deps_.statusPanel &&
-              deps_.statusPanel->text().trimmed().startsWith(QLatin1String("Suspending refresh")))
-            deps_.statusPanel->setText(QString());
-          cmdRefresh_Click();
+          if (deps_.statusBar &&
+              deps_.statusBar->text().trimmed().startsWith(QLatin1String("Suspending refresh")))
+            deps_.statusBar->setText(QString());
+          refreshNow();
         }
       }
     }
     intervalResynch();
-    if (deps_.view && deps_.clockEstimateText)
-      deps_.view->setClockEstimateText(deps_.clockEstimateText());
+    if (deps_.statusBar && deps_.clockEstimateText)
+      deps_.statusBar->setClockEstimateText(deps_.clockEstimateText());
   } catch (...) {
     logCurrentException(source);
   }
@@ -138,7 +139,7 @@ void RefreshCycle::intervalResynch() {
   LogIt(source, QStringLiteral("Next re-synch at ") + st.gdatNextResynch.toText());
 }
 
-void RefreshCycle::cmdRefresh_Click() {
+void RefreshCycle::refreshNow() {
   // F5 or the tray menu inside a running refresh's wait starts no second one.
   ReentrancyGuard::Scope scope(refreshGuard_);
   if (!scope.entered()) return;
@@ -155,7 +156,7 @@ void RefreshCycle::cmdRefresh_Click() {
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
     const bool allRead = list == nullptr || list->UpdateAuctions();
     if (allRead) {
-      if (deps_.statusPanel) deps_.statusPanel->setText(QString());
+      if (deps_.statusBar) deps_.statusBar->setText(QString());
       mstrLastRefreshTime = lastRefreshTimeText(DateTime::localNow());
     } else {
       if (st.ProgramSettings.PlaySounds && deps_.beep) deps_.beep->beep();
@@ -163,7 +164,7 @@ void RefreshCycle::cmdRefresh_Click() {
       if (!mstrLastRefreshTime.trimmed().isEmpty())
         text += QStringLiteral("Last successfull refresh was at ") + mstrLastRefreshTime;
       else text += QStringLiteral("Auction information displayed may not be current!");
-      if (deps_.statusPanel) deps_.statusPanel->setText(text);
+      if (deps_.statusBar) deps_.statusBar->setText(text);
     }
     PopulateGrid();
   } catch (...) {
@@ -213,22 +214,18 @@ void RefreshCycle::PopulateGrid() {
 
 void RefreshCycle::repaintOnce() {
   const QString source = QStringLiteral("frmAuctions.PopulateGrid");
+  const ListInUse::Scope walking(deps_.listInUse);
   try {
     LogIt(source, QStringLiteral("Populating auctions grid entries"));
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
+    const QSet<QString> withAlertWindow = alertStep(list);
     if (deps_.grid) {
-      deps_.grid->fill(
-          list, filter_, state().ProgramSettings, colours_,
-          [this](Auction& a) {
-            if (a.BidsChangeFlag()) changeStep(a);
-            a.setBidsChangeFlag(false);
-          },
-          [this] { return deps_.view && deps_.view->isAlertWindowVisible(); });
+      deps_.grid->update(list, state().ProgramSettings, colours_, [&](const Auction& a) {
+        return withAlertWindow.contains(a.Number().trimmed());
+      });
     }
-    if (deps_.view) {
-      deps_.view->gridRepainted();
-      if (deps_.view->isAlertWindowVisible()) deps_.view->bringAlertWindowToTop();
-    }
+    if (deps_.view) deps_.view->gridRepainted();
+    if (deps_.alerts && deps_.alerts->windowVisible()) deps_.alerts->bringWindowToTop();
     if (list && list->Count() >= 1) list->Save();
     if (deps_.enableDisableRowOptions) deps_.enableDisableRowOptions();
   } catch (...) {
@@ -236,8 +233,34 @@ void RefreshCycle::repaintOnce() {
   }
 }
 
+// Every flagged auction's change step, in list order, before any row is
+// written: the alerts it raises may let the event loop run. Gives the
+// auctions after whose step the alert window was open; a shown row's
+// AlertRaised ends once the window has been closed.
+QSet<QString> RefreshCycle::alertStep(Auctions* list) {
+  QSet<QString> withAlertWindow;
+  if (list == nullptr) return withAlertWindow;
+  const DisplayFilter filter = displayFilter();
+  QStringList numbers;
+  for (const Auction& a : *list) numbers << a.Number();
+  for (const QString& number : numbers) {
+    Auction* a = list->Item(number);
+    if (a == nullptr) continue;
+    if (a->BidsChangeFlag()) changeStep(*a);
+    a->setBidsChangeFlag(false);
+    if (deps_.alerts && deps_.alerts->windowVisible()) withAlertWindow.insert(number.trimmed());
+    else if (a->AlertRaised() && displayFilterShows(filter, a->TimeRemaining()))
+      a->setAlertRaised(false);
+  }
+  return withAlertWindow;
+}
+
+DisplayFilter RefreshCycle::displayFilter() const {
+  return deps_.shown ? deps_.shown->filter() : DisplayFilter::AllItems;
+}
+
 void RefreshCycle::setDisplayFilter(DisplayFilter filter) {
-  filter_ = filter;
+  if (deps_.shown) deps_.shown->setFilter(filter);
   PopulateGrid();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -15,7 +16,8 @@ class ClockSynchronizer;
 class IBeep;
 class IMainWindowView;
 class ISoundPlayer;
-class IStatusPanel;
+class ListInUse;
+class IStatusBarView;
 
 inline constexpr const char* kSuspendLogMarker = "SUSPENDING REFRESH";
 
@@ -46,36 +48,39 @@ ChangeDecision decideChange(const Auction& auction, const ProgramSettingsRecord&
 
 struct RefreshCycleDependencies {
   IMainWindowView* view = nullptr;
-  IStatusPanel* statusPanel = nullptr;  // panel 1
+  IStatusBarView* statusBar = nullptr;
   AlertCentre* alerts = nullptr;
   AuctionsGridModel* grid = nullptr;
+  DisplayFilterModel* shown = nullptr;  // the display filter
   ClockSynchronizer* clockSynchronizer = nullptr;
   ISoundPlayer* sound = nullptr;
   IBeep* beep = nullptr;
   // The current list (TheAuctions); may change between calls.
-  std::function<Auctions*()> auctions;
+  std::function<Auctions*()> auctions = {};
   // EnableDisableRowOptions of the commands.
-  std::function<void()> enableDisableRowOptions;
+  std::function<void()> enableDisableRowOptions = {};
   // The clock estimate's offset and age ("Clock ±N ms, M min ago"); empty
   // when none holds. Read on every tick so that the age keeps up.
-  std::function<QString()> clockEstimateText;
+  std::function<QString()> clockEstimateText = {};
+  // Marked while a repaint walks the list (null: nobody asks).
+  ListInUse* listInUse = nullptr;
 };
 
 // The refresh timer's rules, the full refresh and the repaint of frmAuctions.
-// A timer in the window only ticks and calls tmrRefresh_Timer.
+// A timer in the window only ticks and calls tick.
 class RefreshCycle {
  public:
   explicit RefreshCycle(RefreshCycleDependencies dependencies);
 
   // One tick of tmrRefresh (every second). Returns at once inside a network
-  // wait (NetworkWait::active()) or when re-entered.
-  void tmrRefresh_Timer();
+  // wait (InterfaceWait::active()) or when re-entered.
+  void tick();
   // The full refresh: every auction read, then the repaint.
-  void cmdRefresh_Click();
+  void refreshNow();
   // Repaints the grid from the list: change step, rows, emphasis, save.
   void PopulateGrid();
 
-  DisplayFilter displayFilter() const { return filter_; }
+  DisplayFilter displayFilter() const;
   void setDisplayFilter(DisplayFilter filter);  // repaints
   RowColours& rowColours() { return colours_; }
   const QString& lastRefreshTime() const { return mstrLastRefreshTime; }
@@ -83,11 +88,11 @@ class RefreshCycle {
 
  private:
   void changeStep(Auction& auction);
+  QSet<QString> alertStep(Auctions* list);
   void repaintOnce();
   void intervalResynch();
 
   RefreshCycleDependencies deps_;
-  DisplayFilter filter_ = DisplayFilter::AllItems;
   RowColours colours_;
   QString mstrLastRefreshTime;
   QString mstrSuspendLogMarker;

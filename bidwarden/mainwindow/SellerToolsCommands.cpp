@@ -33,8 +33,7 @@ void SellerToolsCommands::askBeforeAdd(const std::function<bool()>& askProfitTra
   });
 }
 
-void SellerToolsCommands::mnuActionProfitTracking_Click(
-    const std::function<void()>& showSaleOptions) {
+void SellerToolsCommands::updateProfitTracking(const std::function<void()>& showSaleOptions) {
   const QString source = QStringLiteral("frmAuctions.mnuActionProfitTracking_Click");
   // The flag puts the dialog in edit mode for the selected row.
   state().ProfitInfo.TrackingProfit = true;
@@ -42,23 +41,23 @@ void SellerToolsCommands::mnuActionProfitTracking_Click(
   InitializeProfitInfo();
 }
 
-void SellerToolsCommands::mnuActionNotes_Click(const std::function<void()>& showNotes) {
+void SellerToolsCommands::editNotes(const std::function<void()>& showNotes) {
   const QString source = QStringLiteral("frmAuctions.mnuActionNotes_Click");
   LogIt(source, QStringLiteral("Opening Auction Notes Screen"));
   runDialog(source, showNotes);
 }
 
-void SellerToolsCommands::mnuActionMassAddEbay_Click(const std::function<void()>& showMassAdd) {
+void SellerToolsCommands::massAdd(const std::function<void()>& showMassAdd) {
   const QString source = QStringLiteral("frmAuctions.mnuActionMassAddEbay_Click");
   LogIt(source, QStringLiteral("Opening Mass Add eBay form"));
   runDialog(source, showMassAdd);
 }
 
-void SellerToolsCommands::mnuToolsOptions_Click(const std::function<void()>& showOptions) {
+void SellerToolsCommands::openOptions(const std::function<void()>& showOptions) {
   runDialog(QStringLiteral("frmAuctions.mnuToolsOptions_Click"), showOptions);
 }
 
-bool SellerToolsCommands::mnuToolsUpdate_Click() {
+bool SellerToolsCommands::checkForUpdates() {
   int result = 0;
   {
     RefreshTimerOff off(deps_.timers);

@@ -41,14 +41,14 @@ class SellerToolsCommands {
                     const std::function<void()>& showSaleOptions);
   // "Update &Profit Tracking on Selected Row...": the sale options in edit
   // mode for the selected row, then ProfitInfo cleared.
-  void mnuActionProfitTracking_Click(const std::function<void()>& showSaleOptions);
-  void mnuActionNotes_Click(const std::function<void()>& showNotes);
-  void mnuActionMassAddEbay_Click(const std::function<void()>& showMassAdd);
-  void mnuToolsOptions_Click(const std::function<void()>& showOptions);
+  void updateProfitTracking(const std::function<void()>& showSaleOptions);
+  void editNotes(const std::function<void()>& showNotes);
+  void massAdd(const std::function<void()>& showMassAdd);
+  void openOptions(const std::function<void()>& showOptions);
 
   // "Check For Program &Updates". True when the program hands over to the
   // updater (the window is closing).
-  bool mnuToolsUpdate_Click();
+  bool checkForUpdates();
 
   // The start-up steps: the check (a fault counts as 0), the hand-off and
   // the read-me.

@@ -150,7 +150,7 @@ bool runStartup(const StartupDependencies& d) {
       }))
     return false;
   return run([&] {
-    if (d.view) d.view->addTrayIcon();
+    if (d.tray) d.tray->addTrayIcon();
   });
 }
 
@@ -174,7 +174,7 @@ bool runShutdown(const ShutdownDependencies& d, CloseMode mode) {
                                QStringLiteral("False"));
       }
     }
-    if (d.view) d.view->removeTrayIcon();
+    if (d.tray) d.tray->removeTrayIcon();
     if (d.releaseAuctions) d.releaseAuctions();
     if (d.view) storeWindowGeometry(d.settings, d.view->currentGeometry());
     for (const QString& line : closingBanner()) LogIt(source, line);

@@ -8,6 +8,7 @@ namespace bw {
 
 class ISettingsStore;
 class ITimerSwitch;
+class ITrayIcon;
 
 // The start-up banner lines of the log and the closing banner.
 QStringList startupBanner(const QString& version);  // "", "####", banner, "####"
@@ -26,34 +27,34 @@ class IStartupView {
   virtual void closeSplash() = 0;
   virtual void setDeleteAndUpdateEnabled(bool enabled) = 0;
   virtual void populateRecentFilesMenu() = 0;
-  virtual void addTrayIcon() = 0;  // none on a desktop without a tray
 };
 
 // The steps of the load that belong to other parts, handed in by the wiring.
 struct StartupSteps {
   // GetSettings: settings, colours, URL menu, current file, recent files.
-  std::function<void()> readSettings;
+  std::function<void()> readSettings = {};
   // CheckForNewVersion; 3: the user wants the update now. None: skipped.
-  std::function<int()> checkForNewVersion;
+  std::function<int()> checkForNewVersion = {};
   // Starts the updater and closes the window (the unload step runs); false
   // when the updater could not be started and the load goes on.
-  std::function<bool()> startUpdaterAndClose;
-  std::function<void()> checkReadme;
+  std::function<bool()> startUpdaterAndClose = {};
+  std::function<void()> checkReadme = {};
   // Creates TheAuctions and loads the current file.
-  std::function<void()> loadAuctions;
-  // The full refresh (cmdRefresh_Click).
-  std::function<void()> fullRefresh;
-  std::function<bool()> gridHasDataRows;
-  std::function<void()> sizeLastColumn;  // CheckScrollBar
-  std::function<void()> resetSortDirection;
+  std::function<void()> loadAuctions = {};
+  // The full refresh (refreshNow).
+  std::function<void()> fullRefresh = {};
+  std::function<bool()> gridHasDataRows = {};
+  std::function<void()> sizeLastColumn = {};  // CheckScrollBar
+  std::function<void()> resetSortDirection = {};
 };
 
 struct StartupDependencies {
   IStartupView* view = nullptr;
   ITimerSwitch* timers = nullptr;
+  ITrayIcon* tray = nullptr;
   ISettingsStore* settings = nullptr;
-  QString version;  // "major.minor.revision"
-  StartupSteps steps;
+  QString version = {};  // "major.minor.revision"
+  StartupSteps steps = {};
 };
 
 // frmAuctions' load step in its order. False when it stopped early (an
@@ -78,20 +79,19 @@ class IShutdownView {
   virtual ~IShutdownView() = default;
   // frmCloseWarning, modal.
   virtual CloseWarningAnswer askCloseWarning() = 0;
-  virtual bool isMinimised() const = 0;
   virtual WindowGeometry currentGeometry() const = 0;  // twips and state
-  virtual void removeTrayIcon() = 0;
   virtual void closeOtherWindows() = 0;
 };
 
 struct ShutdownDependencies {
   IShutdownView* view = nullptr;
+  ITrayIcon* tray = nullptr;
   ISettingsStore* settings = nullptr;
   // Releases TheAuctions, which saves itself.
-  std::function<void()> releaseAuctions;
+  std::function<void()> releaseAuctions = {};
   // Whether some auction's trimmed MyBidStatus is "PENDING" (false without
   // a list).
-  std::function<bool()> hasPendingBids;
+  std::function<bool()> hasPendingBids = {};
 };
 
 enum class CloseMode {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "core/DateReader.h"
@@ -80,14 +81,15 @@ QString pageItemNumber(const QString& head) {
   return head.mid(start, i - start);
 }
 
-bool readPage(Auction& auction, const QString& cleanPage, const QString& address,
-              IProfitCalculator* profit) {
-  const QString number = auction.Number();
+// The reading proper: every field that `cleanPage` shows. Reads nothing but
+// the page and the context, writes nothing but the log of what it misses.
+void parseFields(const QString& cleanPage, const ItemPageContext& context, ItemPageFields& out) {
+  using Verdict = ItemPageFields::Verdict;
+  const QString& number = context.number;
   auto logMissing = [&](const char* text) {
     LogIt(kSource, QLatin1String(text) + number.trimmed());
   };
-  const LocaleInfo& locale = currentLocale();
-  const QChar decimal = locale.decimalSeparator;
+  const QChar decimal = context.decimal;
 
   PageText page;
   page.text = cleanPage;  // searched as it is, never upper-cased
@@ -111,87 +113,79 @@ bool readPage(Auction& auction, const QString& cleanPage, const QString& address
   // this auction.
   const QString shown = pageItemNumber(text);
   if (!shown.isEmpty() && !number.trimmed().isEmpty() && shown != number.trimmed()) {
-    LogIt(kSource, QStringLiteral("Problem getting auction data from ") + address +
-                       QStringLiteral(": the page is of item ") + shown + QStringLiteral(", not ") +
-                       number.trimmed());
-    return false;
+    out.verdict = Verdict::OtherItem;
+    out.problem = shown;
+    return;
   }
-
   if (text.contains(QLatin1String("Invalid Item")) &&
       text.contains(QLatin1String("is invalid or no longer in our database"))) {
-    writeInvalidItem(auction);
-    return false;
+    out.verdict = Verdict::InvalidItem;
+    return;
   }
   if (text.contains(QLatin1String("Firewall Error: Forbidden"))) {
-    LogIt(kSource, QStringLiteral("Problem getting auction data from ") + address +
-                       QStringLiteral(": Possible Firewall Error"));
-    return false;
+    out.verdict = Verdict::Refused;
+    out.problem = QStringLiteral("Possible Firewall Error");
+    return;
   }
 
-  const bool live = text.contains(QLatin1String("eBay Live Auctions"));
+  out.live = text.contains(QLatin1String("eBay Live Auctions"));
   const QString motorsPath = QLatin1String(kMotorsBidPath);
-  if (text.contains(QLatin1String("eBay Motors item")) ||
-      text.contains(serverBase(ServerKind::ItemView) + motorsPath) ||
-      text.contains(builtInServerBase(ServerKind::ItemView) + motorsPath)) {
-    auction.setEBayAuctionCategory(QStringLiteral("M"));
-  }
-  bool complete = true;
+  out.motors = text.contains(QLatin1String("eBay Motors item")) ||
+               text.contains(serverBase(ServerKind::ItemView) + motorsPath) ||
+               text.contains(builtInServerBase(ServerKind::ItemView) + motorsPath);
 
-  DateTime end;
   const qsizetype endsAt = text.indexOf(QLatin1String("(Ends "));
   if (endsAt >= 0) {
     QString ends = cutTo(text, endsAt + 6, u") - ");
     if (ends.size() < 4) throw Error(Error::InvalidProcedureCall);
     ends.chop(4);  // the zone word with its blank
-    end = toDate(InternationalizeDate(trimBlanks(ends)));
+    out.end = toDate(InternationalizeDate(trimBlanks(ends)));
   } else {
     logMissing("Unable to find close time for eBay auction #");
-    complete = false;
+    out.complete = false;
   }
 
-  QString title;
   const qsizetype titleAt = text.indexOf(QLatin1String(" - "));
   if (titleAt >= 0) {
-    title = trimBlanks(cutTo(text, titleAt + 3, u"<"));
+    out.title = trimBlanks(cutTo(text, titleAt + 3, u"<"));
   } else {
     logMissing("Unable to find description for eBay auction #");
-    complete = false;
+    out.complete = false;
   }
 
-  const QString currency = ParseEbayCurrency(head);
-  QString usdPrice;
-  if (currency != QLatin1String("USD")) usdPrice = GetEbayPriceInUSD(head, decimal);
+  out.currency = ParseEbayCurrency(head);
+  if (out.currency != QLatin1String("USD")) out.usdPrice = GetEbayPriceInUSD(head, decimal);
 
-  QString bidCount;
-  if (availableNearQuantity || auction.EBayNonAuctionItem() || noBidCount) {
-    bidCount = QStringLiteral("-1");
+  if (availableNearQuantity || context.nonAuctionItem || noBidCount) {
+    out.bidCount = QStringLiteral("-1");
   } else if (const qsizetype at = text.indexOf(QLatin1String("itemNumBids = ")); at >= 0) {
-    bidCount = RemoveNonNumeric(cutTo(text, at + 15, u"\""), decimal);
+    out.bidCount = RemoveNonNumeric(cutTo(text, at + 15, u"\""), decimal);
   } else if (const qsizetype at = text.indexOf(QLatin1String("# of bids")); at >= 0) {
     const qsizetype open = text.indexOf(QLatin1String("<b>"), at);
     if (open < 0) throw Error(Error::InvalidProcedureCall);
-    bidCount = RemoveNonNumeric(trimBlanks(cutTo(text, open + 3, u"</b>")), decimal);
+    out.bidCount = RemoveNonNumeric(trimBlanks(cutTo(text, open + 3, u"</b>")), decimal);
   } else {
     logMissing("Unable to find bids count for auction #");
-    complete = false;
+    out.complete = false;
   }
 
-  QString price = GetEbayPrice(head, currency, decimal, bidCount, number);
-  if (price.isEmpty()) return false;
-  if (currency == QLatin1String("USD")) usdPrice = RemoveNonNumeric(price, decimal);
+  out.price = GetEbayPrice(head, out.currency, decimal, out.bidCount, number);
+  if (out.price.isEmpty()) {
+    out.verdict = Verdict::NoPrice;
+    return;
+  }
+  if (out.currency == QLatin1String("USD")) out.usdPrice = RemoveNonNumeric(out.price, decimal);
 
-  QString reserve;
   if (text.contains(QLatin1String("(reserve not yet met)"))) {
-    reserve = QStringLiteral("RESERVE NOT MET");
+    out.reserve = QStringLiteral("RESERVE NOT MET");
   } else if (text.contains(QLatin1String("(reserve met)"))) {
-    reserve = QStringLiteral("RESERVE MET");
+    out.reserve = QStringLiteral("RESERVE MET");
   }
 
   bool cannotBid = availableNearQuantity || noBidCount;
 
-  QString timeLeft;
   if (text.contains(QLatin1String("Item has been purchased with"))) {
-    timeLeft = QLatin1String(TimeRemainingText::ItemEnded);
+    out.timeLeft = QLatin1String(TimeRemainingText::ItemEnded);
   } else if (const qsizetype at = text.indexOf(QLatin1String("Time left")); at >= 0) {
     const qsizetype bold = head.upper.indexOf(QLatin1String("<B>"), at);
     if (bold >= 0) {
@@ -202,158 +196,94 @@ bool readPage(Auction& auction, const QString& cleanPage, const QString& address
           near.contains(QLatin1String("Auction has ended")) ||
           text.contains(QLatin1String("This auction has ended")) ||
           text.contains(QLatin1String("Bidding is closed for this item"))) {
-        timeLeft = QLatin1String(TimeRemainingText::ItemEnded);
+        out.timeLeft = QLatin1String(TimeRemainingText::ItemEnded);
       } else {
-        timeLeft = trimBlanks(cutTo(text, start, u"<"));
+        out.timeLeft = trimBlanks(cutTo(text, start, u"<"));
       }
     } else {
       logMissing("Unable to find time left for eBay auction #");
-      complete = false;
+      out.complete = false;
     }
   } else if (cannotBid) {
-    timeLeft = QLatin1String(TimeRemainingText::NotAvailable);
+    out.timeLeft = QLatin1String(TimeRemainingText::NotAvailable);
   } else {
     logMissing("Unable to find time left for eBay auction #");
-    complete = false;
+    out.complete = false;
   }
 
-  std::int32_t quantity = 0;
   qsizetype quantityBold = -1;
   if (const qsizetype at = text.indexOf(QLatin1String("Quantity")); at >= 0) {
     quantityBold = text.indexOf(QLatin1String("<b>"), at);
     if (quantityBold >= 0) {
-      quantity = toLong(RemoveNonNumeric(cutTo(text, quantityBold + 3, u"</b>"), decimal), decimal);
+      out.quantity =
+          toLong(RemoveNonNumeric(cutTo(text, quantityBold + 3, u"</b>"), decimal), decimal);
     } else {
+      out.quantity = 0;
       logMissing("Unable to find Quantity for eBay auction #");
-      complete = false;
+      out.complete = false;
     }
-  } else {
-    quantity = auction.EBayNonAuctionItem() ? auction.Quantity() : 1;
   }
 
-  if (auction.EBayNonAuctionItem()) {
+  if (context.nonAuctionItem) {
     cannotBid = true;
   } else if (quantityBold >= 0 &&
              midSafe(text, quantityBold + 3, 25).contains(QLatin1String("available"))) {
     cannotBid = true;
   }
 
-  QString seller = ParseEbaySeller(head, timeLeft, number);
-  const bool sellerFound = !seller.isEmpty();
+  out.seller = ParseEbaySeller(head, out.timeLeft, number);
 
-  QString highBidder;
   qsizetype highBidderAt = -1;
-  bool multiQuantity = false;
-  std::int16_t unitsSold = 0;
   if (!cannotBid) {
-    const HighBidderFound found = FindHighBidder(head, seller, number);
-    highBidder = found.name;
+    const HighBidderFound found = FindHighBidder(head, out.seller, number);
+    out.highBidder = found.name;
     highBidderAt = found.position;
-    if (IsWinnersListLink(highBidder)) {
-      multiQuantity = true;
-      const QString winners =
-          GetHTML(serverBase(ServerKind::Service) + QLatin1String(kDutchHighBidderPath) +
-                  number.trimmed() + QStringLiteral("&ed="));
-      const WinnersRead read = ReadWinnersPage(
-          winners, seller, {state().ProgramSettings.EbayID, auction.MyBidUserID()},
-          auction.TrackingProfit() && !auction.EBayNonAuctionItem(), decimal, number);
-      if (!read.matchedId.isEmpty()) highBidder = read.matchedId;
-      unitsSold = read.unitsSold;
-    }
-  }
-  if (!multiQuantity) {
-    unitsSold = 0;
-    if (auction.EBayNonAuctionItem() && !auction.EBayNonAuctionFinalRefreshDone()) {
-      const long long sold = static_cast<long long>(auction.InitialQuantity()) - quantity;
-      if (sold < std::numeric_limits<std::int16_t>::min() ||
-          sold > std::numeric_limits<std::int16_t>::max()) {
-        throw Error(Error::Overflow);
-      }
-      unitsSold = static_cast<std::int16_t>(sold);
-    }
+    out.winnersList = IsWinnersListLink(out.highBidder);
   }
 
-  if (highBidder.isEmpty() && !seller.isEmpty()) {
-    const QString stored = trimBlanks(auction.HighBidder());
-    if (stored != QLatin1String("eBay Payments")) highBidder = stored;
-  }
-
-  QString minimumBid;
-  if (cannotBid || isEndedText(timeLeft) || text.contains(QLatin1String("Auction has ended")) ||
+  if (cannotBid || isEndedText(out.timeLeft) || text.contains(QLatin1String("Auction has ended")) ||
       text.contains(QLatin1String("Item has ended"))) {
-    minimumBid = QStringLiteral("0");
+    out.minimumBid = QStringLiteral("0");
   } else {
-    minimumBid = FindMinimumBid(page, head, currency, price, highBidderAt, decimal, number);
+    out.minimumBid =
+        FindMinimumBid(page, head, out.currency, out.price, highBidderAt, decimal, number);
   }
-  if (isPlainNumber(minimumBid, decimal)) {
-    complete = complete && sellerFound;
+  if (isPlainNumber(out.minimumBid, decimal)) {
+    out.complete = out.complete && !out.seller.isEmpty();
   } else {
     logMissing("Unable to find min bid for eBay auction #");
-    complete = false;
+    out.complete = false;
   }
 
-  title = DecodeTitle(title);
+  out.title = DecodeTitle(out.title);
+  out.price.replace(u'.', decimal);
+  out.usdPrice.replace(u'.', decimal);
+  if (cannotBid) out.minimumBid = out.price;
+  out.minimumBid.replace(u'.', decimal);
+  out.cannotBid = cannotBid;
+}
 
-  price.replace(u'.', decimal);
-  usdPrice.replace(u'.', decimal);
-  if (cannotBid) minimumBid = price;
-  minimumBid.replace(u'.', decimal);
+// A multi-quantity auction names its winners on a page of their own.
+WinnersRead readWinners(const Auction& auction, const ItemPageFields& fields, QChar decimal) {
+  const QString number = auction.Number();
+  const QString winners =
+      GetHTML(serverBase(ServerKind::Service) + QLatin1String(kDutchHighBidderPath) +
+              number.trimmed() + QStringLiteral("&ed="));
+  return ReadWinnersPage(
+      winners, fields.seller, {state().ProgramSettings.EbayID, auction.MyBidUserID()},
+      auction.TrackingProfit() && !auction.EBayNonAuctionItem(), decimal, number);
+}
 
-  if (!state().SuppressChangeFlags) {
-    const QString bids = trimBlanks(bidCount);
-    const QString newPriceText = trimBlanks(price);
-    const std::int16_t newBids = isPlainNumber(bids, decimal) ? toShort(bids, decimal) : 0;
-    const Money newPrice =
-        isPlainNumber(newPriceText, decimal) ? Money::fromText(newPriceText, locale) : Money();
-    if (auction.CurrentPrice() != Money() && !title.isEmpty() &&
-        (newBids != auction.Bids() || newPrice != auction.CurrentPrice() ||
-         quantity != auction.Quantity())) {
-      auction.setBidsChangeFlag(true);
-    }
-  }
-
-  // A win is flagged even while change flags are suppressed.
-  {
-    const QString ownId = trimBlanks(auction.MyBidUserID());
-    const QString defaultId = trimBlanks(state().ProgramSettings.EbayID);
-    if (isEndedText(timeLeft) &&
-        trimBlanks(auction.TimeRemaining()) != QLatin1String(TimeRemainingText::ItemEnded) &&
-        !highBidder.isEmpty() && (highBidder == ownId || highBidder == defaultId) &&
-        reserve != QLatin1String("RESERVE NOT MET")) {
-      auction.setBidsChangeFlag(true);
-    }
-  }
-
-  // Each field is converted as it is written: a failure half-way keeps what
-  // was written before it and leaves the rest as it was.
-  auction.setDescription(title);
-  auction.setQuantity(quantity);
-  auction.setCurrentPrice(Money::fromText(trimBlanks(price), locale));
-  auction.setPriceInUSD(Money::fromText(trimBlanks(usdPrice).remove(u')'), locale));
-  auction.setMinimumBid(Money::fromText(trimBlanks(minimumBid), locale));
-  auction.setBids(toShort(trimBlanks(bidCount), decimal));
-  if (live) {
-    auction.setTimeRemaining(formatDateTime(end, QStringLiteral("mm/d/yy hh:mm:ss"), locale) +
-                             QStringLiteral(" PST"));
-  } else {
-    auction.setTimeRemaining(trimBlanks(timeLeft));
-  }
-  if (trimBlanks(auction.TimeRemaining()).isEmpty() && MarketplaceNow() > end) {
-    auction.setTimeRemaining(QLatin1String(TimeRemainingText::ItemEnded));
-  }
-  auction.setEndTime(end.toText(locale));
-  auction.setHighBidder(trimBlanks(highBidder));
-  auction.setSeller(seller.replace(QLatin1String("%24"), QLatin1String("$")));
-  auction.setReserveStatus(reserve);
-  if (auction.TrackingProfit() && profit != nullptr) profit->CalcProfit(auction);
-  auction.setUnitsSold(unitsSold);
-  auction.setAuctionCurrency(trimBlanks(currency));
-  if (!live) auction.setEBayNonAuctionItem(cannotBid);
-  auction.setEBayNonAuctionFinalRefreshDone(false);
-
-  LogIt(kSource, QStringLiteral("Successfully retrieved auction data from ") + address +
-                     QStringLiteral("..."));
-  return complete;
+bool readPage(Auction& auction, const QString& cleanPage, const QString& address,
+              IProfitCalculator* profit) {
+  const QChar decimal = currentLocale().decimalSeparator;
+  ItemPageFields fields = parseItemPage(cleanPage, {.number = auction.Number(),
+                                                    .nonAuctionItem = auction.EBayNonAuctionItem(),
+                                                    .decimal = decimal});
+  std::optional<WinnersRead> winners;
+  if (fields.verdict == ItemPageFields::Verdict::Read && fields.winnersList)
+    winners = readWinners(auction, fields, decimal);
+  return applyItemPage(auction, fields, winners, address, profit);
 }
 
 bool readGuarded(Auction& auction, const QString& rawPage, const QString& address,
@@ -388,6 +318,126 @@ QString DecodeTitle(QString title) {
     title = trimBlanks(title);
   }
   return title;
+}
+
+ItemPageFields parseItemPage(const QString& cleanPage, const ItemPageContext& context) {
+  ItemPageFields fields;
+  try {
+    parseFields(cleanPage, context, fields);
+  } catch (const Error& error) {
+    fields.verdict = ItemPageFields::Verdict::Fault;
+    fields.problem = error.description();
+  } catch (const std::exception& error) {
+    fields.verdict = ItemPageFields::Verdict::Fault;
+    fields.problem = QString::fromLocal8Bit(error.what());
+  }
+  return fields;
+}
+
+bool applyItemPage(Auction& auction, const ItemPageFields& fields,
+                   const std::optional<WinnersRead>& winners, const QString& address,
+                   IProfitCalculator* profit) {
+  using Verdict = ItemPageFields::Verdict;
+  const QString problem = QStringLiteral("Problem getting auction data from ") + address;
+  switch (fields.verdict) {
+    case Verdict::OtherItem:
+      LogIt(kSource, problem + QStringLiteral(": the page is of item ") + fields.problem +
+                         QStringLiteral(", not ") + auction.Number().trimmed());
+      return false;
+    case Verdict::InvalidItem: writeInvalidItem(auction); return false;
+    case Verdict::Refused:
+      LogIt(kSource, problem + QStringLiteral(": ") + fields.problem);
+      return false;
+    case Verdict::NoPrice:
+    case Verdict::Fault:
+    case Verdict::Read: break;
+  }
+  if (fields.motors) auction.setEBayAuctionCategory(QStringLiteral("M"));
+  if (fields.verdict == Verdict::Fault) {
+    LogIt(kSource, problem + QStringLiteral(": ") + fields.problem);
+    return false;
+  }
+  if (fields.verdict == Verdict::NoPrice) return false;
+
+  const LocaleInfo& locale = currentLocale();
+  const QChar decimal = locale.decimalSeparator;
+  const std::int32_t quantity =
+      fields.quantity.value_or(auction.EBayNonAuctionItem() ? auction.Quantity() : 1);
+  QString highBidder = fields.highBidder;
+  std::int16_t unitsSold = 0;
+  if (winners) {
+    if (!winners->matchedId.isEmpty()) highBidder = winners->matchedId;
+    unitsSold = winners->unitsSold;
+  } else if (auction.EBayNonAuctionItem() && !auction.EBayNonAuctionFinalRefreshDone()) {
+    const long long sold = static_cast<long long>(auction.InitialQuantity()) - quantity;
+    if (sold < std::numeric_limits<std::int16_t>::min() ||
+        sold > std::numeric_limits<std::int16_t>::max()) {
+      throw Error(Error::Overflow);
+    }
+    unitsSold = static_cast<std::int16_t>(sold);
+  }
+  if (highBidder.isEmpty() && !fields.seller.isEmpty()) {
+    const QString stored = trimBlanks(auction.HighBidder());
+    if (stored != QLatin1String("eBay Payments")) highBidder = stored;
+  }
+
+  if (!state().SuppressChangeFlags) {
+    const QString bids = trimBlanks(fields.bidCount);
+    const QString newPriceText = trimBlanks(fields.price);
+    const std::int16_t newBids = isPlainNumber(bids, decimal) ? toShort(bids, decimal) : 0;
+    const Money newPrice =
+        isPlainNumber(newPriceText, decimal) ? Money::fromText(newPriceText, locale) : Money();
+    if (auction.CurrentPrice() != Money() && !fields.title.isEmpty() &&
+        (newBids != auction.Bids() || newPrice != auction.CurrentPrice() ||
+         quantity != auction.Quantity())) {
+      auction.setBidsChangeFlag(true);
+    }
+  }
+
+  // A win is flagged even while change flags are suppressed.
+  {
+    const QString ownId = trimBlanks(auction.MyBidUserID());
+    const QString defaultId = trimBlanks(state().ProgramSettings.EbayID);
+    if (isEndedText(fields.timeLeft) &&
+        trimBlanks(auction.TimeRemaining()) != QLatin1String(TimeRemainingText::ItemEnded) &&
+        !highBidder.isEmpty() && (highBidder == ownId || highBidder == defaultId) &&
+        fields.reserve != QLatin1String("RESERVE NOT MET")) {
+      auction.setBidsChangeFlag(true);
+    }
+  }
+
+  // Each field is converted as it is written: a failure half-way keeps what
+  // was written before it and leaves the rest as it was.
+  auction.setDescription(fields.title);
+  auction.setQuantity(quantity);
+  auction.setCurrentPrice(Money::fromText(trimBlanks(fields.price), locale));
+  auction.setPriceInUSD(Money::fromText(trimBlanks(fields.usdPrice).remove(u')'), locale));
+  auction.setMinimumBid(Money::fromText(trimBlanks(fields.minimumBid), locale));
+  auction.setBids(toShort(trimBlanks(fields.bidCount), decimal));
+  if (fields.live) {
+    auction.setTimeRemaining(
+        formatDateTime(fields.end, QStringLiteral("mm/d/yy hh:mm:ss"), locale) +
+        QStringLiteral(" PST"));
+  } else {
+    auction.setTimeRemaining(trimBlanks(fields.timeLeft));
+  }
+  if (trimBlanks(auction.TimeRemaining()).isEmpty() && MarketplaceNow() > fields.end) {
+    auction.setTimeRemaining(QLatin1String(TimeRemainingText::ItemEnded));
+  }
+  auction.setEndTime(fields.end.toText(locale));
+  auction.setHighBidder(trimBlanks(highBidder));
+  QString seller = fields.seller;
+  auction.setSeller(seller.replace(QLatin1String("%24"), QLatin1String("$")));
+  auction.setReserveStatus(fields.reserve);
+  if (auction.TrackingProfit() && profit != nullptr) profit->CalcProfit(auction);
+  auction.setUnitsSold(unitsSold);
+  auction.setAuctionCurrency(trimBlanks(fields.currency));
+  if (!fields.live) auction.setEBayNonAuctionItem(fields.cannotBid);
+  auction.setEBayNonAuctionFinalRefreshDone(false);
+
+  LogIt(kSource, QStringLiteral("Successfully retrieved auction data from ") + address +
+                     QStringLiteral("..."));
+  return fields.complete;
 }
 
 bool ReadItemPage(Auction& auction, const QString& page, const QString& address,

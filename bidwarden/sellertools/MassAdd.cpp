@@ -1,4 +1,5 @@
 #include "sellertools/MassAdd.h"
+#include "list/ListInUse.h"
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include "core/Error.h"
@@ -6,7 +7,7 @@
 #include "core/MyDictionary.h"
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/IDesktop.h"
 #include "platform/IHttpClient.h"
 #include "settings/LogIt.h"
@@ -42,15 +43,15 @@ class WebSession {
 
   QString get(const QString& url) {
     HttpRequest request;
-    request.url = toCp1252(url);
+    request.url = common::toCp1252(url);
     return perform(request);
   }
 
   QString post(const QString& url, const QString& form) {
     HttpRequest request;
     request.method = HttpRequest::Method::Post;
-    request.url = toCp1252(url);
-    request.body = toCp1252(form);
+    request.url = common::toCp1252(url);
+    request.body = common::toCp1252(form);
     request.headers.append(
         std::pair<QByteArray, QByteArray>("Content-Type", "application/x-www-form-urlencoded"));
     return perform(request);
@@ -63,11 +64,11 @@ class WebSession {
     const HttpResponse response = http_.perform(request);
     if (!response.opened) {
       throw Error(Error::GeneralFailure, kWatchSource,
-                  QStringLiteral("The page could not be opened: ") + fromCp1252(request.url) +
-                      QStringLiteral(" (") + QString::fromUtf8(response.error) +
-                      QStringLiteral(")"));
+                  QStringLiteral("The page could not be opened: ") +
+                      common::fromCp1252(request.url) + QStringLiteral(" (") +
+                      QString::fromUtf8(response.error) + QStringLiteral(")"));
     }
-    return fromCp1252(response.body);
+    return common::fromCp1252(response.body);
   }
 
   IHttpClient& http_;
@@ -294,6 +295,7 @@ bool MassAddLogic::ok() {
   using Icon = IMessageBox::Icon;
   using Buttons = IMessageBox::Buttons;
   IMessageBox& box = *deps_.messageBox;
+  const ListInUse::Scope adding(deps_.listInUse);
   bool timerWasRunning = false;
   try {
     const QString id = userId_.trimmed();

@@ -6,6 +6,7 @@
 
 namespace bw {
 
+class ListInUse;
 class Auctions;
 class IHttpClient;
 class IMessageBox;
@@ -52,6 +53,8 @@ struct MassAddDependencies {
   MassAddView* view = nullptr;  // may be null
   // Waits between the sign-in steps; tests pass one that returns at once.
   std::function<void(int ms)> sleep;
+  // Marked while the chosen auctions are added (null: nobody asks).
+  ListInUse* listInUse = nullptr;
 };
 
 // The rules of the mass-add dialog.

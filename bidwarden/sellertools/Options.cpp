@@ -309,6 +309,8 @@ bool OptionsLogic::ok() {
     s.CheckUpdatesOnStartup = checkForUpdates;
     s.WarnOfSnipesOnExit = warnPendingSnipe;
     s.UseOneBrowserInstance = oneBrowser;
+    s.PreferredEbaySite =
+        QLatin1String(kSiteCodes[siteIndex >= 1 && siteIndex <= 10 ? siteIndex : 0]);
 
     const bool repaint = needToRefresh();
     const bool keyringRefused = saveOptionSettings();
@@ -337,40 +339,8 @@ bool OptionsLogic::saveOptionSettings() {
     writeSetting(Setting::BackColors_BelowReserve, colours[BelowReserve]);
     writeSetting(Setting::BackColors_OutBid, colours[OutBid]);
     writeSetting(Setting::BackColors_Pending, colours[Pending]);
-    writeSetting(Setting::RefreshRate_Minutes, static_cast<long>(s.RefreshMinutes));
-    writeSetting(Setting::RefreshRate_Seconds, static_cast<long>(s.RefreshSeconds));
-    writeSetting(Setting::DefaultSnipeTime_Minutes, static_cast<long>(s.DefaultSnipeMinutes));
-    writeSetting(Setting::DefaultSnipeTime_Seconds, static_cast<long>(s.DefaultSnipeSeconds));
-    writeSetting(Setting::SynchTimeAtIntervals, s.SynchTimeAtIntervals);
-    writeSetting(Setting::SynchTimeInterval, singleToText(s.SynchTimeInterval));
-    writeSetting(Setting::SynchBeforeSnipe, s.SynchBeforeSnipe);
-    writeSetting(Setting::RehearseSnipes, s.RehearseSnipes);
-    writeSetting(Setting::UseWindowsTimeZoneOffset, s.UseWindowsTimeZoneOffset);
-    writeSetting(Setting::UseUserTimeZoneOffset, s.UseUserTimeZoneOffset);
-    writeSetting(Setting::UserTimeZoneOffset, singleToText(s.UserTimeZoneOffset));
-    writeSetting(Setting::UserTimeZoneOffsetAhead, s.UserTimeZoneOffsetAhead);
-    writeSetting(Setting::UserTimeZoneOffsetBehind, s.UserTimeZoneOffsetBehind);
-    writeSetting(Setting::ShowIcons, s.ShowIcons);
-    writeSetting(Setting::AskToTrackProfit, s.AskToTrackProfit);
-    writeSetting(Setting::Preference_ConfirmDelete, s.ConfirmDelete);
-    writeSetting(Setting::Identities_EbayID, s.RememberEbay ? s.EbayID : QString());
-    keyringRefused = saveRememberedPassword(s.RememberEbay ? s.EbayPW : QString()) ==
-                     PasswordSaved::KeyringRefused;
-    writeSetting(Setting::Identities_RememberEbay, s.RememberEbay);
-    writeSetting(Setting::Alerts_AlertSnipeResultOnly, s.AlertSnipeResultOnly);
-    writeSetting(Setting::Alerts_AlertMyAuctions, s.AlertMyAuctions);
-    writeSetting(Setting::Alerts_AlertOutBid, s.AlertOutBid);
-    writeSetting(Setting::Alerts_AlertAllChanges, s.AlertAllChanges);
-    writeSetting(Setting::Alerts_AlertNone, s.AlertNone);
-    writeSetting(Setting::Alerts_PlaySounds, s.PlaySounds);
-    writeSetting(Setting::Alerts_BidChangeSoundFile, s.BidChangeSoundFile);
-    writeSetting(Setting::Alerts_AuctionWinnerSoundFile, s.AuctionWinnerSoundFile);
-    writeSetting(Setting::Updates_CheckUpdatesOnStartup, s.CheckUpdatesOnStartup);
-    writeSetting(Setting::Alerts_WarnOfSnipesOnExit, s.WarnOfSnipesOnExit);
-    state().ProgramSettings.PreferredEbaySite =
-        QLatin1String(kSiteCodes[siteIndex >= 1 && siteIndex <= 10 ? siteIndex : 0]);
-    writeSetting(Setting::Preference_PreferredEbaySite, state().ProgramSettings.PreferredEbaySite);
-    writeSetting(Setting::Preference_UseOneBrowserInstance, s.UseOneBrowserInstance);
+    for (const SettingDef& def : settingsTable())
+      if (def.writer == SettingWriter::Options && writeFromRecord(def, s)) keyringRefused = true;
   } catch (...) {
     logCurrentException(QStringLiteral("frmOptions.SaveOptionSettings"));
   }

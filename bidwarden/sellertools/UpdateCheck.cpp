@@ -4,7 +4,7 @@
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "core/TextFile.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/IDesktop.h"
 #include "platform/IHttpClient.h"
 #include "settings/IniFile.h"
@@ -32,7 +32,8 @@ QString effectiveUpdateAddress(const QString& address) {
 }
 
 void writeIniFile(const QByteArray& body) {
-  writeTextFile(iniFilePath(), fromCp1252(body) + QStringLiteral("\r\n"), FileAccess::Shared);
+  writeTextFile(iniFilePath(), common::fromCp1252(body) + QStringLiteral("\r\n"),
+                FileAccess::Shared);
 }
 
 // Whether `address` has the scheme, host and port of `base`.
@@ -64,8 +65,8 @@ QByteArray acceptedAddressesOnly(const QByteArray& body) {
       const qsizetype close = trimmed.indexOf(']');
       urls = close > 0 && trimmed.mid(1, close - 1).trimmed().toLower() == "urls";
     } else if (const qsizetype equals = trimmed.indexOf('='); urls && equals > 0) {
-      const QString key = fromCp1252(trimmed.left(equals)).trimmed();
-      if (!acceptedFromUpdateServer(profileValue(fromCp1252(trimmed.mid(equals + 1))))) {
+      const QString key = common::fromCp1252(trimmed.left(equals)).trimmed();
+      if (!acceptedFromUpdateServer(profileValue(common::fromCp1252(trimmed.mid(equals + 1))))) {
         LogIt(kIniSource, QStringLiteral("Refused an address from the update server: URLs/") + key);
         continue;
       }
@@ -107,7 +108,7 @@ long long versionNumber(const QString& version) {
 
 QByteArray UpdateCheck::fetch(const QString& url, const QString& source) {
   HttpRequest request;
-  request.url = toCp1252(effectiveUpdateAddress(url));
+  request.url = common::toCp1252(effectiveUpdateAddress(url));
   request.userAgent = "BidWarden";
   const HttpResponse response = deps_.http->perform(request);
   if (!response.opened) {
@@ -194,7 +195,7 @@ UpdateCheck::Result UpdateCheck::CheckForNewVersion() {
       const QByteArray text = fetch(
           ReadIniValue(QStringLiteral("URLs"), QStringLiteral("UpgradeInstructions")).trimmed(),
           kCheckSource);
-      writeTextFile(instructions, fromCp1252(text), FileAccess::Shared);
+      writeTextFile(instructions, common::fromCp1252(text), FileAccess::Shared);
       showTextFile(instructions);
       result = NotNow;
     }

@@ -8,7 +8,7 @@
 #include "core/Format.h"
 #include "core/ProcessState.h"
 #include "core/TextFile.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "core/ProcessState.h"
 
 namespace bw {
@@ -59,7 +59,7 @@ void trim(const QString& logPath, const QString& backupPath, qint64 size) {
     kept.append("\r\n");
     pos = nl < 0 ? content.size() : nl + 1;
   }
-  writeTextFile(logPath, fromCp1252(kept), FileAccess::OwnerOnly);
+  writeTextFile(logPath, common::fromCp1252(kept), FileAccess::OwnerOnly);
   // A backup left by an older trim that failed half-way.
   ::unlink(QFile::encodeName(backupPath).constData());
 }

@@ -6,6 +6,7 @@
 #include "platform/ILocale.h"
 #include "core/ProcessState.h"
 #include "settings/LogIt.h"
+#include "settings/RememberedPassword.h"
 #include "settings/SettingsTable.h"
 
 namespace bw {
@@ -29,28 +30,8 @@ ISettingsStore& store() {
 
 // Values that convert but make no sense (an offset of 100000 hours would
 // move the clock by eleven years) are refused like values that do not.
-struct PlausibleRange {
-  const char* section;
-  const char* key;
-  double lowest;
-  double highest;
-};
-constexpr double kNoLimit = std::numeric_limits<double>::max();
-constexpr PlausibleRange kRanges[] = {
-    {"UserTimeZoneOffset", "Value", -24, 24},
-    {"SynchTimeInterval", "Value", -kNoLimit, 24 * 366},  // below 0.08 is raised
-    {"Window", "Height", 0, 1000000},
-    {"Window", "Width", 0, 1000000},
-};
-
 void checkPlausible(const SettingDef& def, double value) {
-  if (def.type == SettingType::Colour && (value < 0 || value > 0xFFFFFF))
-    throw Error(Error::Overflow);
-  for (const PlausibleRange& range : kRanges) {
-    if (qstrcmp(range.section, def.section) == 0 && qstrcmp(range.key, def.key) == 0 &&
-        (value < range.lowest || value > range.highest))
-      throw Error(Error::Overflow);
-  }
+  if (value < def.range.lowest || value > def.range.highest) throw Error(Error::Overflow);
 }
 
 // Converts a stored text and checks that it makes sense. A refusal names
@@ -60,8 +41,11 @@ template <typename T, typename Convert>
 T convertPlausible(const SettingDef& def, const QString& text, Convert convert) {
   try {
     const T value = convert(text);
-    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
       checkPlausible(def, static_cast<double>(value));
+      if (static_cast<double>(value) < def.range.raisedTo)
+        return static_cast<T>(def.range.raisedTo);
+    }
     return value;
   } catch (const Error& e) {
     throw Error(e.number(), e.source(),
@@ -197,9 +181,46 @@ Money SettingsReader::readMoneyOrThrow(Setting s) const {
   return readMoneyOrThrow(sectionOf(s), keyOf(s));
 }
 
-float SettingsReader::readSynchTimeInterval() const {
-  const float hours = readSingle(Setting::SynchTimeInterval);
-  return hours < 0.08f ? 0.08f : hours;
+bool readIntoRecord(const SettingDef& def, ProgramSettingsRecord& record,
+                    const SettingsReader& reader) {
+  return std::visit(
+      [&](auto member) {
+        using Member = decltype(member);
+        if constexpr (std::is_same_v<Member, std::monostate>) {
+          return false;
+        } else {
+          auto& field = record.*member;
+          using Field = std::remove_reference_t<decltype(field)>;
+          if constexpr (std::is_same_v<Field, bool>) field = reader.readBool(def.id);
+          else if constexpr (std::is_same_v<Field, std::int16_t>) field = reader.readShort(def.id);
+          else if constexpr (std::is_same_v<Field, float>) field = reader.readSingle(def.id);
+          else if (def.type == SettingType::Password) field = readRememberedPassword();
+          else field = reader.readText(def.id);
+          return true;
+        }
+      },
+      def.field);
+}
+
+bool writeFromRecord(const SettingDef& def, const ProgramSettingsRecord& record) {
+  bool keyringRefused = false;
+  std::visit(
+      [&](auto member) {
+        if constexpr (!std::is_same_v<decltype(member), std::monostate>) {
+          const auto& field = record.*member;
+          using Field = std::remove_cvref_t<decltype(field)>;
+          if constexpr (std::is_same_v<Field, bool>) writeSetting(def.id, field);
+          else if constexpr (std::is_same_v<Field, std::int16_t>)
+            writeSetting(def.id, static_cast<long>(field));
+          else if constexpr (std::is_same_v<Field, float>)
+            writeSetting(def.id, singleToText(field));
+          else if (def.type == SettingType::Password)
+            keyringRefused = saveRememberedPassword(field) == PasswordSaved::KeyringRefused;
+          else writeSetting(def.id, field);
+        }
+      },
+      def.field);
+  return keyringRefused;
 }
 
 void writeSetting(Setting setting, const QString& value) {

@@ -46,9 +46,6 @@ class SettingsReader {
   float readSingleOrThrow(const QString& section, const QString& key) const;
   Money readMoneyOrThrow(const QString& section, const QString& key) const;
 
-  // "SynchTimeInterval"/"Value", raised to 0.08 when below.
-  float readSynchTimeInterval() const;
-
  private:
   template <typename T, typename Convert>
   T readOrDefault(const QString& section, const QString& key, Convert convert) const;
@@ -65,6 +62,15 @@ float textToSingle(const QString& text);
 // The stored forms.
 QString boolToText(bool value);
 QString singleToText(float value);
+
+// The member of `record` that a row names, read with its default and
+// converter (the password from the keyring or unscrambled); false for a
+// row that names none.
+bool readIntoRecord(const SettingDef& def, ProgramSettingsRecord& record,
+                    const SettingsReader& reader);
+// The member's text form under the row's section and key; true when the
+// row is the password and a running keyring refused it (kept scrambled).
+bool writeFromRecord(const SettingDef& def, const ProgramSettingsRecord& record);
 
 // Writes one key as its text form.
 void writeSetting(Setting setting, const QString& value);

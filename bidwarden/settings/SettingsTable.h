@@ -1,10 +1,28 @@
 #pragma once
 #include <QString>
+#include <cstdint>
+#include <limits>
 #include <span>
+#include <variant>
+#include "core/ProgramSettings.h"
 
 namespace bw {
 
-enum class SettingType { Boolean, Whole, Real, Colour, Text, Path, Address, Money, SiteCode };
+// How a stored text converts: "True"/"False", whole numbers, reals in the
+// user's locale, colours as Windows RGB values, texts as they are, money;
+// the password goes through the keyring or scrambling.
+enum class SettingType {
+  Boolean,
+  Whole,
+  Real,
+  Colour,
+  Text,
+  Path,
+  Address,
+  Money,
+  SiteCode,
+  Password
+};
 
 // Where a default comes from: the text as it stands, a file in the data
 // folder, or a path on the update server.
@@ -90,16 +108,43 @@ enum class Setting {
   Count
 };
 
+// The member of the working copy (ProgramSettings) that a setting fills;
+// none for the values the program reads where it uses them.
+using RecordField = std::variant<std::monostate, bool ProgramSettingsRecord::*,
+                                 std::int16_t ProgramSettingsRecord::*,
+                                 float ProgramSettingsRecord::*, QString ProgramSettingsRecord::*>;
+
+// Who writes a setting: the Options dialog's OK writes every row it owns
+// from ProgramSettings, in the table's order; the rest have writers of
+// their own.
+enum class SettingWriter { Elsewhere, Options };
+
+// The values that make sense: a stored value outside them is refused like
+// a text that does not convert. One below `raisedTo` reads as `raisedTo`.
+struct SettingRange {
+  static constexpr double kNone = std::numeric_limits<double>::max();
+  double lowest = -kNone;
+  double highest = kNone;
+  double raisedTo = -kNone;
+};
+
+// One setting, declared once: section and key, type (its converter),
+// default, the member of ProgramSettings it fills, who writes it and the
+// values that make sense. GetSettings reads the record's rows and the
+// Options dialog writes its own rows by walking the table.
 struct SettingDef {
   Setting id;
   const char* section;
   const char* key;
   SettingType type;
   const char* defaultText;
+  RecordField field = {};
+  SettingWriter writer = SettingWriter::Elsewhere;
   DefaultKind defaultKind = DefaultKind::Literal;
+  SettingRange range = {};
 };
 
-// Every section and key of the store with its type and default.
+// Every section and key of the store, in the order GetSettings reads them.
 std::span<const SettingDef> settingsTable();
 const SettingDef& settingDef(Setting setting);
 // The entry of section/key (names compared without case); null when absent.

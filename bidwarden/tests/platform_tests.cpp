@@ -8,9 +8,8 @@
 #include <QTemporaryDir>
 #include "core/DateTime.h"
 #include "core/Format.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/linux/DataFolder.h"
-#include "platform/ProfileFile.h"
 #include "core/ProcessState.h"
 #include "platform/linux/QSettingsStore.h"
 #include "platform/linux/SystemClock.h"
@@ -28,53 +27,6 @@ void writeAll(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
   f.write(bytes);
-}
-
-TEST(Cp1252, EveryByteSurvivesTheRoundTrip) {
-  QByteArray bytes;
-  for (int b = 0; b < 256; ++b) bytes.append(static_cast<char>(b));
-  EXPECT_EQ(toCp1252(fromCp1252(bytes)), bytes);
-  EXPECT_EQ(fromCp1252(QByteArray("\x80\x9f\xe9")), QString::fromUtf16(u"\u20ac\u0178\u00e9"));
-  EXPECT_EQ(toCp1252(QString::fromUtf16(u"\u20ac \u4e2d")), QByteArray("\x80 ?"));
-}
-
-class ProfileFileTest : public ::testing::Test {
- protected:
-  QString path() const { return dir.filePath("test.ini"); }
-  QTemporaryDir dir;
-};
-
-TEST_F(ProfileFileTest, ReadsWithWindowsRules) {
-  writeAll(path(),
-           "; comment\r\n[One]\r\nKey=first\r\nkey=second\r\n  Spaced  =  \"quoted value\"  \r\n"
-           "[two]\nUnix=lf\n[ONE]\nOther=later\n");
-  struct Case {
-    const char* section;
-    const char* key;
-    int max;
-    const char* expected;
-  } cases[] = {
-      {"one", "KEY", 127, "first"},    {"One", "Spaced", 127, "quoted value"},
-      {"Two", "unix", 127, "lf"},      {"One", "Other", 127, "dflt"},
-      {"One", "Key", 3, "fir"},        {"Missing", "Key", 127, "dflt"},
-      {"One", "Missing", 127, "dflt"},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(readProfileString(path(), c.section, c.key, "dflt", c.max), c.expected)
-        << c.section << "/" << c.key;
-  EXPECT_EQ(readProfileString(dir.filePath("none.ini"), "One", "Key", "dflt", 127), "dflt");
-}
-
-TEST_F(ProfileFileTest, WritesReplaceTheFirstKeyAndKeepTheRest) {
-  writeAll(path(), "[One]\r\nKey=old\r\n; note\r\n\r\n[Two]\r\nKey=two\r\n");
-  ASSERT_TRUE(writeProfileString(path(), "one", "KEY", "new"));
-  ASSERT_TRUE(writeProfileString(path(), "One", "Added", "a"));
-  ASSERT_TRUE(writeProfileString(path(), "Three", "K", "\u00e9"));
-  EXPECT_EQ(
-      readAll(path()),
-      "[One]\r\nKEY=new\r\n; note\r\nAdded=a\r\n\r\n[Two]\r\nKey=two\r\n[Three]\r\nK=\xe9\r\n");
-  EXPECT_EQ(readProfileString(path(), "Three", "k", "", 127), "\u00e9");
-  EXPECT_FALSE(writeProfileString(dir.filePath("no/such/folder/x.ini"), "A", "B", "C"));
 }
 
 TEST(DataFolder, FromTheEnvironmentAndCreated) {

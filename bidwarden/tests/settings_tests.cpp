@@ -145,12 +145,12 @@ TEST_F(SettingsTest, ImplausibleValuesAreLoggedAndTakeTheirDefault) {
 
 TEST_F(SettingsTest, SynchIntervalIsRaisedTo008) {
   env.settings.setValue("SynchTimeInterval", "Value", "0.05");
-  EXPECT_FLOAT_EQ(reader.readSynchTimeInterval(), 0.08f);
+  EXPECT_FLOAT_EQ(reader.readSingle(Setting::SynchTimeInterval), 0.08f);
   env.settings.setValue("SynchTimeInterval", "Value", "2.5");
-  EXPECT_FLOAT_EQ(reader.readSynchTimeInterval(), 2.5f);
+  EXPECT_FLOAT_EQ(reader.readSingle(Setting::SynchTimeInterval), 2.5f);
   env.setLocale(LocaleInfo::deDE());
   env.settings.setValue("SynchTimeInterval", "Value", "0,05");
-  EXPECT_FLOAT_EQ(reader.readSynchTimeInterval(), 0.08f);
+  EXPECT_FLOAT_EQ(reader.readSingle(Setting::SynchTimeInterval), 0.08f);
 }
 
 TEST_F(SettingsTest, UnknownKeysAreAProgrammingFault) {

@@ -3,6 +3,7 @@
 #include "app/StartupSettings.h"
 #include "core/ProcessState.h"
 #include "settings/Scramble.h"
+#include "settings/SettingsReader.h"
 #include "support/TestDoubles.h"
 
 namespace bw {
@@ -55,6 +56,60 @@ TEST_F(GetSettingsTest, AnEmptyStoreGivesEveryDefault) {
   EXPECT_FALSE(askedForTheTimePage());
   EXPECT_TRUE(env.logLines().isEmpty());
   EXPECT_TRUE(env.settings.storedKeys().isEmpty());  // reading writes nothing
+}
+
+// Each row of the table names the member it fills: a value stored under
+// one row changes that member and no other, and the Options dialog writes
+// the member back under the same key.
+TEST_F(GetSettingsTest, EveryRowOfTheRecordReachesItsOwnMemberAndGoesBack) {
+  read();
+  const ProgramSettingsRecord defaults = state().ProgramSettings;
+  int rows = 0;
+  for (const SettingDef& def : settingsTable()) {
+    if (std::holds_alternative<std::monostate>(def.field)) continue;
+    ++rows;
+    SCOPED_TRACE(def.key);
+    const QString section = QLatin1String(def.section);
+    const QString key = QLatin1String(def.key);
+    ProgramSettingsRecord expected = defaults;
+    QString stored;
+    std::visit(
+        [&](auto member) {
+          using Member = decltype(member);
+          if constexpr (!std::is_same_v<Member, std::monostate>) {
+            auto& field = expected.*member;
+            using Field = std::remove_reference_t<decltype(field)>;
+            if constexpr (std::is_same_v<Field, bool>) {
+              field = !field;
+              stored = field ? QStringLiteral("True") : QStringLiteral("False");
+            } else if constexpr (std::is_same_v<Field, std::int16_t>) {
+              field = 7;
+              stored = QStringLiteral("7");
+            } else if constexpr (std::is_same_v<Field, float>) {
+              field = 2.5f;
+              stored = QStringLiteral("2.5");
+            } else if (def.type == SettingType::Password) {
+              field = QStringLiteral("secret");
+              stored = Scramble(field);
+            } else {
+              field = QStringLiteral("UK");
+              stored = field;
+            }
+          }
+        },
+        def.field);
+    store(def.section, def.key, stored);
+    read();
+    EXPECT_TRUE(state().ProgramSettings == expected);
+    env.settings.remove(section, key);
+
+    if (def.writer != SettingWriter::Options) continue;
+    writeFromRecord(def, expected);
+    EXPECT_EQ(env.settings.storedKeys(), QStringList{section + '/' + key});
+    EXPECT_EQ(env.settings.value(section, key, QString()), stored);
+    env.settings.remove(section, key);
+  }
+  EXPECT_GT(rows, 0);
 }
 
 TEST_F(GetSettingsTest, StoredValuesAreReadAndThePasswordUnscrambled) {

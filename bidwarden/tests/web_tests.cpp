@@ -6,7 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/linux/CurlHttpClient.h"
 #include "settings/IniFile.h"
 #include "settings/LogIt.h"

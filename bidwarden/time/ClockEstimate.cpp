@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/IMonotonicClock.h"
+#include "platform/InterfaceWait.h"
 
 namespace bw {
 
@@ -68,14 +69,20 @@ ClockOffsetEstimator::ClockOffsetEstimator(IMonotonicClock& clock,
       limits_(std::move(limits)) {}
 
 bool ClockOffsetEstimator::waitUntil(std::int64_t monotonicMs) {
-  // Short steps, so that a request to stop is heard within a few tens of ms.
+  // Short steps, so that a request to stop is heard within a few tens of ms;
+  // the interface thread meanwhile keeps painting and ticking.
   constexpr std::int64_t kStepMs = 20;
-  for (;;) {
-    if (stopped()) return false;
-    const std::int64_t now = clock_.monotonicMs();
-    if (now >= monotonicMs) return true;
-    clock_.sleepUntilMonotonicMs(std::min(monotonicMs, now + kStepMs));
-  }
+  bool reached = false;
+  InterfaceWait::run([&] {
+    for (;;) {
+      if (stopped()) return;
+      const std::int64_t now = clock_.monotonicMs();
+      if (now >= monotonicMs) break;
+      clock_.sleepUntilMonotonicMs(std::min(monotonicMs, now + kStepMs));
+    }
+    reached = true;
+  });
+  return reached;
 }
 
 std::optional<std::int64_t> ClockOffsetEstimator::nextAimedSend(const ClockEstimate& best,

@@ -10,12 +10,13 @@
 #include "core/Error.h"
 #include "core/IStatusPanel.h"
 #include "core/ProcessState.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/IClock.h"
 #include "platform/IDesktop.h"
 #include "web/PageText.h"
 #include "web/Sites.h"
 #include "platform/IMonotonicClock.h"
+#include "platform/InterfaceWait.h"
 #include "settings/LogIt.h"
 #include "time/MarketTime.h"
 #include "web/Web.h"
@@ -86,7 +87,7 @@ std::optional<ClockEstimate> ClockSynchronizer::sampleRollover(const QString& ad
       HttpResponse response;
     };
     std::vector<Probe> probes(sendAt.size());
-    {
+    InterfaceWait::run([&] {
       std::vector<std::jthread> threads;
       threads.reserve(sendAt.size());
       for (std::size_t i = 0; i < sendAt.size(); ++i) {
@@ -97,7 +98,7 @@ std::optional<ClockEstimate> ClockSynchronizer::sampleRollover(const QString& ad
           probe.receivedMs = monotonic.monotonicMs();
         });
       }
-    }
+    });
     std::vector<std::optional<TimeSample>> samples;
     for (const Probe& probe : probes) {
       const QString failure = describeNetworkFailure(probe.response);
@@ -109,7 +110,7 @@ std::optional<ClockEstimate> ClockSynchronizer::sampleRollover(const QString& ad
       }
       TimeSample s{probe.sentMs, probe.receivedMs, 0};
       try {
-        s.shownSecondMs = shownLocalMs(fromCp1252(probe.response.body));
+        s.shownSecondMs = shownLocalMs(common::fromCp1252(probe.response.body));
         samples.emplace_back(s);
       } catch (...) {
         samples.emplace_back(std::nullopt);

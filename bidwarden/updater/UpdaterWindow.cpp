@@ -1,6 +1,6 @@
 #include "UpdaterWindow.h"
 #include <QMessageBox>
-#include "platform/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 namespace bw {
 
@@ -9,9 +9,9 @@ QString updaterInstructions(const QString& dataFolder, const QString& updateServ
   while (base.endsWith(QLatin1Char('/'))) base.chop(1);
   const QString version = dataFolder.isEmpty()
                               ? QString()
-                              : readProfileString(dataFolder + QStringLiteral("BidWarden.ini"),
-                                                  QStringLiteral("Application"),
-                                                  QStringLiteral("CurrentVersion"), QString(), 127)
+                              : common::ProfileFile(dataFolder + QStringLiteral("BidWarden.ini"))
+                                    .readString(QStringLiteral("Application"),
+                                                QStringLiteral("CurrentVersion"), QString(), 127)
                                     .trimmed();
   const QString name = version.isEmpty() ? QStringLiteral("The new version of Bid Warden")
                                          : QStringLiteral("Bid Warden ") + version;

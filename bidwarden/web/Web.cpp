@@ -7,7 +7,7 @@
 #include "core/Format.h"
 #include "core/SafeFile.h"
 #include "core/ProcessState.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "core/ProcessState.h"
 #include "settings/IniFile.h"
 #include "settings/LogIt.h"
@@ -106,7 +106,7 @@ QString describeNetworkFailure(const HttpResponse& response, bool bodyExpected) 
 
 HttpResponse fetchPage(const QString& url) {
   HttpRequest request;
-  request.url = toCp1252(url);
+  request.url = common::toCp1252(url);
   request.userAgent = kBrowserAgent;
   return perform(request);
 }
@@ -122,7 +122,7 @@ QString GetHTML(const QString& url) {
       LogIt(source, QStringLiteral("Network failure: ") + failure + QStringLiteral(" (") + url +
                         QChar(')'));
     if (!response.opened || response.failure != HttpFailure::None) return QString();
-    return fromCp1252(response.body);
+    return common::fromCp1252(response.body);
   } catch (...) {
     logCurrentException(QStringLiteral("modMain.GetHTML"));
     return QString();
@@ -153,7 +153,7 @@ void OpenConnection(const QString& url) {
   if (origin.isEmpty()) return;
   HttpRequest request;
   request.method = HttpRequest::Method::Head;
-  request.url = toCp1252(origin + u'/');
+  request.url = common::toCp1252(origin + u'/');
   request.userAgent = kBrowserAgent;
   // As the posts that follow it, so that they may use the connection.
   request.http10 = true;
@@ -186,13 +186,13 @@ HttpResponse postForm(const QString& url, const QString& formData, long serverPo
 
   HttpRequest request;
   request.method = HttpRequest::Method::Post;
-  QByteArray target = toCp1252(scheme + QStringLiteral("://"));
+  QByteArray target = common::toCp1252(scheme + QStringLiteral("://"));
   if (!userName.isEmpty()) {
     target += QUrl::toPercentEncoding(userName);
     if (!password.isEmpty()) target += ':' + QUrl::toPercentEncoding(password);
     target += '@';
   }
-  target += toCp1252(host + path);
+  target += common::toCp1252(host + path);
   request.url = target;
   const bool hostHasPort = host.contains(':') && !host.startsWith('[');
   if (!hostHasPort && serverPort > 0 && !(scheme == QLatin1String("https") && serverPort == 80))
@@ -202,7 +202,7 @@ HttpResponse postForm(const QString& url, const QString& formData, long serverPo
   request.headers.append(kKeepAlive);
   request.headers.append(
       std::pair<QByteArray, QByteArray>("Content-Type", "application/x-www-form-urlencoded"));
-  request.body = toCp1252(formData);
+  request.body = common::toCp1252(formData);
   const HttpResponse response = perform(request);
   const QString failure = describeNetworkFailure(response);
   if (!failure.isEmpty())
@@ -215,7 +215,7 @@ HttpResponse postForm(const QString& url, const QString& formData, long serverPo
 QString HttpPost(const QString& url, const QString& formData, long /*accessType*/, long serverPort,
                  const QString& userName, const QString& password) {
   const HttpResponse response = postForm(url, formData, serverPort, userName, password);
-  return response.opened ? fromCp1252(response.body) : QString();
+  return response.opened ? common::fromCp1252(response.body) : QString();
 }
 
 void DownloadBinary(const QString& fileName) {
@@ -229,7 +229,7 @@ void DownloadBinary(const QString& fileName) {
       return;
     }
     HttpRequest request;
-    request.url = toCp1252(url);
+    request.url = common::toCp1252(url);
     request.userAgent = kDownloadAgent;
     const HttpResponse response = client->perform(request);
     const QString failure = describeNetworkFailure(response);
@@ -338,7 +338,7 @@ QString UrlEncode(const QString& text) {
   try {
     static const char kHex[] = "0123456789ABCDEF";
     QString out;
-    const QByteArray bytes = toCp1252(text);
+    const QByteArray bytes = common::toCp1252(text);
     for (const char ch : bytes) {
       const auto b = static_cast<unsigned char>(ch);
       if ((b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' ||

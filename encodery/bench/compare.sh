@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Converts the same 640x480 input in every mode with the engine (through the
-# C contract, encodery_convert) and with the ffmpeg command line at the same
+# Converts the same input in every mode (640x480 MPEG-4 for the classic
+# modes, 1280x720 H.264 for today's) with the engine (through the C
+# contract, encodery_convert) and with the ffmpeg command line at the same
 # target and settings; prints wall time, CPU time and peak memory of both.
 #   compare.sh [--short] [BIN_DIR]    (--short: a 2-second input, once, for ctest)
 # Each side runs REPEAT times (default 3); the best wall and CPU time count,
@@ -16,8 +17,6 @@ convert_tool=$bin/encodery_convert
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/common.sh"
-input=$work/input.avi
-make_input "$seconds" "$input"
 
 # measure OUTFILE command...: "wall cpu peakKB bytes" (best of $repeat runs)
 measure() {
@@ -37,11 +36,12 @@ measure() {
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "-" }'; }
 
-echo "Input: ${seconds} s, 640x480, 25 fps, MPEG-4 + MP3 stereo 44.1 kHz"
+echo "Input: ${seconds} s, 25 fps; 640x480 MPEG-4 + MP3, or 1280x720 H.264 + AAC for modes 200-202"
 printf "%-5s | %7s %7s %8s %9s | %7s %7s %8s %9s | %5s %5s %5s\n" mode \
   "eng s" "eng cpu" "eng MB" "eng KB" "cli s" "cli cpu" "cli MB" "cli KB" "wall" "cpu" "mem"
-for mode in ${MODES:-0 1 2 3 4 100 101}; do
-  ext=mpg; ((mode >= 100)) && ext=avi
+for mode in ${MODES:-0 1 2 3 4 100 101 200 201 202}; do
+  ext=$(extension_of "$mode")
+  input=$(input_for "$mode" "$seconds" "$work")
   read -r ew ec em es < <(measure "$work/engine.$ext" "$convert_tool" "$mode" "$input" "$work/engine.$ext")
   # shellcheck disable=SC2046
   read -r cw cc cm cs < <(measure "$work/cli.$ext" ffmpeg -nostdin -v error -y -i "$input" $(cli_args "$mode") "$work/cli.$ext")

@@ -1,6 +1,8 @@
 // Converts one file through the engine's C contract, without a window:
-//   encodery_convert MODE INPUT OUTPUT   (MODE 0-4, 100 AVI, 101 DivX)
-// Exit code 0 when the engine reported 100.
+//   encodery_convert MODE INPUT OUTPUT   (MODE 0-4, 100 AVI, 101 DivX,
+//                                         200 MP4, 201 MKV, 202 WebM)
+// Today's modes encode in software, as the command line they are compared
+// with does.  Exit code 0 when the engine reported 100.
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -34,7 +36,13 @@ int main(int argc, char** argv) {
   I_ENCODERY* engine = NEW_ENCODERY();
   if (engine == nullptr) return 3;
   bool started = false;
-  if (mode == ENCODERY_MODE_AVI) {
+  if (mode >= ENCODERY_MODE_MP4) {
+    ENCODERY_OPTIONS options{};
+    options.size = sizeof options;
+    options.hardware_device = "";
+    started = engine->vtbl->ConvertTo(engine, mode, &options, argv[2], argv[3], nullptr,
+                                      &onProgress, nullptr);
+  } else if (mode == ENCODERY_MODE_AVI) {
     started = engine->vtbl->ConvertToAvi(engine, argv[2], argv[3], nullptr, &onProgress, nullptr);
   } else if (mode == ENCODERY_MODE_DIVX) {
     started = engine->vtbl->ConvertToDivX(engine, argv[2], argv[3], nullptr, &onProgress, nullptr);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The engine against the ffmpeg command line at equal settings, every mode,
-# on a 20 s and a 60 s 640x480 input, paired run by run: each pair runs both
-# sides back to back (which goes first alternates), so a busy moment of the
-# machine falls on both.  Prints per mode and length the medians of the
+# on a 20 s and a 60 s input (640x480 MPEG-4 for the classic modes, 1280x720
+# H.264 for today's MP4, MKV and WebM), paired run by run: each pair runs
+# both sides back to back (which goes first alternates), so a busy moment of
+# the machine falls on both.  Prints per mode and length the medians of the
 # pairs' ratios (engine / command line) of wall time, CPU time and peak
-# memory, the output size ratio, whether the goal is met (wall <= 0.7,
-# memory <= 1.2, size within 2 %), and the engine stage that bounds it
-# (the one busy longest, from ENCODERY_STAGE_TIMES).
+# memory, the output size ratio, whether the goal is met (classic modes:
+# wall <= 0.7, memory <= 1.2, size within 2 %; today's: wall <= 0.9, memory
+# <= 1.2), and the engine stage that bounds it (the one busy longest, from
+# ENCODERY_STAGE_TIMES).
 #   paired.sh [BIN_DIR]
 #   PAIRS (default 5), MODES (default all), LENGTHS (default "20 60")
 set -euo pipefail
@@ -33,9 +35,8 @@ median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)   cores: $(nproc)   pairs: $pairs"
 printf "%-4s %4s | %6s %6s %6s | %5s %5s %5s %6s | %-4s | %s\n" mode len "eng s" "cli s" "eng MB" wall cpu mem size goal "bound by (busy s)"
 for seconds in ${LENGTHS:-20 60}; do
-  input=$work/input$seconds.avi
-  make_input "$seconds" "$input"
-  for mode in ${MODES:-0 1 2 3 4 100 101}; do
+  for mode in ${MODES:-0 1 2 3 4 100 101 200 201 202}; do
+    input=$(input_for "$mode" "$seconds" "$work")
     ext=$(extension_of "$mode")
     engine_out=$work/engine.$ext cli_out=$work/cli.$ext
     : >"$work/eng" ; : >"$work/cli"
@@ -58,8 +59,9 @@ for seconds in ${LENGTHS:-20 60}; do
     cw=$(cut -d' ' -f1 "$work/cli" | median)
     em=$(cut -d' ' -f3 "$work/eng" | median)
     size=$(awk -v a="$(stat -c %s "$engine_out")" -v b="$(stat -c %s "$cli_out")" 'BEGIN { printf "%.3f", a / b }')
-    goal=$(awk -v w="$wall" -v m="$mem" -v s="$size" 'BEGIN {
-      print (w <= 0.7 && m <= 1.2 && s >= 0.98 && s <= 1.02) ? "met" : "no" }')
+    goal=$(awk -v mode="$mode" -v w="$wall" -v m="$mem" -v s="$size" 'BEGIN {
+      if (mode >= 200) print (w <= 0.9 && m <= 1.2) ? "met" : "no"
+      else print (w <= 0.7 && m <= 1.2 && s >= 0.98 && s <= 1.02) ? "met" : "no" }')
     bound=$(awk '/encodery stage/ { name = $3; for (i = 4; $i != "busy"; ++i) name = name " " $i;
                   if ($(i + 1) > best) { best = $(i + 1); who = name } }
                  END { printf "%s (%.2f)", who, best }' "$work/stages")

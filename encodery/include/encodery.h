@@ -31,7 +31,7 @@
  *   called from inside a callback.
  *
  * Conversions
- *   ConvertToMpeg/ConvertToDivX/ConvertToAvi open the input at once and
+ *   ConvertToMpeg/ConvertToDivX/ConvertToAvi/ConvertTo open the input at once and
  *   answer false without starting anything when an argument is unusable
  *   (NULL or empty path, NULL callback, output equal to the input, input
  *   not readable or without a video stream).  A conversion started while
@@ -92,7 +92,8 @@ typedef ENCODERY_BOOL (*ENCODERY_CONVERT)(I_ENCODERY* self, const char* input_pa
 
 /* Conversion modes.  The MPEG modes are given to SetMpegMode before
  * ConvertToMpeg; AVI and DivX have calls of their own (ConvertToAvi,
- * ConvertToDivX) and SetMpegMode refuses them. */
+ * ConvertToDivX) and SetMpegMode refuses them.  Every engine has these
+ * seven, the classic modes. */
 enum {
   ENCODERY_MODE_MPEG1 = 0,
   ENCODERY_MODE_VCD = 1,
@@ -100,15 +101,62 @@ enum {
   ENCODERY_MODE_SVCD = 3,
   ENCODERY_MODE_DVD = 4,
   ENCODERY_MODE_AVI = 100,
-  ENCODERY_MODE_DIVX = 101
+  ENCODERY_MODE_DIVX = 101,
+  /* Since 1.2, for players of today, through ConvertTo, when GetModes
+   * offers them (an engine whose libraries lack an encoder offers fewer).
+   * Each keeps the input's frame rate and its size, made smaller (shape
+   * kept) to fit the box of ENCODERY_OPTIONS, 1920x1080 by default, in
+   * either orientation; a picture with a display rotation (a phone's
+   * portrait clip) is turned upright.  Sound: mono stays mono, anything
+   * else becomes stereo; an input without sound gives an output without.
+   *   MP4:  MP4 with the index in front (fast start); H.264 (libx264,
+   *         CRF 21, preset veryfast), AAC 160 kbit/s at the input's 44.1
+   *         or 48 kHz, else 48 kHz. */
+  ENCODERY_MODE_MP4 = 200,
+  /*   MKV:  Matroska; H.265 (libx265, CRF 26, preset veryfast), Opus
+   *         128 kbit/s, 48 kHz. */
+  ENCODERY_MODE_MKV = 201,
+  /*   WEBM: WebM; AV1 (libsvtav1, CRF 35, preset 10), Opus 128 kbit/s,
+   *         48 kHz. */
+  ENCODERY_MODE_WEBM = 202
 };
+
+/* GetModes' bit of a mode of 1.2 and later (ENCODERY_MODE_MP4 and on). */
+#define ENCODERY_MODE_BIT(mode) ((int32_t)1 << ((mode)-ENCODERY_MODE_MP4))
+
+/* Choices of one ConvertTo call.  Zero it and set size to
+ * sizeof(ENCODERY_OPTIONS) before filling it in: later versions add members
+ * at the end, and an engine reads only the members that size covers.  A
+ * NULL options pointer means every default.
+ *   max_width, max_height  the box the picture must fit, either way round
+ *                          (a portrait picture fits it turned); 0 for
+ *                          either: 1920x1080.  Pictures are never enlarged.
+ *   hardware_device        the VA-API device that H.264 and H.265 try
+ *                          first (h264_vaapi, hevc_vaapi); NULL: the first
+ *                          render node, /dev/dri/renderD128; "": software
+ *                          only.  When the device does not open, or its
+ *                          encoder or upload does not set up, the
+ *                          conversion encodes in software without a word.
+ * The engine copies what it needs; the struct need not outlive the call. */
+typedef struct ENCODERY_OPTIONS {
+  int32_t size;
+  int32_t max_width;
+  int32_t max_height;
+  const char* hardware_device;
+} ENCODERY_OPTIONS;
+
+typedef ENCODERY_BOOL (*ENCODERY_CONVERT_TO)(I_ENCODERY* self, int32_t mode,
+                                             const ENCODERY_OPTIONS* options,
+                                             const char* input_path, const char* output_path,
+                                             ENCODERY_PREVIEW* preview, EngineProgressProc progress,
+                                             void* context);
 
 /* Version of this contract: major (incompatible change), minor (added
  * calls or values), patch.  GetVersion answers the engine's, packed as
  * ENCODERY_VERSION_NUMBER does; an engine older than GetVersion answers 0
  * there, like every position without an operation. */
 #define ENCODERY_VERSION_MAJOR 1
-#define ENCODERY_VERSION_MINOR 1
+#define ENCODERY_VERSION_MINOR 2
 #define ENCODERY_VERSION_PATCH 0
 #define ENCODERY_VERSION_NUMBER(major, minor, patch) \
   ((int32_t)(((major) << 16) | ((minor) << 8) | (patch)))
@@ -133,7 +181,15 @@ typedef struct I_ENCODERY_VTBL {
   /* 10: the engine's contract version (ENCODERY_VERSION of the header it
    * was built with); 0 from engines older than this call. */
   int32_t (*GetVersion)(I_ENCODERY* self);
-  ENCODERY_UNUSED unused11_25[15];
+  /* 11: the modes beyond the classic seven that this engine offers, one
+   * ENCODERY_MODE_BIT each; 0 from engines older than this call, which
+   * offer the classic modes only.  Same answer on every object. */
+  int32_t (*GetModes)(I_ENCODERY* self);
+  /* 12: converts to a mode that GetModes offers, as ConvertToMpeg does
+   * (same arguments, refusals and reports); false, and nothing started,
+   * for any other mode.  options: NULL or see ENCODERY_OPTIONS. */
+  ENCODERY_CONVERT_TO ConvertTo;
+  ENCODERY_UNUSED unused13_25[13];
   /* 26: true when the file can be read and has a video stream. */
   ENCODERY_BOOL (*OpenFile)(I_ENCODERY* self, const char* path);
   ENCODERY_UNUSED unused27_29[3];
@@ -165,6 +221,8 @@ ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(ConvertToMpeg) == 6, "ConvertToMpeg at 6");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(ConvertToDivX) == 7, "ConvertToDivX at 7");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(ConvertToAvi) == 8, "ConvertToAvi at 8");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(GetVersion) == 10, "GetVersion at 10");
+ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(GetModes) == 11, "GetModes at 11");
+ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(ConvertTo) == 12, "ConvertTo at 12");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(OpenFile) == 26, "OpenFile at 26");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(GetFileValue) == 30, "GetFileValue at 30");
 ENCODERY_STATIC_ASSERT(ENCODERY_SLOT(GetFileInfo) == 31, "GetFileInfo at 31");

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -40,7 +41,7 @@ class Conversion {
     stop();
     if (worker_.joinable()) worker_.join();
   }
-  void stop() { stop_ = true; }
+  void stop() { stop_.stop(); }
   bool finished() const { return finished_; }
 
  private:
@@ -52,7 +53,7 @@ class Conversion {
     std::string error;
     const Outcome outcome = transcode(*input_, settings_, output_, hooks, &error);
     input_.reset();
-    if (!stop_) {
+    if (!stop_.stopped()) {
       if (outcome == Outcome::Finished) progress_(100, context_);
       if (outcome == Outcome::Failed) {
         av_log(nullptr, AV_LOG_ERROR, "encodery: %s\n", error.c_str());
@@ -68,7 +69,7 @@ class Conversion {
   ENCODERY_PREVIEW* preview_;
   EngineProgressProc progress_;
   void* context_;
-  std::atomic<bool> stop_{false};
+  StopSignal stop_;
   std::atomic<bool> finished_{false};
   std::thread worker_;
 };
@@ -109,7 +110,7 @@ struct Engine {
   std::vector<std::unique_ptr<Conversion>> retired;
 
   bool convert(Target target, const char* input, const char* output, ENCODERY_PREVIEW* preview,
-               EngineProgressProc progress, void* context) {
+               EngineProgressProc progress, void* context, const TargetChoices& choices = {}) {
     if (input == nullptr || output == nullptr || progress == nullptr || *input == '\0' ||
         *output == '\0' || samePath(input, output) || !outputCanBeWritten(output))
       return false;
@@ -122,7 +123,7 @@ struct Engine {
       current->stop();
       retired.push_back(std::move(current));
     }
-    TargetSettings settings = settingsFor(target, opened->facts);
+    TargetSettings settings = settingsFor(target, opened->facts, choices);
     current = std::make_unique<Conversion>(std::move(opened), std::move(settings), output, preview,
                                            progress, context);
     return true;
@@ -202,6 +203,47 @@ int32_t closeFile(I_ENCODERY* object) {
 
 int32_t getVersion(I_ENCODERY*) { return ENCODERY_VERSION; }
 
+constexpr std::pair<int32_t, Target> kTodaysModes[] = {
+    {ENCODERY_MODE_MP4, Target::Mp4},
+    {ENCODERY_MODE_MKV, Target::Mkv},
+    {ENCODERY_MODE_WEBM, Target::WebM},
+};
+
+int32_t getModes(I_ENCODERY*) {
+  // The libraries do not change while the process runs.
+  static const int32_t offered = [] {
+    int32_t bits = 0;
+    for (const auto& [mode, target] : kTodaysModes)
+      if (canMake(target)) bits |= ENCODERY_MODE_BIT(mode);
+    return bits;
+  }();
+  return offered;
+}
+
+// The members of the caller's options that its size covers.
+TargetChoices choicesFrom(const ENCODERY_OPTIONS* options) {
+  ENCODERY_OPTIONS given{};
+  if (options != nullptr && options->size > 0)
+    std::memcpy(&given, options,
+                std::min<size_t>(sizeof given, static_cast<size_t>(options->size)));
+  TargetChoices choices;
+  if (given.max_width > 0) choices.maxWidth = given.max_width;
+  if (given.max_height > 0) choices.maxHeight = given.max_height;
+  choices.hardwareDevice =
+      given.hardware_device != nullptr ? given.hardware_device : "/dev/dri/renderD128";
+  return choices;
+}
+
+ENCODERY_BOOL convertTo(I_ENCODERY* object, int32_t mode, const ENCODERY_OPTIONS* options,
+                        const char* in, const char* out, ENCODERY_PREVIEW* preview,
+                        EngineProgressProc progress, void* context) {
+  for (const auto& [known, target] : kTodaysModes)
+    if (known == mode && (getModes(object) & ENCODERY_MODE_BIT(mode)) != 0)
+      return self(object)->convert(target, in, out, preview, progress, context,
+                                   choicesFrom(options));
+  return 0;
+}
+
 const I_ENCODERY_VTBL& table() {
   static const I_ENCODERY_VTBL vtbl = [] {
     I_ENCODERY_VTBL t;
@@ -213,6 +255,8 @@ const I_ENCODERY_VTBL& table() {
     t.ConvertToDivX = &convertToDivX;
     t.ConvertToAvi = &convertToAvi;
     t.GetVersion = &getVersion;
+    t.GetModes = &getModes;
+    t.ConvertTo = &convertTo;
     t.OpenFile = &openFile;
     t.GetFileValue = &getFileValue;
     t.GetFileInfo = &getFileInfo;

@@ -1,8 +1,11 @@
 #include "Transcoder.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/cpu.h>
+#include <libavutil/display.h>
+#include <libavutil/hwcontext.h>
 #include <libswscale/swscale.h>
 }
 
@@ -28,6 +33,26 @@ extern "C" {
 namespace encodery {
 
 void InputDeleter::operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+
+void StopSignal::stop() {
+  std::lock_guard lock(mutex_);
+  stopped_ = true;
+  if (wake_) std::exchange(wake_, nullptr)();
+}
+
+void StopSignal::setWake(std::function<void()> wake) {
+  std::lock_guard lock(mutex_);
+  if (stopped_) {
+    wake();
+    return;
+  }
+  wake_ = std::move(wake);
+}
+
+void StopSignal::clearWake() {
+  std::lock_guard lock(mutex_);
+  wake_ = nullptr;
+}
 
 namespace {
 
@@ -46,6 +71,10 @@ struct PacketDeleter {
 struct SwsDeleter {
   void operator()(SwsContext* s) const { sws_freeContext(s); }
 };
+struct BufferDeleter {
+  void operator()(AVBufferRef* b) const { av_buffer_unref(&b); }
+};
+using Buffer = std::unique_ptr<AVBufferRef, BufferDeleter>;
 using Codec = std::unique_ptr<AVCodecContext, CodecDeleter>;
 using Graph = std::unique_ptr<AVFilterGraph, GraphDeleter>;
 using Frame = std::unique_ptr<AVFrame, FrameDeleter>;
@@ -140,12 +169,15 @@ struct Lane {
   AVFilterContext* sink = nullptr;
   Codec encoder;
   AVStream* outputStream = nullptr;
-  int64_t startOffset = 0;          // in the input stream's time base
-  int64_t endPts = AV_NOPTS_VALUE;  // end of the last decoded frame, same base
+  int64_t startOffset = 0;             // in the input stream's time base
+  int64_t endPts = AV_NOPTS_VALUE;     // end of the last decoded frame, same base
+  int64_t lastSound = AV_NOPTS_VALUE;  // of av_rescale_delta, in samples
 };
 
+// hardware: the device that the chain's upload filter uploads to, or null.
 bool buildGraph(Lane& lane, const std::string& sourceArgs, const char* sourceName,
-                const char* sinkName, const std::string& chain, std::string* error) {
+                const char* sinkName, const std::string& chain, std::string* error,
+                AVBufferRef* hardware = nullptr) {
   lane.graph.reset(avfilter_graph_alloc());
   if (!lane.graph) return false;
   int rc = avfilter_graph_create_filter(&lane.source, avfilter_get_by_name(sourceName), "in",
@@ -161,6 +193,12 @@ bool buildGraph(Lane& lane, const std::string& sourceArgs, const char* sourceNam
     inputs->name = av_strdup("out");
     inputs->filter_ctx = lane.sink;
     rc = avfilter_graph_parse_ptr(lane.graph.get(), chain.c_str(), &inputs, &outputs, nullptr);
+    for (unsigned i = 0; rc >= 0 && hardware != nullptr && i < lane.graph->nb_filters; ++i) {
+      AVFilterContext* filter = lane.graph->filters[i];
+      if (filter->hw_device_ctx == nullptr &&
+          (filter->hw_device_ctx = av_buffer_ref(hardware)) == nullptr)
+        rc = AVERROR(ENOMEM);
+    }
     if (rc >= 0) rc = avfilter_graph_config(lane.graph.get(), nullptr);
   } else if (rc >= 0) {
     rc = AVERROR(ENOMEM);
@@ -173,6 +211,82 @@ bool buildGraph(Lane& lane, const std::string& sourceArgs, const char* sourceNam
 
 std::string rational(AVRational r) { return std::to_string(r.num) + "/" + std::to_string(r.den); }
 
+// fps, the turn that makes the picture upright, scale, pad and setsar.
+std::string videoChain(const TargetSettings& s, const AVCodecContext* dec) {
+  std::string chain = "fps=" + rational(s.frameRate);
+  const bool turned = s.rotation == 90 || s.rotation == 270;
+  if (s.rotation == 90) chain += ",transpose=clock";
+  if (s.rotation == 180) chain += ",hflip,vflip";
+  if (s.rotation == 270) chain += ",transpose=cclock";
+  const int width = turned ? dec->height : dec->width;
+  const int height = turned ? dec->width : dec->height;
+  if (s.activeWidth != width || s.activeHeight != height)
+    chain += ",scale=" + std::to_string(s.activeWidth) + ":" + std::to_string(s.activeHeight) +
+             ":flags=bicubic";
+  if (s.activeWidth != s.width || s.activeHeight != s.height)
+    chain += ",pad=" + std::to_string(s.width) + ":" + std::to_string(s.height) +
+             ":(ow-iw)/2:(oh-ih)/2:black";
+  return chain + ",setsar=" + rational(s.sampleAspect);
+}
+
+// The encoder on the pictures that the lane's graph gives.
+void describeVideo(AVCodecContext* enc, const Lane& lane, const TargetSettings& s) {
+  const AVCodecContext* dec = lane.decoder.get();
+  enc->width = av_buffersink_get_w(lane.sink);
+  enc->height = av_buffersink_get_h(lane.sink);
+  enc->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(lane.sink));
+  enc->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(lane.sink);
+  enc->time_base = av_buffersink_get_time_base(lane.sink);
+  enc->framerate = s.frameRate;
+  enc->color_primaries = dec->color_primaries;
+  enc->color_trc = dec->color_trc;
+  enc->colorspace = dec->colorspace;
+  if (s.gopSize > 0) enc->gop_size = s.gopSize;
+}
+
+// The hardware encoder on a VA-API device.  Any failure on the way (no
+// device, no upload, an encoder that will not open) leaves the lane as it
+// was, for the software encoder.
+bool setUpHardwareVideo(Lane& lane, const TargetSettings& s, const std::string& args,
+                        AVFormatContext* output) {
+  std::string why;
+  AVBufferRef* raw = nullptr;
+  const AVCodec* codec = avcodec_find_encoder_by_name(s.hardwareEncoder.c_str());
+  int rc = 0;
+  if (codec == nullptr) {
+    why = "no encoder";
+  } else if (::access(s.hardwareDevice.c_str(), R_OK | W_OK) != 0) {
+    why = "no device";  // asked before libva, which would complain aloud
+  } else if ((rc = av_hwdevice_ctx_create(&raw, AV_HWDEVICE_TYPE_VAAPI, s.hardwareDevice.c_str(),
+                                          nullptr, 0)) < 0) {
+    why = "the device does not open: " + avError(rc);
+  }
+  Buffer device(raw);
+  if (why.empty()) {
+    const std::string chain = videoChain(s, lane.decoder.get()) + ",format=nv12,hwupload";
+    const bool built = buildGraph(lane, args, "buffer", "buffersink", chain, &why, device.get());
+    AVBufferRef* pictures = built ? av_buffersink_get_hw_frames_ctx(lane.sink) : nullptr;
+    if (built && pictures == nullptr) why = "no hardware pictures";
+    if (pictures != nullptr) {
+      lane.encoder.reset(avcodec_alloc_context3(codec));
+      AVCodecContext* enc = lane.encoder.get();
+      describeVideo(enc, lane, s);
+      enc->hw_frames_ctx = av_buffer_ref(pictures);
+      enc->global_quality = s.hardwareQuality;
+      if (output->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+      rc = avcodec_open2(enc, codec, nullptr);
+      if (rc >= 0) return true;
+      why = "the encoder does not open: " + avError(rc);
+    }
+  }
+  av_log(nullptr, AV_LOG_INFO, "encodery: %s on %s: %s; encoding in software\n",
+         s.hardwareEncoder.c_str(), s.hardwareDevice.c_str(), why.c_str());
+  lane.encoder.reset();
+  lane.graph.reset();
+  lane.source = lane.sink = nullptr;
+  return false;
+}
+
 bool setUpVideo(Lane& lane, const TargetSettings& s, AVFormatContext* output, std::string* error) {
   AVCodecContext* dec = lane.decoder.get();
   AVRational sar = dec->sample_aspect_ratio.num > 0 ? dec->sample_aspect_ratio : AVRational{1, 1};
@@ -180,15 +294,10 @@ bool setUpVideo(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
                      std::to_string(dec->height) + ":pix_fmt=" + std::to_string(dec->pix_fmt) +
                      ":time_base=" + rational(lane.inputStream->time_base) +
                      ":pixel_aspect=" + rational(sar);
-  std::string chain = "fps=" + rational(s.frameRate);
-  if (s.activeWidth != dec->width || s.activeHeight != dec->height)
-    chain += ",scale=" + std::to_string(s.activeWidth) + ":" + std::to_string(s.activeHeight) +
-             ":flags=bicubic";
-  if (s.activeWidth != s.width || s.activeHeight != s.height)
-    chain += ",pad=" + std::to_string(s.width) + ":" + std::to_string(s.height) +
-             ":(ow-iw)/2:(oh-ih)/2:black";
-  chain += ",setsar=" + rational(s.sampleAspect) + ",format=yuv420p";
-  if (!buildGraph(lane, args, "buffer", "buffersink", chain, error)) return false;
+  if (!s.hardwareEncoder.empty() && setUpHardwareVideo(lane, s, args, output)) return true;
+  if (!buildGraph(lane, args, "buffer", "buffersink", videoChain(s, dec) + ",format=yuv420p",
+                  error))
+    return false;
 
   const AVCodec* codec = avcodec_find_encoder_by_name(s.videoEncoder.c_str());
   if (codec == nullptr) {
@@ -197,20 +306,14 @@ bool setUpVideo(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
   }
   lane.encoder.reset(avcodec_alloc_context3(codec));
   AVCodecContext* enc = lane.encoder.get();
-  enc->width = av_buffersink_get_w(lane.sink);
-  enc->height = av_buffersink_get_h(lane.sink);
-  enc->pix_fmt = static_cast<AVPixelFormat>(av_buffersink_get_format(lane.sink));
-  enc->sample_aspect_ratio = av_buffersink_get_sample_aspect_ratio(lane.sink);
-  enc->time_base = av_buffersink_get_time_base(lane.sink);
-  enc->framerate = s.frameRate;
-  enc->gop_size = s.gopSize;
-  enc->thread_count = videoEncoderThreads();
+  describeVideo(enc, lane, s);
+  enc->thread_count = s.videoThreads < 0 ? videoEncoderThreads() : s.videoThreads;
   if (s.videoBitRate > 0) {
     enc->bit_rate = s.videoBitRate;
     enc->rc_max_rate = s.maxRate;
     enc->rc_min_rate = s.minRate;
     enc->rc_buffer_size = s.bufferSize;
-  } else {
+  } else if (s.quantiser > 0) {
     enc->flags |= AV_CODEC_FLAG_QSCALE;
     enc->global_quality = FF_QP2LAMBDA * s.quantiser;
   }
@@ -218,7 +321,16 @@ bool setUpVideo(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
   if (output->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   AVDictionary* options = nullptr;
   if (s.scanOffset) av_dict_set(&options, "scan_offset", "1", 0);
+  for (const auto& [key, value] : s.videoOptions)
+    av_dict_set(&options, key.c_str(), value.c_str(), 0);
   int rc = avcodec_open2(enc, codec, &options);
+  // An option the encoder does not know would silently change the target.
+  const AVDictionaryEntry* unknown = av_dict_get(options, "", nullptr, AV_DICT_IGNORE_SUFFIX);
+  if (rc >= 0 && unknown != nullptr) {
+    *error = s.videoEncoder + " has no option " + unknown->key;
+    av_dict_free(&options);
+    return false;
+  }
   av_dict_free(&options);
   if (rc < 0) {
     *error = "cannot open " + s.videoEncoder + ": " + avError(rc);
@@ -233,7 +345,8 @@ bool setUpAudio(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
     av_channel_layout_default(&dec->ch_layout, dec->ch_layout.nb_channels);
   char layout[128] = {};
   av_channel_layout_describe(&dec->ch_layout, layout, sizeof layout);
-  std::string args = "time_base=" + rational(lane.inputStream->time_base) +
+  // Sound is timed in samples (see decode).
+  std::string args = "time_base=1/" + std::to_string(dec->sample_rate) +
                      ":sample_rate=" + std::to_string(dec->sample_rate) +
                      ":sample_fmt=" + av_get_sample_fmt_name(dec->sample_fmt) +
                      ":channel_layout=" + layout;
@@ -243,10 +356,13 @@ bool setUpAudio(Lane& lane, const TargetSettings& s, AVFormatContext* output, st
     *error = "no encoder " + s.audioEncoder;
     return false;
   }
+  // What the decoders mostly give, planar or not, so that no conversion is needed.
   AVSampleFormat format =
       codec->sample_fmts != nullptr ? codec->sample_fmts[0] : AV_SAMPLE_FMT_FLTP;
-  for (const AVSampleFormat* f = codec->sample_fmts; f != nullptr && *f != AV_SAMPLE_FMT_NONE; ++f)
-    if (*f == AV_SAMPLE_FMT_FLTP) format = *f;  // what the decoders mostly give
+  for (AVSampleFormat wanted : {AV_SAMPLE_FMT_FLT, AV_SAMPLE_FMT_FLTP})
+    for (const AVSampleFormat* f = codec->sample_fmts; f != nullptr && *f != AV_SAMPLE_FMT_NONE;
+         ++f)
+      if (*f == wanted) format = *f;
   lane.encoder.reset(avcodec_alloc_context3(codec));
   AVCodecContext* enc = lane.encoder.get();
   enc->sample_rate = s.audioRate;
@@ -355,6 +471,8 @@ class Pipeline {
     if (settings_.muxer == "vcd" || settings_.muxer == "svcd" || settings_.muxer == "dvd" ||
         settings_.muxer == "mpeg" || settings_.muxer == "vob")
       av_dict_set_int(&options, "preload", settings_.preloadMicros, 0);
+    for (const auto& [key, value] : settings_.muxerOptions)
+      av_dict_set(&options, key.c_str(), value.c_str(), 0);
     out->max_delay = 700000;
     const bool opened = output_.openFile(&options, error);
     av_dict_free(&options);
@@ -413,6 +531,8 @@ class Pipeline {
         --stagesRunning_;
       }
     };
+    // A stop from the engine object wakes every stage at once.
+    if (hooks_.stop != nullptr) hooks_.stop->setWake([this] { stopQueues(); });
     launch(times_[1], &Pipeline::filterVideo);
     launch(times_[2], &Pipeline::encodeVideo);
     if (withAudio) launch(times_[3], &Pipeline::encodeAudio);
@@ -429,8 +549,7 @@ class Pipeline {
     {
       std::unique_lock lock(stagesMutex_);
       while (stagesRunning_ > 0) {
-        if (stagesOver_.wait_for(lock, std::chrono::milliseconds(250),
-                                 [&] { return stagesRunning_ == 0; }))
+        if (stagesOver_.wait_until(lock, nextHeartbeat(), [&] { return stagesRunning_ == 0; }))
           break;
         lock.unlock();
         if (!cancelled()) reportPosition();
@@ -438,6 +557,7 @@ class Pipeline {
       }
     }
     for (std::thread& thread : threads) thread.join();
+    if (hooks_.stop != nullptr) hooks_.stop->clearWake();
     if (std::getenv("ENCODERY_STAGE_TIMES") != nullptr) printStageTimes(withAudio);
   }
 
@@ -467,32 +587,38 @@ class Pipeline {
   // --- stopping and failing, from any stage ---
 
   bool stopRequested() const {
-    return answeredStop_ || (hooks_.stop != nullptr && hooks_.stop->load());
+    return answeredStop_ || (hooks_.stop != nullptr && hooks_.stop->stopped());
   }
   bool cancelled() const { return failed_ || stopRequested(); }
   void fail(const std::string& message) {
-    std::lock_guard lock(errorMutex_);
-    if (error_.empty()) error_ = message;
-    failed_ = true;
+    {
+      std::lock_guard lock(errorMutex_);
+      if (error_.empty()) error_ = message;
+      failed_ = true;
+    }
+    stopQueues();
+  }
+  // Every stage waiting on a queue returns at once, and none waits again.
+  void stopQueues() {
+    decodedVideo_.stop();
+    decodedAudio_.stop();
+    filteredVideo_.stop();
+    if (muxQueue_) muxQueue_->stop();
   }
 
   template <class T>
   std::optional<T> take(BoundedQueue<T>& queue, StageTimes& times) {
     const auto since = Clock::now();
-    std::optional<T> item = queue.pop([this] { return !cancelled(); });
+    std::optional<T> item = queue.pop();
     times.waitedForInput += Clock::now() - since;
     return item;
   }
-  template <class T, class KeepWaiting>
-  bool put(BoundedQueue<T>& queue, T item, StageTimes& times, KeepWaiting&& keepWaiting) {
-    const auto since = Clock::now();
-    const bool taken = queue.push(std::move(item), keepWaiting);
-    times.waitedForOutput += Clock::now() - since;
-    return taken;
-  }
   template <class T>
   bool put(BoundedQueue<T>& queue, T item, StageTimes& times) {
-    return put(queue, std::move(item), times, [this] { return !cancelled(); });
+    const auto since = Clock::now();
+    const bool taken = queue.push(std::move(item));
+    times.waitedForOutput += Clock::now() - since;
+    return taken;
   }
 
   // --- the worker's stage: demux, decode, preview, reports ---
@@ -566,9 +692,26 @@ class Pipeline {
   bool report(int percent) {
     lastPercent_ = percent;
     lastReport_ = Clock::now();
-    if (hooks_.stop != nullptr && hooks_.stop->load()) return false;
-    if (hooks_.report && !hooks_.report(percent)) answeredStop_ = true;
+    if (hooks_.stop != nullptr && hooks_.stop->stopped()) return false;
+    if (hooks_.report && !hooks_.report(percent)) {
+      answeredStop_ = true;
+      stopQueues();
+    }
     return !answeredStop_;
+  }
+
+  // When the worker reports next at the latest.
+  Clock::time_point nextHeartbeat() const { return lastReport_ + std::chrono::seconds(1); }
+
+  // The worker hands on a decoded frame; while the next stage is busy it
+  // keeps reporting.  False: the conversion is over.
+  bool hand(BoundedQueue<Frame>& queue, Frame frame) {
+    const auto since = Clock::now();
+    auto outcome = queue.pushUntil(frame, nextHeartbeat());
+    while (outcome == BoundedQueue<Frame>::Push::TimedOut && reportPosition())
+      outcome = queue.pushUntil(frame, nextHeartbeat());
+    times_[0].waitedForOutput += Clock::now() - since;
+    return outcome == BoundedQueue<Frame>::Push::Taken;
   }
 
   // Decodes one packet (nullptr: the decoder's end) and hands the pictures
@@ -587,6 +730,15 @@ class Pipeline {
       if (rc < 0) return true;  // EAGAIN, the end, or a picture that did not decode
       int64_t ts = frame->best_effort_timestamp;
       frame->pts = ts == AV_NOPTS_VALUE ? AV_NOPTS_VALUE : ts - lane.startOffset;
+      if (&lane == &audio_ && frame->pts != AV_NOPTS_VALUE && frame->sample_rate > 0) {
+        // In samples, and continuous where the stream's coarser time base
+        // rounds: an MP3 in AVI times its frames in whole frames, and the
+        // first, shortened by the encoder's delay, would end after the
+        // second begins.
+        const AVRational samples{1, frame->sample_rate};
+        frame->pts = av_rescale_delta(lane.inputStream->time_base, frame->pts, samples,
+                                      frame->nb_samples, &lane.lastSound, samples);
+      }
       if (&lane == &video_) {
         deliverPreview(frame.get());
         if (frame->pts != AV_NOPTS_VALUE) {
@@ -595,11 +747,7 @@ class Pipeline {
           lane.endPts = frame->pts + (frame->pkt_duration > 0 ? frame->pkt_duration : oneFrame);
         }
       }
-      auto& queue = &lane == &video_ ? decodedVideo_ : decodedAudio_;
-      // While the next stage is busy the worker keeps reporting.
-      if (!put(queue, std::move(frame), times_[0],
-               [this] { return reportPosition() && !cancelled(); }))
-        return false;
+      if (!hand(&lane == &video_ ? decodedVideo_ : decodedAudio_, std::move(frame))) return false;
     }
   }
 
@@ -721,6 +869,10 @@ class Pipeline {
       if (!frame) break;
       // The MPEG encoders take a constant quantiser from each picture.
       (*frame)->quality = video_.encoder->global_quality;
+      // Nothing rides through the encoder's reordering here.  Left as the
+      // decoder set it, the H.265 encoder keeps a copy for each picture it
+      // holds, and loses those of a stopped conversion.
+      (*frame)->reordered_opaque = 0;
       ok = encode(video_, frame->get(), times);
     }
     if (ok && !cancelled()) encode(video_, nullptr, times);
@@ -790,6 +942,18 @@ class Pipeline {
   int64_t framesEncoded_ = 0;
 };
 
+// The quarter turn (clockwise) that shows the picture upright, as a phone's
+// display matrix asks for.
+int uprightTurn(const AVStream* stream) {
+  const auto* matrix = reinterpret_cast<const int32_t*>(
+      av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr));
+  if (matrix == nullptr) return 0;
+  const double degrees = -av_display_rotation_get(matrix);
+  if (std::isnan(degrees)) return 0;
+  const long quarters = std::lround(degrees / 90);
+  return static_cast<int>(((quarters % 4) + 4) % 4) * 90;
+}
+
 }  // namespace
 
 std::unique_ptr<OpenedInput> openInput(const std::string& path) {
@@ -815,6 +979,7 @@ std::unique_ptr<OpenedInput> openInput(const std::string& path) {
   facts.height = video->codecpar->height;
   facts.sampleAspect = av_guess_sample_aspect_ratio(raw, const_cast<AVStream*>(video), nullptr);
   facts.frameRate = av_guess_frame_rate(raw, const_cast<AVStream*>(video), nullptr);
+  facts.rotation = uprightTurn(video);
   if (opened->audioStream >= 0) {
     const AVCodecParameters* audio = raw->streams[opened->audioStream]->codecpar;
     facts.audioRate = audio->sample_rate;

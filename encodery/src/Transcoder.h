@@ -4,6 +4,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "Targets.h"
@@ -31,11 +32,28 @@ std::unique_ptr<OpenedInput> openInput(const std::string& path);
 
 enum class Outcome { Finished, Stopped, Failed };
 
+// A stop asked of a running conversion from another thread.  The
+// conversion hands it what wakes its stages, so that they need not wake up
+// to ask.
+class StopSignal {
+ public:
+  void stop();
+  bool stopped() const { return stopped_; }
+  // wake runs once on stop (at once when stopped already), until cleared.
+  void setWake(std::function<void()> wake);
+  void clearWake();
+
+ private:
+  std::atomic<bool> stopped_{false};
+  std::mutex mutex_;
+  std::function<void()> wake_;
+};
+
 struct ConversionHooks {
   // Answers false to stop.  Called with 0..99 while converting, on the
   // thread that called transcode, as is the preview.
   std::function<bool(int)> report;
-  const std::atomic<bool>* stop = nullptr;  // stops without a report
+  StopSignal* stop = nullptr;  // stops without a report
   ENCODERY_PREVIEW* preview = nullptr;
 };
 

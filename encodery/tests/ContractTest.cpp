@@ -189,9 +189,29 @@ extern "C" int32_t encodery_header_in_c(I_ENCODERY* engine);
 TEST(Table, AnswersTheHeadersVersionOnEveryObject) {
   I_ENCODERY* fresh = NEW_ENCODERY();
   I_ENCODERY* shared = NEW_00_ENCODERY();
-  EXPECT_EQ(fresh->vtbl->GetVersion(fresh), ENCODERY_VERSION_NUMBER(1, 1, 0));
+  EXPECT_EQ(fresh->vtbl->GetVersion(fresh), ENCODERY_VERSION_NUMBER(1, 2, 0));
   EXPECT_EQ(shared->vtbl->GetVersion(shared), ENCODERY_VERSION);
   EXPECT_EQ(encodery_header_in_c(fresh), ENCODERY_MODE_AVI);
+  fresh->vtbl->Release(fresh);
+}
+
+// The libraries here have every encoder of today's modes.
+TEST(Table, OffersTodaysModesAndConvertToTakesOnlyThose) {
+  I_ENCODERY* fresh = NEW_ENCODERY();
+  I_ENCODERY* shared = NEW_00_ENCODERY();
+  const int32_t all = ENCODERY_MODE_BIT(ENCODERY_MODE_MP4) | ENCODERY_MODE_BIT(ENCODERY_MODE_MKV) |
+                      ENCODERY_MODE_BIT(ENCODERY_MODE_WEBM);
+  EXPECT_EQ(fresh->vtbl->GetModes(fresh), all);
+  EXPECT_EQ(shared->vtbl->GetModes(shared), all);
+  const std::string input = SampleFiles::path(kPal43);
+  const std::string output = SampleFiles::scratch("not-started.mp4");
+  for (int32_t mode : std::initializer_list<int32_t>{ENCODERY_MODE_MPEG1, ENCODERY_MODE_DVD,
+                                                     ENCODERY_MODE_AVI, 199, 203, -1})
+    EXPECT_FALSE(fresh->vtbl->ConvertTo(
+        fresh, mode, nullptr, input.c_str(), output.c_str(), nullptr,
+        [](int32_t, void*) -> ENCODERY_BOOL { return 1; }, nullptr))
+        << mode;
+  EXPECT_FALSE(fs::exists(output));
   fresh->vtbl->Release(fresh);
 }
 

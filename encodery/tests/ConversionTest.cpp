@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "EngineFixture.h"
 #include "EngineRun.h"
@@ -210,6 +211,141 @@ TEST(Letterbox, WidePictureOnVcdKeepsItsShape) {
   EXPECT_LT(meanLuma(luma, 352, 0, 26), 24);
   EXPECT_LT(meanLuma(luma, 352, 214, 240), 24);
   EXPECT_GT(meanLuma(luma, 352, 40, 200), 40);
+}
+
+// Today's modes: each sample gives a file that decodes whole, with the
+// stated codecs, the input's size and rate, and the stated sound.
+struct TodaysCase {
+  int mode;
+  const Sample* sample;
+};
+void PrintTo(const TodaysCase& c, std::ostream* os) {
+  *os << "mode " << c.mode << " " << c.sample->name;
+}
+
+class TodaysMode : public ::testing::TestWithParam<TodaysCase> {};
+
+TEST_P(TodaysMode, DecodesWholeWithTheStatedCodecsSizeAndRate) {
+  const TodaysCase& c = GetParam();
+  const Sample& s = *c.sample;
+  struct Stated {
+    const char* extension;
+    const char* format;
+    const char* video;
+    const char* audio;
+  };
+  const Stated stated = c.mode == ENCODERY_MODE_MP4   ? Stated{"mp4", "mov", "h264", "aac"}
+                        : c.mode == ENCODERY_MODE_MKV ? Stated{"mkv", "matroska", "hevc", "opus"}
+                                                      : Stated{"webm", "matroska", "av1", "opus"};
+  const std::string input = SampleFiles::path(s);
+  const std::string output = SampleFiles::scratch(std::string("today") + std::to_string(c.mode) +
+                                                  s.name + "." + stated.extension);
+  EngineRun run;
+  ASSERT_TRUE(run.start(c.mode, input, output));
+  ASSERT_EQ(run.waitForEnd(), 100);
+
+  const probe::Fields out = probe::fields(output);
+  EXPECT_EQ(out.at("format.format_name").rfind(stated.format, 0), 0u)
+      << out.at("format.format_name");
+  const int v = probe::streamOf(out, "video");
+  ASSERT_GE(v, 0);
+  EXPECT_EQ(probe::field(out, v, "codec_name"), stated.video);
+  EXPECT_EQ(std::stoi(probe::field(out, v, "width")), s.width);
+  EXPECT_EQ(std::stoi(probe::field(out, v, "height")), s.height);
+  EXPECT_NEAR(probe::number(probe::field(out, v, "avg_frame_rate")), s.fps, 0.01);
+  // Every picture decodes: two seconds of them, give or take one.
+  EXPECT_NEAR(probe::decodedPictures(output), 2 * s.fps, 1.5);
+
+  const int a = probe::streamOf(out, "audio");
+  if (s.audioRate == 0) {
+    EXPECT_EQ(a, -1);
+  } else {
+    ASSERT_GE(a, 0);
+    EXPECT_EQ(probe::field(out, a, "codec_name"), stated.audio);
+    const int rate = c.mode == ENCODERY_MODE_MP4 && s.audioRate == 44100 ? 44100 : 48000;
+    EXPECT_EQ(std::stoi(probe::field(out, a, "sample_rate")), rate);
+    EXPECT_EQ(std::stoi(probe::field(out, a, "channels")), s.audioChannels);
+  }
+  if (c.mode == ENCODERY_MODE_MP4) {
+    // Fast start: the index comes before the pictures, so playing can begin
+    // before the whole file has arrived.
+    const auto data = probe::bytes(output);
+    const std::string text(data.begin(), data.end());
+    EXPECT_LT(text.find("moov"), text.find("mdat"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryTodaysModeEverySample, TodaysMode, ::testing::ValuesIn([] {
+      std::vector<TodaysCase> cases;
+      for (int mode : {ENCODERY_MODE_MP4, ENCODERY_MODE_MKV, ENCODERY_MODE_WEBM})
+        for (const Sample* s : {&kPal43, &kNtscWide, &kSilent, &kTwoAudio})
+          cases.push_back({mode, s});
+      return cases;
+    }()),
+    [](const auto& info) {
+      return caseName({{info.param.mode, info.param.sample}, info.index});
+    });
+
+// Writes into an MP4's first track header the matrix of a phone held
+// upright: the picture is to be shown turned a quarter clockwise.
+void markTurnedAQuarter(const std::string& path, int height) {
+  std::vector<uint8_t> data = probe::bytes(path);
+  const std::string text(data.begin(), data.end());
+  const size_t header = text.find("tkhd");
+  ASSERT_NE(header, std::string::npos);
+  const uint32_t matrix[9] = {
+      0, 1u << 16, 0, static_cast<uint32_t>(-(1 << 16)), 0, 0, static_cast<uint32_t>(height) << 16,
+      0, 1u << 30};
+  size_t at = header - 4 + 48;  // the box's size, type, times, ids, layer, volume
+  for (uint32_t value : matrix)
+    for (int shift = 24; shift >= 0; shift -= 8) data[at++] = static_cast<uint8_t>(value >> shift);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+}
+
+// A phone's portrait clip carries its turn in the display matrix; the
+// output is upright, and a box asked for in the call bounds it.
+TEST(TodaysModes, TurnAPortraitClipUprightAndFitTheAskedBox) {
+  const std::string clip = SampleFiles::scratch("portrait.mp4");
+  ASSERT_TRUE(probe::make("-f lavfi -i testsrc2=size=320x180:rate=25:duration=1 -c:v mpeg4 '" +
+                          clip + "'"));
+  markTurnedAQuarter(clip, 180);
+  ENCODERY_OPTIONS options{};
+  options.size = sizeof options;
+  options.max_width = 160;
+  options.max_height = 90;
+  options.hardware_device = "";
+  EngineRun run;
+  run.options = &options;
+  const std::string output = SampleFiles::scratch("portrait-out.mp4");
+  ASSERT_TRUE(run.start(ENCODERY_MODE_MP4, clip, output));
+  ASSERT_EQ(run.waitForEnd(), 100);
+  const probe::Fields out = probe::fields(output);
+  const int v = probe::streamOf(out, "video");
+  EXPECT_EQ(probe::field(out, v, "width"), "90");
+  EXPECT_EQ(probe::field(out, v, "height"), "160");
+  EXPECT_EQ(probe::field(out, v, "side_data_list.side_data.0.rotation"), "");
+}
+
+// No VA-API device here: a device that is missing, or that is no VA-API
+// device, leaves H.264 and H.265 to the software encoders.
+TEST(TodaysModes, FallBackToSoftwareWhenTheHardwareDoesNotOpen) {
+  for (const char* device : {"/dev/null", "/nonexistent/renderD128"}) {
+    for (auto [mode, codec] : {std::pair{ENCODERY_MODE_MP4, "h264"}, {ENCODERY_MODE_MKV, "hevc"}}) {
+      SCOPED_TRACE(std::string(device) + " " + codec);
+      ENCODERY_OPTIONS options{};
+      options.size = sizeof options;
+      options.hardware_device = device;
+      EngineRun run;
+      run.options = &options;
+      const std::string output = SampleFiles::scratch(std::string("fallback.") + codec);
+      ASSERT_TRUE(run.start(mode, SampleFiles::path(kSilent), output));
+      ASSERT_EQ(run.waitForEnd(), 100);
+      const probe::Fields out = probe::fields(output);
+      EXPECT_EQ(probe::field(out, probe::streamOf(out, "video"), "codec_name"), codec);
+    }
+  }
 }
 
 }  // namespace

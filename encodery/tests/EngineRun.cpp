@@ -10,6 +10,9 @@ void EngineRun::release() {
 }
 
 bool EngineRun::start(int mode, const std::string& input, const std::string& output) {
+  if (mode >= ENCODERY_MODE_MP4)
+    return engine_->vtbl->ConvertTo(engine_, mode, options, input.c_str(), output.c_str(), preview,
+                                    &EngineRun::onProgress, this);
   if (mode == 100)
     return engine_->vtbl->ConvertToAvi(engine_, input.c_str(), output.c_str(), preview,
                                        &EngineRun::onProgress, this);

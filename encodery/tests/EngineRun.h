@@ -19,6 +19,7 @@ class EngineRun {
   // Answer to each report; default: go on.
   std::function<bool(int)> answer;
   ENCODERY_PREVIEW* preview = nullptr;
+  const ENCODERY_OPTIONS* options = nullptr;  // of today's modes
 
   bool start(int mode, const std::string& input, const std::string& output);
   // Last value once 100 or -1 came, or 0 after the time-out.

@@ -61,6 +61,13 @@ double number(const std::string& text) {
   return den != 0 ? std::atof(text.substr(0, slash).c_str()) / den : 0;
 }
 
+int decodedPictures(const std::string& path) {
+  return std::atoi(run("ffprobe -v error -count_frames -select_streams v:0 -show_entries "
+                       "stream=nb_read_frames -of csv=p=0 '" +
+                       path + "'")
+                       .c_str());
+}
+
 std::vector<int> gopLengths(const std::string& path) {
   std::istringstream lines(
       run("ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 '" + path +

@@ -20,6 +20,9 @@ int streamOf(const Fields& f, const std::string& type);
 std::string field(const Fields& f, int stream, const std::string& name);
 double number(const std::string& text);  // "30000/1001" or "2.5"
 
+// How many pictures of the first video stream decode.
+int decodedPictures(const std::string& path);
+
 // Distances between the video key frames.
 std::vector<int> gopLengths(const std::string& path);
 

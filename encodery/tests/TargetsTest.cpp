@@ -80,6 +80,97 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// Today's targets keep the picture, upright and at most as large as the
+// box either way round, never enlarged.
+struct Boxed {
+  const char* what;
+  InputVideo in;
+  encodery::TargetChoices choices;
+  int width, height;
+  AVRational sar;
+};
+
+InputVideo turned(InputVideo in, int rotation) {
+  in.rotation = rotation;
+  return in;
+}
+
+encodery::TargetChoices box(int width, int height) {
+  encodery::TargetChoices c;
+  c.maxWidth = width;
+  c.maxHeight = height;
+  return c;
+}
+
+class Boxing : public ::testing::TestWithParam<Boxed> {};
+
+TEST_P(Boxing, FitsThePictureIntoTheBox) {
+  const Boxed& b = GetParam();
+  for (Target target : {Target::Mp4, Target::Mkv, Target::WebM}) {
+    const auto s = settingsFor(target, b.in, b.choices);
+    EXPECT_EQ(s.width, b.width);
+    EXPECT_EQ(s.height, b.height);
+    EXPECT_EQ(s.activeWidth, s.width);
+    EXPECT_EQ(s.activeHeight, s.height);
+    EXPECT_EQ(av_cmp_q(s.sampleAspect, b.sar), 0)
+        << s.sampleAspect.num << ":" << s.sampleAspect.den;
+    EXPECT_EQ(s.rotation, b.in.rotation);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, Boxing,
+    ::testing::Values(
+        Boxed{"hd kept", input(1280, 720, {25, 1}), {}, 1280, 720, {1, 1}},
+        Boxed{"4k made full hd", input(3840, 2160, {25, 1}), {}, 1920, 1080, {1, 1}},
+        Boxed{"portrait full hd kept", input(1080, 1920, {30, 1}), {}, 1080, 1920, {1, 1}},
+        Boxed{"portrait 4k", input(2160, 3840, {30, 1}), {}, 1080, 1920, {1, 1}},
+        Boxed{"wide cinema", input(4096, 1716, {24, 1}), {}, 1920, 804, {1, 1}},
+        Boxed{"odd size made even", input(1281, 721, {25, 1}), {}, 1280, 720, {1, 1}},
+        Boxed{"a smaller box asked", input(1920, 1080, {25, 1}), box(640, 360), 640, 360, {1, 1}},
+        Boxed{
+            "a larger box asked", input(3840, 2160, {25, 1}), box(3840, 2160), 3840, 2160, {1, 1}},
+        Boxed{"phone clip turned upright",
+              turned(input(1920, 1080, {30, 1}), 90),
+              {},
+              1080,
+              1920,
+              {1, 1}},
+        Boxed{"anamorphic turned",
+              turned(input(720, 576, {25, 1}, {16, 15}), 270),
+              {},
+              576,
+              720,
+              {15, 16}},
+        Boxed{"upside down", turned(input(1280, 720, {25, 1}), 180), {}, 1280, 720, {1, 1}}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& c : n)
+        if (c == ' ') c = '_';
+      return n;
+    });
+
+TEST(TodaysTargets, KeepTheRateAndPickTheirSound) {
+  InputVideo in = input(640, 480, {30000, 1001});
+  in.audioRate = 32000;
+  in.audioChannels = 6;
+  const auto mp4 = settingsFor(Target::Mp4, in);
+  EXPECT_EQ(av_cmp_q(mp4.frameRate, {30000, 1001}), 0);
+  EXPECT_EQ(mp4.audioRate, 48000);  // AAC at a rate players take
+  EXPECT_EQ(mp4.audioChannels, 2);
+  in.audioRate = 44100;
+  in.audioChannels = 1;
+  EXPECT_EQ(settingsFor(Target::Mp4, in).audioRate, 44100);
+  EXPECT_EQ(settingsFor(Target::Mkv, in).audioRate, 48000);  // Opus has no 44.1 kHz
+  EXPECT_EQ(settingsFor(Target::WebM, in).audioChannels, 1);
+  // The hardware encoder only when a device is named.
+  EXPECT_TRUE(settingsFor(Target::Mp4, in).hardwareEncoder.empty());
+  encodery::TargetChoices withDevice;
+  withDevice.hardwareDevice = "/dev/dri/renderD128";
+  EXPECT_EQ(settingsFor(Target::Mkv, in, withDevice).hardwareEncoder, "hevc_vaapi");
+  EXPECT_TRUE(settingsFor(Target::WebM, in, withDevice).hardwareEncoder.empty());
+}
+
 TEST(FrameRate, MpegModesRoundToWhatTheCodecAccepts) {
   EXPECT_EQ(av_cmp_q(settingsFor(Target::Mpeg1, input(320, 240, {15, 1})).frameRate, {24000, 1001}),
             0);

@@ -1,17 +1,19 @@
 // Reelvise start-up: bind the engine before any window exists, show the
-// splash, create every window, then run the skinned main window.
+// splash, create every window, then run the skinned main window, with the
+// files of the command line queued in the conversion dialog.
 
 #include <QApplication>
-#include <QElapsedTimer>
+#include <QDir>
+#include <QEventLoop>
 #include <QMessageBox>
-#include <QThread>
+#include <QTimer>
 
 #include <exception>
 #include <memory>
 
 #include "app/CommandLine.h"
 #include "core/MainCommands.h"
-#include "core/TerminationSignals.h"
+#include "common/TerminationSignals.h"
 #include "ui/DesktopShell.h"
 #include "ui/ProgramWindows.h"
 #include "ui/Splash.h"
@@ -21,17 +23,16 @@ namespace {
 
 constexpr int kSplashMilliseconds = 2000;
 
-// Waits while the windows keep painting.
+// Waits while the windows keep painting; a termination signal ends the
+// wait with the application's other loops.
 void pause(int milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < milliseconds && !TerminationRequested()) {
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(10);
-  }
+  if (common::TerminationRequested()) return;
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
-int run(QApplication& app) {
+int run(QApplication& app, const QStringList& files) {
   if (!BindEngineOrExplain()) {
     return 0;
   }
@@ -48,11 +49,13 @@ int run(QApplication& app) {
   pause(kSplashMilliseconds);
   splash.reset();
 
-  if (TerminationRequested()) {
+  if (common::TerminationRequested()) {
     return 0;
   }
   TForm1& mainWindow = windows.mainWindow();
   mainWindow.show();
+  if (!files.isEmpty())
+    QTimer::singleShot(0, &mainWindow, [&mainWindow, files] { mainWindow.openFiles(files); });
   return app.exec();
 }
 
@@ -63,9 +66,16 @@ int main(int argc, char** argv) {
     return *answered;
   }
   QApplication app(argc, argv);
-  QuitOnTerminationSignals();
+  // Qt has taken its own options out now.
+  const reelvise::CommandLine line =
+      reelvise::parseCommandLine(QCoreApplication::arguments(), QDir::currentPath());
+  if (line.action == reelvise::CommandLine::Action::Error) {
+    std::fprintf(stderr, "Reelvise: %s\nTry 'Reelvise --help'.\n", qPrintable(line.error));
+    return 2;
+  }
+  common::QuitOnTerminationSignals();
   try {
-    return run(app);
+    return run(app, line.files);
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, reelvise::kProductTitle, QString::fromLocal8Bit(error.what()));
   }

@@ -15,6 +15,12 @@ std::optional<ConversionMode> findConversionMode(int mode) {
     case 4: return ConversionMode{4, "AVI to DVD", aviOpen, mpgSave, "mpg"};
     case 100: return ConversionMode{100, "ALL to AVI", allOpen, aviSave, "avi"};
     case 101: return ConversionMode{101, "ALL to DivX", allOpen, aviSave, "avi"};
+    case 200:
+      return ConversionMode{200, "ALL to MP4 (H.264)", allOpen, "*.mp4|*.mp4|*.*|*.*", "mp4"};
+    case 201:
+      return ConversionMode{201, "ALL to MKV (H.265)", allOpen, "*.mkv|*.mkv|*.*|*.*", "mkv"};
+    case 202:
+      return ConversionMode{202, "ALL to WebM (AV1)", allOpen, "*.webm|*.webm|*.*|*.*", "webm"};
     default: return std::nullopt;
   }
 }
@@ -34,6 +40,13 @@ std::optional<QString> proposedOutputName(const QString& title, const QString& i
   if (prefix.compare(QLatin1String("AVI"), Qt::CaseInsensitive) == 0) return inputText + ".mpg";
   if (prefix.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) return inputText + ".avi";
   return std::nullopt;
+}
+
+std::optional<QString> proposedOutputName(const ConversionMode& mode, const QString& inputText,
+                                          bool inputExists) {
+  if (!isTodaysMode(mode.mode)) return proposedOutputName(mode.title, inputText, inputExists);
+  if (!inputExists) return std::nullopt;
+  return inputText + '.' + mode.defaultExtension;
 }
 
 QPoint centredTopLeft(const QRect& outer, const QSize& inner) {

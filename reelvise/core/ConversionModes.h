@@ -15,8 +15,12 @@ struct ConversionMode {
   QString defaultExtension;
 };
 
-// Modes 0-4, 100, 101; nullopt for anything else.
+// Modes 0-4, 100, 101 (the classic ones) and today's 200-202; nullopt for
+// anything else.
 std::optional<ConversionMode> findConversionMode(int mode);
+
+// Today's modes (MP4, MKV, WebM) come from the engine's ConvertTo.
+inline bool isTodaysMode(int mode) { return mode >= 200; }
 
 // "*.avi|*.avi|*.*|*.*" -> "*.avi (*.avi);;*.* (*.*)" for QFileDialog.
 QString fileDialogFilter(const QString& pairs);
@@ -25,6 +29,10 @@ QString fileDialogFilter(const QString& pairs);
 // whole input followed by ".mpg" when the title begins with "AVI", ".avi"
 // when it begins with "ALL" (case ignored); nullopt leaves the field alone.
 std::optional<QString> proposedOutputName(const QString& title, const QString& inputText,
+                                          bool inputExists);
+// As above for the classic modes; today's modes name their own extension
+// (their titles begin with "ALL" too).
+std::optional<QString> proposedOutputName(const ConversionMode& mode, const QString& inputText,
                                           bool inputExists);
 
 // Top-left that centres a window of size inner on outer (halves truncated).

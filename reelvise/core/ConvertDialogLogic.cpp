@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QMetaObject>
 
+#include "core/ConversionModes.h"
 #include "core/EngineBinding.h"
+#include "core/EngineModes.h"
 
 QString convertMessageText(ConvertMessage message) {
   switch (message) {
@@ -12,6 +14,9 @@ QString convertMessageText(ConvertMessage message) {
     case ConvertMessage::StartFailedAvi: return QStringLiteral("error convert to avi");
     case ConvertMessage::StartFailedDivx: return QStringLiteral("error convert to divx");
     case ConvertMessage::StartFailedMpeg: return QStringLiteral("error convert to mpeg");
+    case ConvertMessage::StartFailedMp4: return QStringLiteral("error convert to mp4");
+    case ConvertMessage::StartFailedMkv: return QStringLiteral("error convert to mkv");
+    case ConvertMessage::StartFailedWebm: return QStringLiteral("error convert to webm");
     case ConvertMessage::ConversionFailed:
       return QStringLiteral(
           "Can not complete the converting.\n"
@@ -34,6 +39,11 @@ ConvertDialogLogic::ConvertDialogLogic(IConvertView& view, ENCODERY_FACTORY fact
 
 ConvertDialogLogic::~ConvertDialogLogic() { releaseEngine(); }
 
+void ConvertDialogLogic::setMode(int mode) {
+  mode_ = mode;
+  if (const auto found = findConversionMode(mode)) queue_.setMode(*found);
+}
+
 void ConvertDialogLogic::setState(State state) {
   state_ = state;
   std::lock_guard lock(reportMutex_);
@@ -50,7 +60,37 @@ void ConvertDialogLogic::resetForShow() {
   setPercent(QStringLiteral("0/100"));
   view_.setInfoEnabled(true);
   view_.setConvertButtonCancel(false);
+  view_.setQueueText(QString());
   confirmedOutput_.clear();
+  queue_.clear();
+}
+
+void ConvertDialogLogic::setFiles(const QStringList& files) {
+  if (files.isEmpty()) return;
+  if (queueRunning_) {
+    queue_.append(files);
+    view_.setQueueText(queue_.progressText());
+    return;
+  }
+  queue_.replace(files);
+  const ConversionQueue::Entry& first = queue_.entry(0);
+  view_.showFiles(first.input, first.output);
+  view_.setQueueText(queue_.holdsSeveral() ? queue_.progressText() : QString());
+}
+
+void ConvertDialogLogic::addFiles(const QStringList& files) {
+  if (queueRunning_ || queue_.waitingCount() == 0) {
+    setFiles(files);
+    return;
+  }
+  queue_.append(files);
+  view_.setQueueText(queue_.holdsSeveral() ? queue_.progressText() : QString());
+}
+
+void ConvertDialogLogic::inputEdited() {
+  if (queueRunning_ || !queue_.holdsSeveral()) return;
+  queue_.clear();
+  view_.setQueueText(QString());
 }
 
 void ConvertDialogLogic::convertPressed() {
@@ -74,6 +114,7 @@ void ConvertDialogLogic::convertClicked(const QString& inputText, const QString&
   if (state_ == Converting) {
     setState(StopRequested);
     view_.setConvertButtonCancel(false);
+    if (queueRunning_ && queue_.waitingCount() > 0) askAboutWaiting();
     return;
   }
   if (engine_ == nullptr) engine_ = factory_();
@@ -81,17 +122,43 @@ void ConvertDialogLogic::convertClicked(const QString& inputText, const QString&
     view_.setPercentText(percentShown_);
     return;
   }
+  if (queueRunning_) {
+    // Pressed again before the engine saw the stop: the next file starts
+    // now, which stops the older conversion.  With none to start, the
+    // engine must still see the stop: it is on its way.
+    if (dropWaiting_ || queue_.waitingCount() == 0) {
+      view_.setPercentText(percentShown_);
+      return;
+    }
+    queue_.finish(ConversionQueue::Outcome::Stopped);
+    startNextInQueue();
+    return;
+  }
+  if (queue_.holdsSeveral()) {
+    startQueue();
+    return;
+  }
   if (!confirmReplacing(inputText, outputText)) {
     view_.setPercentText(percentShown_);
     return;
   }
+  if (!startEngine(inputText, outputText)) return;
+  confirmedOutput_.clear();
+}
 
+// Opens the input and starts its conversion; a refusal is shown unless a
+// queue runs, which notes it and goes on.
+bool ConvertDialogLogic::startEngine(const QString& inputText, const QString& outputText) {
   const QByteArray input = inputText.toUtf8();
   const QByteArray output = outputText.toUtf8();
   if (!engine_->vtbl->OpenFile(engine_, input.constData())) {
     setPercent(QStringLiteral("0/100"));
-    view_.showMessage(ConvertMessage::OpenRefused);
-    return;
+    if (queueRunning_) {
+      queue_.finish(ConversionQueue::Outcome::NotOpened);
+    } else {
+      view_.showMessage(ConvertMessage::OpenRefused);
+    }
+    return false;
   }
   engine_->vtbl->GetFileValue(engine_);
 
@@ -103,33 +170,77 @@ void ConvertDialogLogic::convertClicked(const QString& inputText, const QString&
     stopRequested_ = false;
     progressPosted_ = false;
   }
-  ENCODERY_PREVIEW* preview = view_.previewHandle();
-  bool started = false;
-  ConvertMessage failure = ConvertMessage::StartFailedMpeg;
-  if (mode_ == 100) {
-    started = engine_->vtbl->ConvertToAvi(engine_, input.constData(), output.constData(), preview,
-                                          &ConvertDialogLogic::EngineProgressProc, this);
-    failure = ConvertMessage::StartFailedAvi;
-  } else if (mode_ == 101) {
-    started = engine_->vtbl->ConvertToDivX(engine_, input.constData(), output.constData(), preview,
-                                           &ConvertDialogLogic::EngineProgressProc, this);
-    failure = ConvertMessage::StartFailedDivx;
-  } else {
-    engine_->vtbl->SetMpegMode(engine_, mode_, 1);
-    started = engine_->vtbl->ConvertToMpeg(engine_, input.constData(), output.constData(), preview,
-                                           &ConvertDialogLogic::EngineProgressProc, this);
-  }
+  const bool started = startEngineConversion(engine_, mode_, input, output, view_.previewHandle(),
+                                             &ConvertDialogLogic::EngineProgressProc, this);
   if (!started) {
     setState(Idle);
     setPercent(QStringLiteral("0/100"));
+    if (queueRunning_) {
+      queue_.finish(ConversionQueue::Outcome::NotStarted);
+      return false;
+    }
+    ConvertMessage failure = ConvertMessage::StartFailedMpeg;
+    if (mode_ == ENCODERY_MODE_AVI) failure = ConvertMessage::StartFailedAvi;
+    if (mode_ == ENCODERY_MODE_DIVX) failure = ConvertMessage::StartFailedDivx;
+    if (mode_ == ENCODERY_MODE_MP4) failure = ConvertMessage::StartFailedMp4;
+    if (mode_ == ENCODERY_MODE_MKV) failure = ConvertMessage::StartFailedMkv;
+    if (mode_ == ENCODERY_MODE_WEBM) failure = ConvertMessage::StartFailedWebm;
     view_.showMessage(failure);
-    return;
+    return false;
   }
-  confirmedOutput_.clear();
   setState(Converting);
   view_.setConvertButtonCancel(true);
   view_.setInfoEnabled(false);
   view_.setPreviewPictureVisible(false);
+  return true;
+}
+
+void ConvertDialogLogic::startQueue() {
+  if (queue_.waitingCount() == 0) queue_.rewind();  // pressed again after a run: once more
+  const QStringList existing = queue_.existingOutputs();
+  if (!existing.isEmpty() && !view_.askReplaceOutputs(existing)) {
+    view_.setPercentText(percentShown_);
+    return;
+  }
+  queueRunning_ = true;
+  dropWaiting_ = false;
+  startNextInQueue();
+}
+
+// The next file that starts; those the engine refuses are noted on the way.
+void ConvertDialogLogic::startNextInQueue() {
+  for (int index = queue_.next(); index >= 0; index = queue_.next()) {
+    const ConversionQueue::Entry& entry = queue_.entry(index);
+    view_.showFiles(entry.input, entry.output);
+    view_.setQueueText(queue_.progressText());
+    view_.setProgress(0);
+    if (startEngine(entry.input, entry.output)) return;
+  }
+  finishQueue();
+}
+
+void ConvertDialogLogic::finishQueue() {
+  queueRunning_ = false;
+  backToIdle();
+  view_.setConvertButtonCancel(false);
+  const QString report = queue_.reportText();
+  if (!report.isEmpty()) view_.showQueueReport(report);
+}
+
+// The file converting now stops whatever the answer; the engine may see the
+// stop (or end the file otherwise) while the question is open.
+void ConvertDialogLogic::askAboutWaiting() {
+  askingAboutWaiting_ = true;
+  fileEndedWhileAsking_ = false;
+  dropWaiting_ = view_.askDropWaiting(queue_.waitingCount());
+  askingAboutWaiting_ = false;
+  if (fileEndedWhileAsking_) goOnWithQueue();
+}
+
+// After a file has ended: the next one, unless the user dropped the rest.
+void ConvertDialogLogic::goOnWithQueue() {
+  if (dropWaiting_) queue_.dropWaiting();
+  startNextInQueue();
 }
 
 void ConvertDialogLogic::backToIdle() {
@@ -154,6 +265,23 @@ bool ConvertDialogLogic::progress(int value) {
 
 // What a report shows, given the answer the engine got for it.
 void ConvertDialogLogic::showReport(int value, bool answer) {
+  if (queueRunning_ && (value == -1 || !answer || value == 100)) {
+    if (answer) {
+      setPercent(QStringLiteral("100%"));
+      view_.setProgress(100);
+    } else {
+      backToIdle();
+    }
+    queue_.finish(value == -1 ? ConversionQueue::Outcome::Failed
+                  : !answer   ? ConversionQueue::Outcome::Stopped
+                              : ConversionQueue::Outcome::Converted);
+    if (askingAboutWaiting_) {
+      fileEndedWhileAsking_ = true;  // the answer decides
+    } else {
+      goOnWithQueue();
+    }
+    return;
+  }
   if (value == -1) {
     backToIdle();
     view_.setConvertButtonCancel(false);
@@ -194,6 +322,11 @@ void ConvertDialogLogic::releaseEngine() {
   }
   // A conversion stopped this way leaves the controls as at rest, so the
   // next opening shows no part of it.
+  if (queueRunning_) {
+    queue_.finish(ConversionQueue::Outcome::Stopped);
+    queue_.dropWaiting();
+    queueRunning_ = false;
+  }
   if (state_ != Idle) {
     backToIdle();
     view_.setConvertButtonCancel(false);

@@ -1,11 +1,13 @@
 #pragma once
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <mutex>
 #include <thread>
 
+#include "core/ConversionQueue.h"
 #include "encodery.h"
 
 enum class ConvertMessage {
@@ -13,6 +15,9 @@ enum class ConvertMessage {
   StartFailedAvi,    // "error convert to avi" / "error"
   StartFailedDivx,   // "error convert to divx" / "error"
   StartFailedMpeg,   // "error convert to mpeg" / "error"
+  StartFailedMp4,    // "error convert to mp4" / "error"
+  StartFailedMkv,    // "error convert to mkv" / "error"
+  StartFailedWebm,   // "error convert to webm" / "error"
   ConversionFailed,  // the long text / "Vidora Video Convert", warning icon
 };
 
@@ -30,13 +35,22 @@ class IConvertView {
   virtual bool askReplaceOutput(const QString& path) = 0;  // "... already exists. Replace it?" Yes
   virtual void pause(int milliseconds) = 0;
   virtual ENCODERY_PREVIEW* previewHandle() = 0;
+  // The queue's: both fields at once, "file k of n" beside the bar ("":
+  // none), whether to drop the files still waiting after a stop, whether
+  // to replace outputs that exist, and what went wrong once it has run.
+  virtual void showFiles(const QString& input, const QString& output) = 0;
+  virtual void setQueueText(const QString& text) = 0;
+  virtual bool askDropWaiting(int waiting) = 0;                  // Yes: drop them
+  virtual bool askReplaceOutputs(const QStringList& paths) = 0;  // Yes: replace them
+  virtual void showQueueReport(const QString& text) = 0;
 };
 
 QString convertMessageText(ConvertMessage message);
 QString convertMessageCaption(ConvertMessage message);
 
 // The conversion dialog's rules: the engine object, the state, the convert /
-// cancel button and the progress handler.  Lives on the interface thread.
+// cancel button, the progress handler and the queue of files.  Lives on the
+// interface thread.
 // A report from the engine's worker is answered there at once (the answer
 // depends only on the value and on a stop request) and shown later on the
 // interface thread, so the conversion never waits for the window.
@@ -48,7 +62,7 @@ class ConvertDialogLogic : public QObject {
   explicit ConvertDialogLogic(IConvertView& view, ENCODERY_FACTORY factory = nullptr);
   ~ConvertDialogLogic() override;
 
-  void setMode(int mode) { mode_ = mode; }
+  void setMode(int mode);
   int mode() const { return mode_; }
   int state() const { return state_; }
   bool holdsEngine() const { return engine_ != nullptr; }
@@ -58,8 +72,20 @@ class ConvertDialogLogic : public QObject {
   // Mouse down on the convert button.
   void convertPressed();
   // Convert / cancel.  Over an existing output file the user is asked first,
-  // unless the save dialog already asked about that path.
+  // unless the save dialog already asked about that path.  With several
+  // files queued it converts them one after another, each to its proposed
+  // name; a stop then asks whether to drop the files still waiting.
   void convertClicked(const QString& inputText, const QString& outputText);
+  // Files chosen in the open dialog or named on the command line: a new
+  // queue, or more for the one that runs.
+  void setFiles(const QStringList& files);
+  // Files dropped on the dialog: they join the files still waiting, or make
+  // a new queue when none waits.
+  void addFiles(const QStringList& files);
+  // The user typed in the input field: that file, not the queue, converts.
+  void inputEdited();
+  const ConversionQueue& queue() const { return queue_; }
+  bool queueRunning() const { return queueRunning_; }
   // The save dialog confirmed replacing this path.
   void outputChosen(const QString& path) { confirmedOutput_ = path; }
   // The ordered answers to a report (interface thread).
@@ -81,7 +107,13 @@ class ConvertDialogLogic : public QObject {
   void setState(State state);
   void setPercent(const QString& text);
   bool confirmReplacing(const QString& input, const QString& output);
+  bool startEngine(const QString& inputText, const QString& outputText);
   void backToIdle();
+  void startQueue();
+  void startNextInQueue();
+  void finishQueue();
+  void askAboutWaiting();
+  void goOnWithQueue();
 
   IConvertView& view_;
   ENCODERY_FACTORY factory_;
@@ -92,6 +124,11 @@ class ConvertDialogLogic : public QObject {
   int mode_ = 0;
   QString percentShown_;
   QString confirmedOutput_;
+  ConversionQueue queue_;
+  bool queueRunning_ = false;
+  bool askingAboutWaiting_ = false;  // the question after a stop is open
+  bool fileEndedWhileAsking_ = false;
+  bool dropWaiting_ = false;
 
   // Shared with the engine's worker.
   std::mutex reportMutex_;

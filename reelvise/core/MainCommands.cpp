@@ -34,6 +34,12 @@ const ConversionEntry kConversionEntries[7] = {
     {MainCommand::AllToAvi, "ALL to AVI"},
 };
 
+const ConversionEntry kMoreFormatEntries[3] = {
+    {MainCommand::AllToMp4, "ALL to MP4 (H.264)"},
+    {MainCommand::AllToMkv, "ALL to MKV (H.265)"},
+    {MainCommand::AllToWebm, "ALL to WebM (AV1)"},
+};
+
 int conversionModeOf(MainCommand command) {
   switch (command) {
     case MainCommand::AviToMpg1: return 0;
@@ -43,11 +49,19 @@ int conversionModeOf(MainCommand command) {
     case MainCommand::AviToDvd: return 4;
     case MainCommand::AllToAvi: return 100;
     case MainCommand::AllToDivx: return 101;
+    case MainCommand::AllToMp4: return 200;
+    case MainCommand::AllToMkv: return 201;
+    case MainCommand::AllToWebm: return 202;
     default: return -1;
   }
 }
 
-const char* const kHomePageUrl = "https://reelvise.quorvin.example/";
+int modeForOpenedFiles(int lastMode, const QList<int>& offered) {
+  if (lastMode >= 0) return lastMode;
+  return offered.contains(200) ? 200 : 100;
+}
+
+const char* const kHomePageUrl = "https://reelvise.quorvin.com/";
 const char* const kHelpIndex = "help/index.html";
 const char* const kProductTitle = "Vidora Video Convert";
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace reelvise {
@@ -13,6 +14,9 @@ enum class MainCommand {
   AviToSvcd,
   AllToDivx,
   AllToAvi,
+  AllToMp4,
+  AllToMkv,
+  AllToWebm,
   Exit,
   ViewMenu,
   ChangeSkin,
@@ -37,10 +41,18 @@ struct ConversionEntry {
   const char* caption;
 };
 extern const ConversionEntry kConversionEntries[7];
+// Today's conversions, in the order of the "More formats" submenu; it shows
+// those the engine offers.
+extern const ConversionEntry kMoreFormatEntries[3];
 
 // The conversion dialog's mode number of a conversion command; -1 for
 // other commands.
 int conversionModeOf(MainCommand command);
+
+// The mode of files opened without one (dropped beside the conversion
+// buttons, named on the command line): the mode last chosen in this run
+// (-1: none yet), else MP4 when the engine offers it, else ALL to AVI.
+int modeForOpenedFiles(int lastMode, const QList<int>& offered);
 
 // The product's web site and the help pages' index, relative to the
 // program folder.

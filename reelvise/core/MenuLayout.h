@@ -29,9 +29,12 @@ constexpr int kMenuFrame = 2;
 // rectangles are inside the menu's frame.
 MenuLayoutResult layoutMenu(const QList<MenuEntryMeasure>& entries);
 
-// Banner entry: 7 captioned entries and three 8-pixel separators tall.
+// Banner entry: as tall as the second column, its captioned entries (7
+// without "More formats") and three 8-pixel separators.
 constexpr int kBannerWidth = 6;
-inline int bannerHeight(int entryHeight) { return entryHeight * 7 + 24; }
+inline int bannerHeight(int entryHeight, int captionedEntries = 7) {
+  return entryHeight * captionedEntries + 24;
+}
 
 // Colour of every canvas row 0..height-1 of the banner: near white at the
 // bottom, rising to blue at the top.

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "core/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 namespace reelvise {
 
@@ -93,7 +93,7 @@ bool SkinLook::load(const QString& skinFolder) {
   face_ = face;
 
   QStringList lines =
-      ProfileFile(skinFolder + "//skin.ini").readSection("Controls", kSectionBufferChars);
+      common::ProfileFile(skinFolder + "//skin.ini").readSection("Controls", kSectionBufferChars);
   if (lines.size() > kMaxControlLines) {
     lines.resize(kMaxControlLines);
   }

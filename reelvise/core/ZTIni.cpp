@@ -9,7 +9,7 @@
 #include <mutex>
 #include <new>
 
-#include "core/ProfileFile.h"
+#include "common/ProfileFile.h"
 #include "core/ProgramFolder.h"
 #include "core/ztini.h"
 
@@ -28,8 +28,8 @@ struct CZTIni {
 
 CZTIni* self_of(I_ZTINI* object) { return reinterpret_cast<CZTIni*>(object); }
 
-reelvise::ProfileFile profile_of(I_ZTINI* object) {
-  return reelvise::ProfileFile(QString::fromUtf8(self_of(object)->path));
+common::ProfileFile profile_of(I_ZTINI* object) {
+  return common::ProfileFile(QString::fromUtf8(self_of(object)->path));
 }
 
 void zt_destroy(I_ZTINI* object, ZTBOOL freeMemory) {

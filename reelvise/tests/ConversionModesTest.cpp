@@ -28,6 +28,9 @@ TEST(ModeTable, GivesTitleFiltersAndExtension) {
       {3, "AVI to SVCD", "*.avi|*.avi|*.*|*.*", "*.mpg|*.mpg|*.*|*.*", "mpg"},
       {101, "ALL to DivX", "*.*|*.*", "*.avi|*.avi|*.*|*.*", "avi"},
       {100, "ALL to AVI", "*.*|*.*", "*.avi|*.avi|*.*|*.*", "avi"},
+      {200, "ALL to MP4 (H.264)", "*.*|*.*", "*.mp4|*.mp4|*.*|*.*", "mp4"},
+      {201, "ALL to MKV (H.265)", "*.*|*.*", "*.mkv|*.mkv|*.*|*.*", "mkv"},
+      {202, "ALL to WebM (AV1)", "*.*|*.*", "*.webm|*.webm|*.*|*.*", "webm"},
   };
   for (const Row& row : rows) {
     const auto mode = findConversionMode(row.mode);
@@ -37,7 +40,8 @@ TEST(ModeTable, GivesTitleFiltersAndExtension) {
     EXPECT_EQ(mode->saveFilter, row.save);
     EXPECT_EQ(mode->defaultExtension, row.extension);
   }
-  for (int unknown : {-1, 5, 99, 102}) EXPECT_FALSE(findConversionMode(unknown)) << unknown;
+  for (int unknown : {-1, 5, 99, 102, 199, 203})
+    EXPECT_FALSE(findConversionMode(unknown)) << unknown;
 }
 
 TEST(ModeTable, FiltersBecomeFileDialogFilters) {
@@ -61,6 +65,20 @@ TEST(OutputName, FollowsTheTitlesFirstThreeLetters) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(proposedOutputName(row.title, "/v/a.avi", row.exists), row.proposed) << row.title;
+}
+
+// Today's titles begin with "ALL" too; their mode names the extension.
+TEST(OutputName, TodaysModesAddTheirOwnExtension) {
+  const std::pair<int, const char*> rows[] = {{200, "/v/a.avi.mp4"},
+                                              {201, "/v/a.avi.mkv"},
+                                              {202, "/v/a.avi.webm"},
+                                              {101, "/v/a.avi.avi"},
+                                              {3, "/v/a.avi.mpg"}};
+  for (auto [mode, proposed] : rows) {
+    const ConversionMode found = *findConversionMode(mode);
+    EXPECT_EQ(proposedOutputName(found, "/v/a.avi", true), QString(proposed)) << mode;
+    EXPECT_EQ(proposedOutputName(found, "/v/a.avi", false), std::nullopt) << mode;
+  }
 }
 
 TEST(Centring, HalvesAreTruncatedTowardZero) {

@@ -78,7 +78,9 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCalls{3, with(kOpen, {"SetMpegMode(3,1)#1", "ConvertToMpeg(in.avi,out.x)#1"})},
         ModeCalls{4, with(kOpen, {"SetMpegMode(4,1)#1", "ConvertToMpeg(in.avi,out.x)#1"})},
         ModeCalls{100, with(kOpen, {"ConvertToAvi(in.avi,out.x)#1"})},
-        ModeCalls{101, with(kOpen, {"ConvertToDivX(in.avi,out.x)#1"})}));
+        ModeCalls{101, with(kOpen, {"ConvertToDivX(in.avi,out.x)#1"})},
+        ModeCalls{200, with(kOpen, {"ConvertTo200(in.avi,out.x)#1"})},
+        ModeCalls{202, with(kOpen, {"ConvertTo202(in.avi,out.x)#1"})}));
 
 TEST_F(ConvertLogic, EmptyFieldsReachTheEngineAsEmptyTexts) {
   logic.convertClicked("", "");
@@ -100,10 +102,10 @@ TEST_F(ConvertLogic, RefusedInputShowsConvertErrorAndStaysIdle) {
 
 TEST_F(ConvertLogic, ConversionThatDoesNotStartNamesItsTarget) {
   engine_double::script().convert = false;
-  const std::pair<int, const char*> cases[] = {{100, "error convert to avi"},
-                                               {101, "error convert to divx"},
-                                               {0, "error convert to mpeg"},
-                                               {4, "error convert to mpeg"}};
+  const std::pair<int, const char*> cases[] = {
+      {100, "error convert to avi"}, {101, "error convert to divx"}, {0, "error convert to mpeg"},
+      {4, "error convert to mpeg"},  {200, "error convert to mp4"},  {201, "error convert to mkv"},
+      {202, "error convert to webm"}};
   for (auto [mode, text] : cases) {
     view.messages.clear();
     logic.setMode(mode);
@@ -354,6 +356,235 @@ TEST_F(ConvertLogic, ReleaseWhileAReportWaitsForTheDialogDoesNotDeadlock) {
   EXPECT_EQ(engine_double::calls().back(), "Release#1");
   QCoreApplication::processEvents();
   EXPECT_EQ(view.percent, "untouched");  // the abandoned report never ran here
+}
+
+// The queue: every file in turn, each to its proposed name, a broken one
+// noted and reported once the queue has run.
+class QueueLogic : public ConvertLogic {
+ protected:
+  void SetUp() override {
+    ConvertLogic::SetUp();
+    logic.setMode(200);
+  }
+  static Calls conversions() {
+    Calls started;
+    for (const std::string& call : engine_double::calls())
+      if (call.starts_with("ConvertTo")) started.push_back(call);
+    return started;
+  }
+  void queueThree() {
+    logic.setFiles({"/v/a.avi", "/v/b.avi", "/v/c.avi"});
+    logic.convertPressed();
+    logic.convertClicked(view.input, view.output);
+  }
+};
+
+struct BrokenCase {
+  const char* what;
+  bool unreadable;  // else it fails while converting
+  const char* reason;
+};
+void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.what; }
+
+class BrokenFileInQueue : public QueueLogic, public ::testing::WithParamInterface<BrokenCase> {};
+
+TEST_P(BrokenFileInQueue, TheOthersConvertAndTheBrokenOneIsReportedAtTheEnd) {
+  const BrokenCase& c = GetParam();
+  if (c.unreadable) engine_double::script().unreadable = {"/v/b.avi"};
+  logic.setFiles({"/v/a.avi", "/v/b.avi", "/v/c.avi"});
+  EXPECT_EQ(view.input, "/v/a.avi");
+  EXPECT_EQ(view.output, "/v/a.avi.mp4");
+  EXPECT_EQ(view.queueText, "file 1 of 3");
+  logic.convertClicked(view.input, view.output);
+  EXPECT_EQ(view.queueText, "file 1 of 3");
+  logic.progress(40);
+  logic.progress(100);
+  if (!c.unreadable) {
+    EXPECT_EQ(view.queueText, "file 2 of 3");
+    EXPECT_EQ(view.input, "/v/b.avi");
+    logic.progress(-1);
+  }
+  EXPECT_EQ(view.queueText, "file 3 of 3");
+  EXPECT_EQ(view.output, "/v/c.avi.mp4");
+  EXPECT_TRUE(view.reports.isEmpty());  // not while the queue runs
+  EXPECT_EQ(logic.state(), ConvertDialogLogic::Converting);
+  logic.progress(100);
+  EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+  EXPECT_FALSE(logic.queueRunning());
+  const Calls expected =
+      c.unreadable
+          ? Calls{"ConvertTo200(/v/a.avi,/v/a.avi.mp4)#1", "ConvertTo200(/v/c.avi,/v/c.avi.mp4)#1"}
+          : Calls{"ConvertTo200(/v/a.avi,/v/a.avi.mp4)#1", "ConvertTo200(/v/b.avi,/v/b.avi.mp4)#1",
+                  "ConvertTo200(/v/c.avi,/v/c.avi.mp4)#1"};
+  EXPECT_EQ(conversions(), expected);
+  EXPECT_TRUE(view.messages.empty());  // no box per file
+  EXPECT_EQ(view.reports,
+            QStringList{QString("Converted 2 of 3 files.\nNot converted:\nb.avi: ") + c.reason});
+  EXPECT_EQ(view.percent, "100%");
+  EXPECT_FALSE(view.cancelShown);
+  EXPECT_TRUE(view.infoEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Broken, BrokenFileInQueue,
+    ::testing::Values(BrokenCase{"fails_converting", false, "the conversion failed"},
+                      BrokenCase{"unreadable", true, "the engine cannot read it"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// Stop stops the current file and asks about the rest; the engine may see
+// the stop before or after the answer.
+struct StopCase {
+  const char* what;
+  bool drop;
+  bool stopSeenWhileAsking;
+  int lastReport;  // the engine's answer to the stop: any value, or -1 (failed)
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.what; }
+
+class StopInQueue : public QueueLogic, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopInQueue, StopsTheCurrentFileAndFollowsTheAnswer) {
+  const StopCase& c = GetParam();
+  view.answerDrop = [&] {
+    if (c.stopSeenWhileAsking) {
+      EXPECT_FALSE(logic.progress(c.lastReport));
+    }
+    return c.drop;
+  };
+  queueThree();
+  logic.progress(20);
+  logic.convertClicked(view.input, view.output);  // cancel
+  EXPECT_EQ(view.dropQuestions, std::vector<int>{2});
+  if (!c.stopSeenWhileAsking) {
+    EXPECT_EQ(conversions().size(), 1u);  // nothing before the engine stops
+    EXPECT_FALSE(logic.progress(c.lastReport));
+  }
+  EXPECT_TRUE(view.messages.empty());
+  EXPECT_EQ(logic.queue().entry(0).outcome, c.lastReport == -1 ? ConversionQueue::Outcome::Failed
+                                                               : ConversionQueue::Outcome::Stopped);
+  if (c.drop) {
+    EXPECT_EQ(conversions().size(), 1u);
+    EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+    EXPECT_FALSE(logic.queueRunning());
+    EXPECT_EQ(logic.queue().entry(2).outcome, ConversionQueue::Outcome::Dropped);
+  } else {
+    EXPECT_EQ(conversions().back(), "ConvertTo200(/v/b.avi,/v/b.avi.mp4)#1");
+    EXPECT_EQ(logic.state(), ConvertDialogLogic::Converting);
+    EXPECT_EQ(view.queueText, "file 2 of 3");
+  }
+  // A stop is the user's own; a failure is reported once the queue has run.
+  EXPECT_EQ(view.reports.isEmpty(), !(c.drop && c.lastReport == -1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, StopInQueue,
+                         ::testing::Values(StopCase{"drop", true, false, 30},
+                                           StopCase{"go_on", false, false, 30},
+                                           StopCase{"drop_stop_seen_first", true, true, 30},
+                                           StopCase{"go_on_stop_seen_first", false, true, 30},
+                                           StopCase{"go_on_failed_first", false, true, -1},
+                                           StopCase{"drop_failed_first", true, true, -1}),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// As for a single file, a press before the engine has seen the stop starts
+// the next file at once (the engine stops the older conversion then).  With
+// the rest dropped nothing starts, and the engine must still get its "stop".
+TEST_F(QueueLogic, PressingAgainBeforeTheStopIsSeenFollowsTheAnswer) {
+  for (bool drop : {false, true}) {
+    engine_double::reset();
+    view.answerDrop = [drop] { return drop; };
+    queueThree();
+    logic.convertClicked(view.input, view.output);  // cancel
+    logic.convertClicked(view.input, view.output);  // and again
+    EXPECT_EQ(conversions().size(), drop ? 1u : 2u) << drop;
+    if (drop) {
+      EXPECT_EQ(logic.state(), ConvertDialogLogic::StopRequested);
+      EXPECT_FALSE(logic.progress(40));
+      EXPECT_FALSE(logic.queueRunning());
+    } else {
+      EXPECT_EQ(logic.state(), ConvertDialogLogic::Converting);
+      EXPECT_EQ(view.queueText, "file 2 of 3");
+    }
+    logic.releaseEngine();
+  }
+}
+
+TEST_F(QueueLogic, StoppingTheLastFileAsksNothing) {
+  logic.setFiles({"/v/a.avi", "/v/b.avi"});
+  logic.convertClicked(view.input, view.output);
+  logic.progress(100);
+  logic.convertClicked(view.input, view.output);  // cancel b
+  EXPECT_TRUE(view.dropQuestions.empty());
+  EXPECT_FALSE(logic.progress(10));
+  EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+  EXPECT_EQ(conversions().size(), 2u);
+}
+
+TEST_F(QueueLogic, FilesDroppedWhileItRunsJoinIt) {
+  queueThree();
+  logic.setFiles({"/v/d.avi", "/v/b.avi"});  // b waits already: not twice
+  EXPECT_EQ(view.queueText, "file 1 of 4");
+  EXPECT_EQ(view.input, "/v/a.avi");
+  for (int i = 0; i < 4; ++i) logic.progress(100);
+  EXPECT_EQ(conversions().size(), 4u);
+  EXPECT_EQ(conversions().back(), "ConvertTo200(/v/d.avi,/v/d.avi.mp4)#1");
+  EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+}
+
+// Dropped files join those still waiting; once a queue has run, or before
+// any, they make a new one.
+TEST_F(QueueLogic, DroppedFilesJoinTheWaitingOnesOrStartANewQueue) {
+  logic.addFiles({"/v/a.avi"});
+  EXPECT_EQ(view.queueText, "");  // one file is no queue
+  logic.addFiles({"/v/b.avi", "/v/c.avi"});
+  EXPECT_EQ(view.queueText, "file 1 of 3");
+  EXPECT_EQ(view.input, "/v/a.avi");
+  logic.convertClicked(view.input, view.output);
+  for (int i = 0; i < 3; ++i) logic.progress(100);
+  EXPECT_EQ(conversions().size(), 3u);
+  logic.addFiles({"/v/d.avi", "/v/e.avi"});
+  EXPECT_EQ(view.queueText, "file 1 of 2");
+  EXPECT_EQ(view.input, "/v/d.avi");
+}
+
+TEST_F(QueueLogic, TypingInTheInputFieldTurnsTheQueueIntoThatFile) {
+  logic.setFiles({"/v/a.avi", "/v/b.avi"});
+  logic.inputEdited();
+  EXPECT_EQ(view.queueText, "");
+  logic.convertClicked("/v/typed.avi", "/v/typed.mp4");
+  EXPECT_EQ(conversions(), Calls{"ConvertTo200(/v/typed.avi,/v/typed.mp4)#1"});
+  logic.progress(100);
+  EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+}
+
+TEST_F(QueueLogic, OutputsThatExistAreReplacedOnlyAfterOneYes) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("a.avi"), b = dir.filePath("b.avi");
+  QFile(a + ".mp4").open(QIODevice::WriteOnly);
+  QFile(b + ".mp4").open(QIODevice::WriteOnly);
+  view.answerReplaceAll = false;
+  logic.resetForShow();
+  logic.setFiles({a, b});
+  logic.convertPressed();
+  logic.convertClicked(view.input, view.output);
+  ASSERT_EQ(view.replaceAllQuestions.size(), 1);
+  EXPECT_EQ(view.replaceAllQuestions[0], (QStringList{a + ".mp4", b + ".mp4"}));
+  EXPECT_TRUE(conversions().empty());
+  EXPECT_EQ(view.percent, "0/100");  // "Loading..." taken back
+  view.answerReplaceAll = true;
+  logic.convertClicked(view.input, view.output);
+  EXPECT_EQ(conversions().size(), 1u);
+  EXPECT_TRUE(view.replaceQuestions.isEmpty());  // no second question per file
+}
+
+TEST_F(QueueLogic, ClosingTheDialogEndsTheQueue) {
+  queueThree();
+  logic.releaseEngine();
+  EXPECT_FALSE(logic.queueRunning());
+  EXPECT_EQ(logic.state(), ConvertDialogLogic::Idle);
+  EXPECT_EQ(conversions().size(), 1u);
+  logic.resetForShow();
+  EXPECT_EQ(view.queueText, "");
+  EXPECT_EQ(logic.queue().count(), 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -18,6 +19,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <functional>
@@ -154,6 +156,40 @@ TEST_F(Windows, PreparedModeSetsTitleAndTheOutputNameFollowsTheInput) {
   }
   EXPECT_EQ(control<QLabel>("Label_Title")->text(), "ALL to DivX");
   EXPECT_FALSE(dialog->prepareMode(7));
+}
+
+// Dropped anywhere on the dialog, the input field too, files are queued.
+TEST_F(Windows, DroppedFilesAreQueuedWithFileKOfNBesideTheBar) {
+  QTemporaryDir dir;
+  const QString a = dir.filePath("a.avi"), b = dir.filePath("b.mov");
+  QFile(a).open(QIODevice::WriteOnly);
+  QFile(b).open(QIODevice::WriteOnly);
+  dialog->prepareMode(201);
+  showAndReveal();
+  auto* percent = control<QLabel>("Label_Percent");
+  auto* queueText = control<QLabel>("Label_Queue");
+  EXPECT_FALSE(queueText->isVisible());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+  QWidget* field = control<QWidget>("Edit_InputFile");
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(field, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(field, &drop);
+  EXPECT_EQ(control<QLineEdit>("Edit_InputFile")->text(), a);
+  EXPECT_EQ(control<QLineEdit>("Edit_OutputFile")->text(), a + ".mkv");
+  EXPECT_TRUE(queueText->isVisible());
+  EXPECT_EQ(queueText->text(), "file 1 of 2");
+  // Beside the bar, under the per cent, inside the dialog.
+  EXPECT_GT(queueText->x(), control<QWidget>("ProgressBar1")->geometry().right());
+  EXPECT_GT(queueText->y(), percent->y());
+  EXPECT_TRUE(dialog->shapeRegion().contains(queueText->geometry().bottomRight()));
+  // Typing a name of one's own ends the queue.
+  QTest::keyClick(field, Qt::Key_End);
+  QTest::keyClicks(field, "x");
+  EXPECT_FALSE(queueText->isVisible());
+  EXPECT_EQ(percent->pos(), QPoint(261, 88));
 }
 
 TEST_F(Windows, OpeningRevealsTheDialogAndTicksThePreviewWhichUnticksWhenClosed) {
@@ -521,6 +557,47 @@ TEST_F(RealEngine, ConvertsWithProgressAndPreview) {
     const QString dir = qEnvironmentVariable("REELVISE_SHOTS");
     dialog->grab().save(dir + "/dialog-done.png");
   }
+}
+
+TEST_F(RealEngine, TodaysModesConvertThroughTheDialog) {
+  const QString input = work.filePath("clip.avi");
+  ASSERT_TRUE(makeSample(input, 1, "160x120"));
+  for (auto [mode, extension] : {std::pair{200, ".mp4"}, {201, ".mkv"}, {202, ".webm"}}) {
+    dialog->prepareMode(mode);
+    showAndReveal();
+    control<QLineEdit>("Edit_InputFile")->setText(input);
+    ASSERT_EQ(control<QLineEdit>("Edit_OutputFile")->text(), input + extension);
+    control<QAbstractButton>("btnConvert")->click();
+    spinUntil([&] { return dialog->logic().state() == ConvertDialogLogic::Idle; }, 60000);
+    EXPECT_EQ(control<QLabel>("Label_Percent")->text(), "100%") << mode;
+    EXPECT_GT(QFileInfo(input + extension).size(), 0) << mode;
+    dialog->hide();
+  }
+}
+
+TEST_F(RealEngine, AQueueOfThreeConvertsTheGoodOnesAndReportsTheBrokenOne) {
+  const QString first = work.filePath("first.avi"), broken = work.filePath("broken.avi"),
+                last = work.filePath("last.avi");
+  ASSERT_TRUE(makeSample(first, 1, "160x120"));
+  ASSERT_TRUE(makeSample(broken, 1, "160x120"));
+  ASSERT_TRUE(makeSample(last, 1, "160x120"));
+  QFile::resize(broken, QFileInfo(broken).size() / 8);
+  dialog->prepareMode(200);
+  showAndReveal();
+  dialog->logic().setFiles({first, broken, last});
+  SeenBox box;
+  answerBox(&box);
+  control<QAbstractButton>("btnConvert")->click();
+  spinUntil([&] { return box.seen; }, 120000);
+  ASSERT_TRUE(box.seen);
+  EXPECT_EQ(box.title, "Vidora Video Convert");
+  EXPECT_TRUE(box.text.startsWith("Converted 2 of 3 files.\nNot converted:\nbroken.avi: "))
+      << box.text.toStdString();
+  EXPECT_TRUE(QFile::exists(first + ".mp4"));
+  EXPECT_TRUE(QFile::exists(last + ".mp4"));
+  EXPECT_FALSE(QFile::exists(broken + ".mp4"));
+  EXPECT_EQ(control<QLabel>("Label_Queue")->text(), "file 3 of 3");
+  EXPECT_EQ(dialog->logic().state(), ConvertDialogLogic::Idle);
 }
 
 TEST_F(RealEngine, CancelStopsQuietlyAndRemovesTheOutput) {

@@ -69,9 +69,16 @@ ENCODERY_BOOL toAvi(I_ENCODERY* o, const char* i, const char* out, ENCODERY_PREV
                     EngineProgressProc f, void* c) {
   return convert("ConvertToAvi", o, i, out, p, f, c);
 }
+ENCODERY_BOOL convertTo(I_ENCODERY* o, int32_t mode, const ENCODERY_OPTIONS*, const char* i,
+                        const char* out, ENCODERY_PREVIEW* p, EngineProgressProc f, void* c) {
+  return convert(("ConvertTo" + std::to_string(mode)).c_str(), o, i, out, p, f, c);
+}
+int32_t getModes(I_ENCODERY*) { return currentScript.modes; }
 
 ENCODERY_BOOL openFile(I_ENCODERY* object, const char* path) {
   record(object, std::string("OpenFile(") + (path ? path : "null") + ")");
+  for (const std::string& refused : currentScript.unreadable)
+    if (path != nullptr && refused == path) return 0;
   return currentScript.open;
 }
 int32_t getFileValue(I_ENCODERY* object) {
@@ -97,6 +104,8 @@ const I_ENCODERY_VTBL& table() {
     v.ConvertToMpeg = &toMpeg;
     v.ConvertToDivX = &toDivX;
     v.ConvertToAvi = &toAvi;
+    v.GetModes = &getModes;
+    v.ConvertTo = &convertTo;
     v.OpenFile = &openFile;
     v.GetFileValue = &getFileValue;
     v.GetFileInfo = &getFileInfo;

@@ -18,6 +18,11 @@ struct Script {
   std::vector<int> workerReports;
   // The worker waits for Double::go before its first report.
   bool workerWaitsForGo = false;
+  // OpenFile refuses these paths (as well as everything when open is false).
+  std::vector<std::string> unreadable;
+  // GetModes' answer; 0 as well from an engine older than GetModes (its
+  // unused position answers 0).
+  int32_t modes = ENCODERY_MODE_BIT(ENCODERY_MODE_MP4) | ENCODERY_MODE_BIT(ENCODERY_MODE_WEBM);
 };
 
 struct Double {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 #include "core/ConvertDialogLogic.h"
@@ -19,6 +20,13 @@ struct FakeConvertView : IConvertView {
   QStringList replaceQuestions;
   std::vector<int> pauses;
   ENCODERY_PREVIEW preview{};
+  QString input, output;
+  QString queueText = "untouched";
+  std::vector<int> dropQuestions;  // the waiting count of each
+  std::function<bool()> answerDrop = [] { return false; };
+  QList<QStringList> replaceAllQuestions;
+  bool answerReplaceAll = true;
+  QStringList reports;
 
   void setPercentText(const QString& text) override { percent = text; }
   void setProgress(int value) override { progressValue = value; }
@@ -36,4 +44,18 @@ struct FakeConvertView : IConvertView {
   }
   void pause(int milliseconds) override { pauses.push_back(milliseconds); }
   ENCODERY_PREVIEW* previewHandle() override { return &preview; }
+  void showFiles(const QString& in, const QString& out) override {
+    input = in;
+    output = out;
+  }
+  void setQueueText(const QString& text) override { queueText = text; }
+  bool askDropWaiting(int waiting) override {
+    dropQuestions.push_back(waiting);
+    return answerDrop();
+  }
+  bool askReplaceOutputs(const QStringList& paths) override {
+    replaceAllQuestions << paths;
+    return answerReplaceAll;
+  }
+  void showQueueReport(const QString& text) override { reports << text; }
 };

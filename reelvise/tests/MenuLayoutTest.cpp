@@ -27,8 +27,10 @@ TEST(MenuLayoutTest, BannerColumnThenWidestEntryColumn) {
 }
 
 TEST(MenuLayoutTest, BannerHeightMatchesTheSecondColumn) {
-  // Seven captioned entries and three 8-pixel separators.
+  // Seven captioned entries and three 8-pixel separators; eight with
+  // "More formats".
   EXPECT_EQ(reelvise::bannerHeight(19), 7 * 19 + 3 * 8);
+  EXPECT_EQ(reelvise::bannerHeight(19, 8), 8 * 19 + 3 * 8);
 }
 
 TEST(MenuLayoutTest, BannerGradientRisesFromNearWhiteToBlue) {

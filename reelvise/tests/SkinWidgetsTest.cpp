@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QUrl>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -38,11 +40,17 @@ class RecordingShell : public reelvise::IShell {
 
 class RecordingPeers : public IMainWindowPeers {
  public:
-  void runConversion(QWidget*, int mode) override { modes.append(mode); }
+  void runConversion(QWidget*, int mode, const QStringList& files) override {
+    modes.append(mode);
+    queued.append(files);
+  }
+  QList<int> offeredModes() override { return offered; }
   QString chooseInfoFile(QWidget*) override { return chosen; }
   void showFileInfo(QWidget*, const QString& path) override { infoPaths.append(path); }
   void showAbout(QWidget*) override { ++abouts; }
   QList<int> modes;
+  QList<QStringList> queued;
+  QList<int> offered{0, 2, 1, 4, 3, 101, 100, 200, 202};
   QString chosen;
   QStringList infoPaths;
   int abouts = 0;
@@ -142,17 +150,17 @@ TEST_F(MainWindowTest, PopupMenuHasTheBannerColumnAndEveryCommand) {
   for (int i = 0; i < menu->count(); ++i) {
     captions.append(menu->item(i)->caption);
   }
-  EXPECT_EQ(captions, (QStringList{"", "Convert", "File Info...", "-", "HomePage", "-",
-                                   "SelectSkin   ", "Help", "About", "-", "Exit"}));
+  EXPECT_EQ(captions, (QStringList{"", "Convert", "More formats", "File Info...", "-", "HomePage",
+                                   "-", "SelectSkin   ", "Help", "About", "-", "Exit"}));
   EXPECT_FALSE(menu->item(0)->enabled);
   EXPECT_TRUE(menu->item(1)->breakColumn);
 
   menu->popup(QPoint(10, 10));
   const QRect banner = menu->itemRect(0);
-  EXPECT_EQ(banner.height(), menu->proposedEntryHeight() * 7 + 24);
+  EXPECT_EQ(banner.height(), menu->proposedEntryHeight() * 8 + 24);
   EXPECT_LT(banner.right(), menu->itemRect(1).left());
   // The second column is as tall as the banner.
-  EXPECT_EQ(menu->itemRect(10).bottom(), banner.bottom());
+  EXPECT_EQ(menu->itemRect(11).bottom(), banner.bottom());
 
   TPopupMenu* conversions = menu->item(1)->submenu;
   ASSERT_NE(conversions, nullptr);
@@ -163,13 +171,13 @@ TEST_F(MainWindowTest, PopupMenuHasTheBannerColumnAndEveryCommand) {
   EXPECT_FALSE(menu->isVisible());
 
   peers_.chosen = "/tmp/movie.avi";
-  menu->activateItem(2);
+  menu->activateItem(3);
   EXPECT_EQ(peers_.infoPaths, QStringList{"/tmp/movie.avi"});
   peers_.chosen.clear();
-  menu->activateItem(2);
+  menu->activateItem(3);
   EXPECT_EQ(peers_.infoPaths.size(), 1);
 
-  menu->activateItem(8);
+  menu->activateItem(9);
   EXPECT_EQ(peers_.abouts, 1);
   menu->activateItem(0);  // the banner does nothing
   EXPECT_EQ(peers_.abouts, 1);
@@ -192,7 +200,7 @@ TEST_F(MainWindowTest, MouseOpensSubmenusAndClicksThroughTheChain) {
   EXPECT_TRUE(conversions->isVisible());
 
   // Back over "File Info..." in the first menu: the submenu closes.
-  send(conversions, QEvent::MouseMove, menu, 2);
+  send(conversions, QEvent::MouseMove, menu, 3);
   EXPECT_FALSE(conversions->isVisible());
 
   send(menu, QEvent::MouseMove, menu, 1);
@@ -201,6 +209,51 @@ TEST_F(MainWindowTest, MouseOpensSubmenusAndClicksThroughTheChain) {
   EXPECT_EQ(peers_.modes, QList<int>{100});
   EXPECT_FALSE(menu->isVisible());
   EXPECT_FALSE(conversions->isVisible());
+}
+
+// Today's formats, as many as the engine offers; the six skin buttons keep
+// their conversions.
+TEST_F(MainWindowTest, MoreFormatsOffersWhatTheEngineOffers) {
+  TPopupMenu* more = window_->moreFormatsSubmenu();
+  ASSERT_EQ(more->count(), 2);
+  EXPECT_EQ(more->item(0)->caption, "ALL to MP4 (H.264)");
+  EXPECT_EQ(more->item(1)->caption, "ALL to WebM (AV1)");
+  more->activateItem(1);
+  EXPECT_EQ(peers_.modes, QList<int>{202});
+  EXPECT_TRUE(window_->popupMenu()->item(2)->enabled);
+
+  // An engine that offers none: the entry is there, greyed.
+  peers_.offered = {0, 2, 1, 4, 3, 101, 100};
+  TForm1 older(shell_, peers_, NEW_ZTINI(), wholePicture);
+  EXPECT_EQ(older.moreFormatsSubmenu()->count(), 0);
+  EXPECT_FALSE(older.popupMenu()->item(2)->enabled);
+}
+
+// Files dropped on a conversion button take its mode; elsewhere on the face
+// the mode last chosen, MP4 before any.
+TEST_F(MainWindowTest, DroppedFilesOpenTheDialogQueued) {
+  const QString clip = dir_.filePath("SKIN0/face.bmp");  // any file will do
+  auto drop = [&](QPoint at) {
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(clip), QUrl::fromLocalFile(dir_.path())});
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window_.get(), &dropped);
+    QApplication::processEvents();
+  };
+  drop(QPoint(190, 90));  // the face, no button
+  drop(window_->button(4)->geometry().center());
+  drop(QPoint(190, 90));
+  EXPECT_EQ(peers_.modes, (QList<int>{200, 4, 4}));
+  EXPECT_EQ(peers_.queued[0], QStringList{clip});  // the folder is left out
+
+  QMimeData words;
+  words.setText("not a file");
+  QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &words, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(window_.get(), &enter);
+  EXPECT_FALSE(enter.isAccepted());
 }
 
 TEST_F(MainWindowTest, SkinSubmenuHasThumbnailsAndSeparators) {

@@ -50,7 +50,7 @@ TAboutBox::TAboutBox(reelvise::IShell& shell, QWidget* parent)
   Version->setGeometry(72, 40, 200, 16);
 
   const char* const makerLines[] = {"Quorvin Software", "Copyright (C) 2003-2026 Quorvin",
-                                    "All rights reserved.", "reelvise.quorvin.example"};
+                                    "All rights reserved.", "reelvise.quorvin.com"};
   int top = 74;
   for (const char* line : makerLines) {
     auto* label = new QLabel(line, panel);

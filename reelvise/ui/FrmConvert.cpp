@@ -2,25 +2,31 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
+#include <utility>
+
 #include "core/ConversionModes.h"
+#include "core/DroppedFiles.h"
 #include "core/ShapeRegion.h"
 #include "ui/ConvertArtwork.h"
 #include "ui/FrmPreview.h"
-#include "ui/TransparentButton.h"
 #include "ui/InfoDlg.h"
+#include "ui/TransparentButton.h"
 
 namespace {
 QLabel* label(QWidget* parent, const char* name, const QString& text, QRect at) {
@@ -31,7 +37,13 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QRect at) 
   return l;
 }
 
-void wait(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+// A pause on a timer: the dialog keeps painting and the engine's reports
+// keep arriving; clicks and keys wait until it is over.
+void wait(int milliseconds) {
+  QEventLoop loop;
+  QTimer::singleShot(milliseconds, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+}
 }  // namespace
 
 TfrmConvert::TfrmConvert(TfrmPreview* preview, QWidget* parent)
@@ -47,6 +59,7 @@ TfrmConvert::TfrmConvert(TfrmPreview* preview, QWidget* parent)
   setMask(shapeRegion_);
   prepareMode(0);
   connect(preview_, &TfrmPreview::closed, this, [this] { CheckBox1->setChecked(false); });
+  setAcceptDrops(true);
 }
 
 TfrmConvert::~TfrmConvert() {
@@ -110,6 +123,7 @@ void TfrmConvert::buildControls() {
   Edit_InputFile->setObjectName(QStringLiteral("Edit_InputFile"));
   Edit_InputFile->setGeometry(62, 30, 162, 22);
   Edit_InputFile->setToolTip(QStringLiteral("Input source file path and name"));
+  Edit_InputFile->setAcceptDrops(false);  // a dropped file is queued by the dialog
   btnOpen = new QToolButton(this);
   btnOpen->setObjectName(QStringLiteral("btnOpen"));
   btnOpen->setGeometry(224, 28, 16, 22);
@@ -131,6 +145,7 @@ void TfrmConvert::buildControls() {
   Edit_OutputFile->setObjectName(QStringLiteral("Edit_OutputFile"));
   Edit_OutputFile->setGeometry(62, 55, 162, 22);
   Edit_OutputFile->setToolTip(QStringLiteral("Input destination file path and name"));
+  Edit_OutputFile->setAcceptDrops(false);
   btnSave = new QToolButton(this);
   btnSave->setObjectName(QStringLiteral("btnSave"));
   btnSave->setGeometry(224, 54, 16, 22);
@@ -149,6 +164,10 @@ void TfrmConvert::buildControls() {
   Label_Percent = label(this, "Label_Percent", QStringLiteral("0/100"), {261, 88, 29, 13});
   Label_Percent->setFont(small);
   Label_Percent->resize(56, 13);
+  // Beside the bar, under the per cent, while several files are queued.
+  Label_Queue = label(this, "Label_Queue", QString(), {250, 94, 66, 13});
+  Label_Queue->setFont(small);
+  Label_Queue->hide();
 
   Timer1 = new QTimer(this);
   Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -179,17 +198,19 @@ void TfrmConvert::buildControls() {
     preview_->show();
   });
   connect(Edit_InputFile, &QLineEdit::textChanged, this, &TfrmConvert::onInputChanged);
+  connect(Edit_InputFile, &QLineEdit::textEdited, this, [this] { logic_->inputEdited(); });
   connect(btnOpen, &QToolButton::clicked, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Open"), QString(),
-                                                      fileDialogFilter(openFilter_), nullptr,
-                                                      QFileDialog::DontUseNativeDialog);
-    if (!file.isEmpty()) Edit_InputFile->setText(file);
+    // Several files at once make a queue.
+    logic_->setFiles(QFileDialog::getOpenFileNames(this, QStringLiteral("Open"), QString(),
+                                                   fileDialogFilter(mode_.openFilter), nullptr,
+                                                   QFileDialog::DontUseNativeDialog));
   });
   connect(btnSave, &QToolButton::clicked, this, [this] {
-    QFileDialog dialog(this, QStringLiteral("Save As"), QString(), fileDialogFilter(saveFilter_));
+    QFileDialog dialog(this, QStringLiteral("Save As"), QString(),
+                       fileDialogFilter(mode_.saveFilter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setDefaultSuffix(defaultExtension_);
+    dialog.setDefaultSuffix(mode_.defaultExtension);
     // This dialog asks before replacing a file: the convert button need not ask again.
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
       Edit_OutputFile->setText(dialog.selectedFiles().front());
@@ -211,9 +232,7 @@ bool TfrmConvert::prepareMode(int mode) {
   if (!found) return false;
   logic_->setMode(found->mode);
   Label_Title->setText(found->title);
-  openFilter_ = found->openFilter;
-  saveFilter_ = found->saveFilter;
-  defaultExtension_ = found->defaultExtension;
+  mode_ = *found;
   return true;
 }
 
@@ -227,9 +246,10 @@ int TfrmConvert::showModal(QWidget* mainWindow) {
   return exec();
 }
 
-int TfrmConvert::runMode(QWidget* mainWindow, int mode) {
+int TfrmConvert::runMode(QWidget* mainWindow, int mode, const QStringList& files) {
   prepareMode(mode);
   centreOn(mainWindow);
+  filesToQueue_ = files;
   return showModal(mainWindow);
 }
 
@@ -242,6 +262,7 @@ void TfrmConvert::showEvent(QShowEvent* event) {
   Edit_OutputFile->clear();
   Edit_InputFile->setFocus();
   logic_->resetForShow();
+  logic_->setFiles(std::exchange(filesToQueue_, {}));
   revealCounter_ = 1;
   setRevealRegion(revealCounter_);
   Timer1->start();
@@ -328,8 +349,23 @@ bool TfrmConvert::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmConvert::onInputChanged(const QString& text) {
-  const auto name = proposedOutputName(Label_Title->text(), text, QFileInfo(text).isFile());
+  const auto name = proposedOutputName(mode_, text, QFileInfo(text).isFile());
   if (name) Edit_OutputFile->setText(*name);
+}
+
+void TfrmConvert::dragEnterEvent(QDragEnterEvent* event) {
+  filesDragged_ = droppedFiles(event->mimeData());
+  if (!filesDragged_.isEmpty()) event->acceptProposedAction();
+}
+
+void TfrmConvert::dropEvent(QDropEvent* event) {
+  // As the main window: the files seen as the drag came in, when the source
+  // is too slow to hand them over again.
+  QStringList files = droppedFiles(event->mimeData());
+  if (files.isEmpty()) files = filesDragged_;
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  logic_->addFiles(files);
 }
 
 void TfrmConvert::setPercentText(const QString& text) { Label_Percent->setText(text); }
@@ -370,3 +406,43 @@ bool TfrmConvert::askStopConverting() {
 void TfrmConvert::pause(int milliseconds) { wait(milliseconds); }
 
 ENCODERY_PREVIEW* TfrmConvert::previewHandle() { return preview_->engineHandle(); }
+
+void TfrmConvert::showFiles(const QString& input, const QString& output) {
+  Edit_InputFile->setText(input);
+  Edit_OutputFile->setText(output);
+}
+
+void TfrmConvert::setQueueText(const QString& text) {
+  Label_Queue->setText(text);
+  Label_Queue->setVisible(!text.isEmpty());
+  // The per cent moves up to make room beside the bar.
+  Label_Percent->move(text.isEmpty() ? QPoint(261, 88) : QPoint(250, 82));
+}
+
+bool TfrmConvert::askDropWaiting(int waiting) {
+  const QString rest = waiting == 1 ? QStringLiteral("the file still waiting")
+                                    : QStringLiteral("the %1 files still waiting").arg(waiting);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Vidora Convert"),
+                  QStringLiteral("The current file is stopped.\nDrop %1 as well?").arg(rest),
+                  QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+bool TfrmConvert::askReplaceOutputs(const QStringList& paths) {
+  constexpr int kShown = 5;
+  QStringList names = paths.mid(0, kShown);
+  if (paths.size() > kShown) names << QStringLiteral("and %1 more").arg(paths.size() - kShown);
+  QMessageBox box(
+      QMessageBox::Warning, QStringLiteral("Vidora Convert"),
+      QStringLiteral("These files already exist:\n%1\nReplace them?").arg(names.join('\n')),
+      QMessageBox::Yes | QMessageBox::No, this);
+  box.setDefaultButton(QMessageBox::No);
+  return box.exec() == QMessageBox::Yes;
+}
+
+void TfrmConvert::showQueueReport(const QString& text) {
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Vidora Video Convert"), text,
+                  QMessageBox::Ok, this);
+  box.exec();
+}

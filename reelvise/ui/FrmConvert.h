@@ -2,9 +2,11 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QRegion>
+#include <QStringList>
 
 #include <memory>
 
+#include "core/ConversionModes.h"
 #include "core/ConvertDialogLogic.h"
 
 class QCheckBox;
@@ -20,6 +22,8 @@ class TTransparentButton;
 //   frmConvert->prepareMode(mode);       // title, filters, default extension
 //   frmConvert->centreOn(mainWindow);
 //   frmConvert->showModal(mainWindow);   // hides mainWindow, shows it again on close
+// Files dropped on it, or chosen several at once in its open dialog, are
+// queued.
 class TfrmConvert : public QDialog, private IConvertView {
   Q_OBJECT
  public:
@@ -27,12 +31,12 @@ class TfrmConvert : public QDialog, private IConvertView {
   explicit TfrmConvert(TfrmPreview* preview, QWidget* parent = nullptr);
   ~TfrmConvert() override;
 
-  // Mode numbers 0-4, 100, 101; false (nothing changed) for others.
+  // Mode numbers 0-4, 100, 101, 200-202; false (nothing changed) for others.
   bool prepareMode(int mode);
   void centreOn(const QWidget* mainWindow);
   int showModal(QWidget* mainWindow);
-  // prepareMode + centreOn + showModal.
-  int runMode(QWidget* mainWindow, int mode);
+  // prepareMode + centreOn + showModal, with `files` queued once it shows.
+  int runMode(QWidget* mainWindow, int mode, const QStringList& files = {});
 
   ConvertDialogLogic& logic() { return *logic_; }
   const QRegion& shapeRegion() const { return shapeRegion_; }
@@ -43,6 +47,8 @@ class TfrmConvert : public QDialog, private IConvertView {
   void reject() override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // IConvertView
@@ -56,6 +62,11 @@ class TfrmConvert : public QDialog, private IConvertView {
   bool askReplaceOutput(const QString& path) override;
   void pause(int milliseconds) override;
   ENCODERY_PREVIEW* previewHandle() override;
+  void showFiles(const QString& input, const QString& output) override;
+  void setQueueText(const QString& text) override;
+  bool askDropWaiting(int waiting) override;
+  bool askReplaceOutputs(const QStringList& paths) override;
+  void showQueueReport(const QString& text) override;
 
   void buildControls();
   void revealStep();
@@ -72,7 +83,9 @@ class TfrmConvert : public QDialog, private IConvertView {
   bool dragging_ = false;
   QPoint dragAnchor_;
   bool closingByButton_ = false;
-  QString openFilter_, saveFilter_, defaultExtension_;
+  ConversionMode mode_{};
+  QStringList filesToQueue_;  // of runMode, queued when the dialog shows
+  QStringList filesDragged_;  // of the drag now over the dialog
 
   QLabel* Image1;
   QLabel* Label_Title;
@@ -89,5 +102,6 @@ class TfrmConvert : public QDialog, private IConvertView {
   TTransparentButton* btnConvert;
   QProgressBar* ProgressBar1;
   QLabel* Label_Percent;
+  QLabel* Label_Queue;  // "file k of n"
   QTimer* Timer1;
 };

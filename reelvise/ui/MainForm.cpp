@@ -2,6 +2,8 @@
 
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -10,6 +12,7 @@
 #include <QPainterPath>
 #include <QScreen>
 
+#include "core/DroppedFiles.h"
 #include "core/ProgramFolder.h"
 #include "core/Shell.h"
 #include "ui/OwnerMenu.h"
@@ -115,7 +118,9 @@ TForm1::TForm1(reelvise::IShell& shell, IMainWindowPeers& peers, I_ZTINI* config
   }
   switcher_->create();
   applyLook();
+  offeredModes_ = peers_.offeredModes();
   buildPopupMenu();
+  setAcceptDrops(true);
 }
 
 TForm1::~TForm1() = default;
@@ -140,7 +145,8 @@ void TForm1::applyLook() {
 void TForm1::runCommand(MainCommand command) {
   const int mode = reelvise::conversionModeOf(command);
   if (mode >= 0) {
-    peers_.runConversion(this, mode);
+    lastMode_ = mode;
+    peers_.runConversion(this, mode, {});
     return;
   }
   switch (command) {
@@ -162,6 +168,35 @@ void TForm1::runCommand(MainCommand command) {
     case MainCommand::About: peers_.showAbout(this); break;
     default: break;
   }
+}
+
+void TForm1::openFiles(const QStringList& files, int mode) {
+  if (files.isEmpty()) return;
+  lastMode_ = mode >= 0 ? mode : reelvise::modeForOpenedFiles(lastMode_, offeredModes_);
+  peers_.runConversion(this, lastMode_, files);
+}
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  filesDragged_ = droppedFiles(event->mimeData());
+  if (!filesDragged_.isEmpty()) event->acceptProposedAction();
+}
+
+// Dropped on a conversion button: that button's mode; anywhere else on the
+// face: the mode last chosen.
+void TForm1::dropEvent(QDropEvent* event) {
+  // The files seen as the drag came in, when the source is too slow to
+  // hand them over again.
+  QStringList files = droppedFiles(event->mimeData());
+  if (files.isEmpty()) files = filesDragged_;
+  if (files.isEmpty()) return;
+  event->acceptProposedAction();
+  int mode = -1;
+  for (int number = 1; number <= reelvise::kSkinButtonCount; ++number)
+    if (buttons_.at(number - 1)->geometry().contains(event->position().toPoint()))
+      mode = reelvise::conversionModeOf(reelvise::mainButtonInfo(number).command);
+  // Opened once the drag has ended: the dialog is modal.
+  QMetaObject::invokeMethod(
+      this, [this, files, mode] { openFiles(files, mode); }, Qt::QueuedConnection);
 }
 
 void TForm1::openHelp() {
@@ -191,7 +226,7 @@ void TForm1::buildPopupMenu() {
   TMenuItem* banner = PopupMenu1->addItem(QString());
   banner->enabled = false;
   banner->onMeasure = [](int proposedHeight) {
-    return QSize(reelvise::kBannerWidth, reelvise::bannerHeight(proposedHeight));
+    return QSize(reelvise::kBannerWidth, reelvise::bannerHeight(proposedHeight, 8));
   };
   banner->onDraw = [](QPainter& canvas, const QRect& rect, bool) {
     drawMenuBanner(canvas, rect, reelvise::kProductTitle);
@@ -203,6 +238,14 @@ void TForm1::buildPopupMenu() {
   for (const reelvise::ConversionEntry& entry : reelvise::kConversionEntries) {
     conversions->addItem(entry.caption)->onClick = command(entry.command);
   }
+  // Today's formats, those the engine offers; greyed when it offers none.
+  TMenuItem* more = PopupMenu1->addItem("More formats");
+  moreFormats_ = PopupMenu1->addSubmenu(more);
+  for (const reelvise::ConversionEntry& entry : reelvise::kMoreFormatEntries) {
+    if (offeredModes_.contains(reelvise::conversionModeOf(entry.command)))
+      moreFormats_->addItem(entry.caption)->onClick = command(entry.command);
+  }
+  more->enabled = moreFormats_->count() > 0;
 
   PopupMenu1->addItem("File Info...")->onClick = command(MainCommand::FileInfo);
   separator();

@@ -19,8 +19,11 @@ class TTransparentButton;
 class IMainWindowPeers {
  public:
   virtual ~IMainWindowPeers() = default;
-  // Sets up the conversion dialog for `mode` and shows it modally.
-  virtual void runConversion(QWidget* mainWindow, int mode) = 0;
+  // Sets up the conversion dialog for `mode` and shows it modally, with
+  // `files` queued.
+  virtual void runConversion(QWidget* mainWindow, int mode, const QStringList& files) = 0;
+  // The modes the engine offers (the "More formats" submenu shows today's).
+  virtual QList<int> offeredModes() = 0;
   // "File Info...": an empty text when the user chose nothing.
   virtual QString chooseInfoFile(QWidget* mainWindow) = 0;
   virtual void showFileInfo(QWidget* mainWindow, const QString& path) = 0;
@@ -52,16 +55,23 @@ class TForm1 : public QWidget {
   ~TForm1() override;
 
   void runCommand(reelvise::MainCommand command);
+  // Files opened from outside (dropped on the window, named on the command
+  // line): the conversion dialog with them queued, in `mode`, or when -1 in
+  // the mode last chosen (see modeForOpenedFiles).
+  void openFiles(const QStringList& files, int mode = -1);
 
   TTransparentButton* button(int number) const { return buttons_.at(number - 1); }
   TPopupMenu* popupMenu() const { return PopupMenu1; }
   TPopupMenu* skinSubmenu() const { return skinSubmenu_; }
+  TPopupMenu* moreFormatsSubmenu() const { return moreFormats_; }
   const reelvise::SkinSwitcher& switcher() const { return *switcher_; }
   TFaceImage* faceImage() const { return Image1; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void applyLook();
@@ -84,6 +94,10 @@ class TForm1 : public QWidget {
   std::array<TTransparentButton*, reelvise::kSkinButtonCount> buttons_{};
   TPopupMenu* PopupMenu1;
   TPopupMenu* skinSubmenu_ = nullptr;
+  TPopupMenu* moreFormats_ = nullptr;
+  QList<int> offeredModes_;
+  int lastMode_ = -1;
+  QStringList filesDragged_;  // of the drag now over the window
   bool dragging_ = false;
   QPoint dragAnchor_;
 };

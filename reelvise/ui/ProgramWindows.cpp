@@ -3,6 +3,8 @@
 #include <QFileDialog>
 
 #include "core/ConversionModes.h"
+#include "core/EngineBinding.h"
+#include "core/EngineModes.h"
 #include "core/ShapeRegion.h"
 #include "ui/AboutBox.h"
 #include "ui/FrmConvert.h"
@@ -19,9 +21,11 @@ ProgramWindows::~ProgramWindows() {
   DestroyConversionWindows(conversion_);
 }
 
-void ProgramWindows::runConversion(QWidget* mainWindow, int mode) {
-  conversion_.convert->runMode(mainWindow, mode);
+void ProgramWindows::runConversion(QWidget* mainWindow, int mode, const QStringList& files) {
+  conversion_.convert->runMode(mainWindow, mode, files);
 }
+
+QList<int> ProgramWindows::offeredModes() { return ::offeredModes(&NEW_ENCODERY); }
 
 QString ProgramWindows::chooseInfoFile(QWidget* mainWindow) {
   return QFileDialog::getOpenFileName(mainWindow, QString(), QString(),

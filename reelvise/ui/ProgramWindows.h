@@ -17,7 +17,8 @@ class ProgramWindows : public IMainWindowPeers {
 
   TForm1& mainWindow() { return *main_; }
 
-  void runConversion(QWidget* mainWindow, int mode) override;
+  void runConversion(QWidget* mainWindow, int mode, const QStringList& files) override;
+  QList<int> offeredModes() override;
   QString chooseInfoFile(QWidget* mainWindow) override;
   void showFileInfo(QWidget* mainWindow, const QString& path) override;
   void showAbout(QWidget* mainWindow) override;

@@ -47,8 +47,6 @@ class ConsoleMessageBox final : public bw::IMessageBox {
 class ConsoleWindow final : public bw::IAuctionsWindow {
  public:
   explicit ConsoleWindow(bw::Auctions& list) : list_(list) {}
-  bool refreshTimerActive() const override { return false; }
-  void setRefreshTimerActive(bool) override {}
   void PopulateGrid() override { list_.Save(); }
   void RefreshAll() override {
     list_.UpdateAuctions();
@@ -461,7 +459,7 @@ class WatchCommand final : public Command {
           out.flush();
         },
         [this] { return program().clockSynchronizer().uncertaintyMs(); },
-        program().platform().sleepInhibitor, [] { return stopRequested(); }});
+        program().platform().sleepInhibitor, nullptr, nullptr, [] { return stopRequested(); }});
 
     QEventLoop loop;
     QTimer check;

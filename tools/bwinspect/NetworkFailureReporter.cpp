@@ -1,7 +1,7 @@
 #include "NetworkFailureReporter.h"
 
 #include "AuctionFields.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "web/Web.h"
 
 namespace bwinspect {
@@ -12,7 +12,7 @@ bw::HttpResponse NetworkFailureReporter::perform(const bw::HttpRequest& request)
       bw::describeNetworkFailure(response, request.method != bw::HttpRequest::Method::Head);
   if (!failure.isEmpty()) {
     err_ << "bwinspect: network failure: " << printable(failure) << " ("
-         << printable(bw::fromCp1252(request.url)) << ")\n";
+         << printable(common::fromCp1252(request.url)) << ")\n";
     err_.flush();
   }
   return response;

@@ -10,7 +10,7 @@
 #include "model/Auction.h"
 #include "model/ItemPageReader.h"
 #include "web/Sites.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "core/ProcessState.h"
 #include "time/ClockSync.h"
 #include "time/MarketTime.h"
@@ -69,7 +69,7 @@ class ReadCommand final : public Command {
     auction.setAuctionSite(1);
     auction.setNumber(arguments.value(1));
     const QString address = QStringLiteral("file://") + QFileInfo(file).absoluteFilePath();
-    const bool result = bw::ReadItemPage(auction, bw::fromCp1252(file.readAll()), address,
+    const bool result = bw::ReadItemPage(auction, common::fromCp1252(file.readAll()), address,
                                          &program().auctionOperations());
     printRecord(auction.Number(), result, auction, out);
     return result ? kExitOk : kExitFailed;

@@ -94,7 +94,7 @@ int main(int argc, char* argv[]) {
   window.resize(1120, 560);
   window.show();
   market.advance(250'000);  // bids arrive in the demo scenario
-  window.refreshCycle().cmdRefresh_Click();
+  window.refreshCycle().refreshNow();
   window.grid()->selectRow(5);
   ok &= save(window, out + QStringLiteral("/main-window.png"));
   if (window.alertWindow()) ok &= save(*window.alertWindow(), out + QStringLiteral("/alert.png"));

@@ -2,15 +2,14 @@
 #include <QApplication>
 #include <QAudioDevice>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QMediaDevices>
 #include <QMessageBox>
 #include <QProcess>
 #include <QSoundEffect>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QUrl>
+#include "platform/InterfaceWait.h"
 
 namespace bw {
 
@@ -22,23 +21,24 @@ bool QtSoundPlayer::playWave(const QString& path) {
   if (!QFileInfo::exists(path) || QMediaDevices::defaultAudioOutput().isNull()) return false;
   effect_ = std::make_unique<QSoundEffect>();
   effect_->setSource(QUrl::fromLocalFile(path));
-  QEventLoop loop;
+  // The call returns when the sound has ended; one that never reports back
+  // must not hold the program.
+  InterfaceWait played({.timeoutMs = 120000});
   bool failed = false;
-  QObject::connect(effect_.get(), &QSoundEffect::statusChanged, &loop, [&] {
+  const QObject listening;  // the connections end with this call
+  QObject::connect(effect_.get(), &QSoundEffect::statusChanged, &listening, [&] {
     if (effect_->status() == QSoundEffect::Error) {
       failed = true;
-      loop.quit();
+      played.finish();
     } else if (effect_->status() == QSoundEffect::Ready) {
       effect_->play();
     }
   });
-  QObject::connect(effect_.get(), &QSoundEffect::playingChanged, &loop, [&] {
-    if (!effect_->isPlaying()) loop.quit();
+  QObject::connect(effect_.get(), &QSoundEffect::playingChanged, &listening, [&] {
+    if (!effect_->isPlaying()) played.finish();
   });
-  // A sound that never reports back must not hold the program.
-  QTimer::singleShot(120000, &loop, &QEventLoop::quit);
   if (effect_->status() == QSoundEffect::Ready) effect_->play();
-  loop.exec();
+  played.exec();
   return !failed;
 }
 

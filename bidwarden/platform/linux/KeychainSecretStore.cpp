@@ -1,7 +1,6 @@
 #include "platform/linux/KeychainSecretStore.h"
-#include <QCoreApplication>
-#include <QEventLoop>
 #include <qt6keychain/keychain.h>
+#include "platform/InterfaceWait.h"
 
 namespace bw {
 
@@ -11,13 +10,14 @@ const QString kService = QStringLiteral("BidWarden");
 
 // Runs a job to its end; its error code.
 QKeychain::Error run(QKeychain::Job& job) {
-  if (QCoreApplication::instance() == nullptr) return QKeychain::NoBackendAvailable;
+  // The job reports through the interface thread's event loop.
+  if (!InterfaceWait::onInterfaceThread()) return QKeychain::NoBackendAvailable;
   job.setAutoDelete(false);
   job.setInsecureFallback(false);
-  QEventLoop loop;
-  QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
+  InterfaceWait answered;
+  QObject::connect(&job, &QKeychain::Job::finished, [&answered] { answered.finish(); });
   job.start();
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  answered.exec();
   return job.error();
 }
 

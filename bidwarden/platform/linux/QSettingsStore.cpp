@@ -6,7 +6,7 @@
 #include <QStringConverter>
 #include <fcntl.h>
 #include <unistd.h>
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/linux/QSettingsStore.h"
 
 namespace bw {
@@ -25,7 +25,7 @@ bool plainName(QByteArrayView name) {
 QString decodeHandEdited(const QByteArray& raw) {
   QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   const QString text = utf8.decode(raw);
-  return utf8.hasError() ? fromCp1252(raw) : text;
+  return utf8.hasError() ? common::fromCp1252(raw) : text;
 }
 
 // QSettings takes its lock file with a stale time of 30 s. A writer that

@@ -28,13 +28,14 @@ class RecordingAlerts final : public IAlertSink {
   std::function<void()> duringAlert;  // what the event loop would run meanwhile
 };
 
-class RecordingWindow final : public IAuctionsWindow {
+class RecordingWindow final : public IAuctionsWindow, public ITimerSwitch {
  public:
-  bool refreshTimerActive() const override { return refreshTimer; }
-  void setRefreshTimerActive(bool active) override {
+  bool refreshTimerEnabled() const override { return refreshTimer; }
+  void setRefreshTimerEnabled(bool active) override {
     refreshTimer = active;
     calls << (active ? QStringLiteral("refresh timer on") : QStringLiteral("refresh timer off"));
   }
+  void setSnipeTimerEnabled(bool) override {}
   void PopulateGrid() override { calls << QStringLiteral("PopulateGrid"); }
   void RefreshAll() override { calls << QStringLiteral("RefreshAll"); }
   void enableRefreshAndAdd() override { calls << QStringLiteral("enableRefreshAndAdd"); }

@@ -122,7 +122,9 @@ class SnipeSchedulerTest : public ::testing::Test {
                                                       },
                                                       {},
                                                       [this] { return uncertaintyMs; },
-                                                      &inhibitor}};
+                                                      &inhibitor,
+                                                      nullptr,
+                                                      &window}};
 };
 
 struct OutcomeCase {

@@ -130,7 +130,7 @@ int main(int argc, char* argv[]) {
 
   recorder.recording = true;
   const qint64 started = clock.elapsed();
-  window.refreshCycle().cmdRefresh_Click();
+  window.refreshCycle().refreshNow();
   const qint64 took = clock.elapsed() - started;
   recorder.recording = false;
   QCoreApplication::processEvents();

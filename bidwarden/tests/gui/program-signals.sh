@@ -9,9 +9,9 @@ source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 bidwarden="$1" bwinspect="$2" marketsim="$3" scenario="$4"
 
 scratch="$(mktemp -d)"
-sim_pid="" bw_pid=""
+sim_pid="" bw_pid="" holder_pid=""
 cleanup() {
-  for pid in $bw_pid $sim_pid; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  for pid in $bw_pid $holder_pid $sim_pid; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -87,6 +87,7 @@ for _ in $(seq 50); do kill -0 "$bw_pid" 2>/dev/null || break; sleep 0.1; done
 still=0; kill -0 "$bw_pid" 2>/dev/null && still=1
 kill "$holder_pid" 2>/dev/null || true
 wait "$holder_pid" 2>/dev/null || true
+holder_pid=""
 [[ $still -eq 0 ]] || fail "the window in the \"in use\" box still runs 5 s after SIGTERM"
 wait "$bw_pid" || true
 bw_pid=""

@@ -237,7 +237,7 @@ TEST_F(SellerToolsWindowTest, OptionsOkStoresItsTabAndRepaintsOnlyWhenTheGridsLo
     const int before = repaints();
     bool timerOffMeanwhile = false;
     driver.expect<frmOptions>([&](frmOptions& o) {
-      timerOffMeanwhile = !w->refreshTimerActive();
+      timerOffMeanwhile = !w->refreshTimerEnabled();
       EXPECT_EQ(o.windowTitle(), QStringLiteral("Options"));
       c.edit(o);
       o.cmdOK->click();
@@ -245,7 +245,7 @@ TEST_F(SellerToolsWindowTest, OptionsOkStoresItsTabAndRepaintsOnlyWhenTheGridsLo
     w->action(QStringLiteral("mnuToolsOptions"))->trigger();
     EXPECT_TRUE(driver.allDone());
     EXPECT_TRUE(timerOffMeanwhile);
-    EXPECT_TRUE(w->refreshTimerActive());
+    EXPECT_TRUE(w->refreshTimerEnabled());
     EXPECT_EQ(repaints() - before, c.repaint ? 1 : 0);
     c.check(*this, *w);
   }
@@ -345,7 +345,7 @@ TEST_F(SellerToolsWindowTest,
   EXPECT_EQ(options->tabs->currentIndex(), 2);
   QApplication::processEvents();
   EXPECT_EQ(options->focusWidget(), options->chkReSynch);
-  EXPECT_TRUE(w->refreshTimerActive());
+  EXPECT_TRUE(w->refreshTimerEnabled());
 
   if (!options->chkReSynch->isChecked()) options->chkReSynch->click();
   options->chkResynchBeforeSnipe->setChecked(true);
@@ -364,7 +364,7 @@ TEST_F(SellerToolsWindowTest, NotesFromTheMenuAreStoredAndShowTheirIcon) {
   auto w = start();
   select(*w, "4002");
   driver.expect<frmNotes>([&](frmNotes& notes) {
-    EXPECT_FALSE(w->refreshTimerActive());
+    EXPECT_FALSE(w->refreshTimerEnabled());
     EXPECT_EQ(notes.windowTitle(), QStringLiteral("Notes on eBay Auction 4002"));
     QTest::keyClicks(notes.txtNotes, QStringLiteral("Ask about postage"));
     QTest::keyClick(notes.txtNotes, Qt::Key_Return);
@@ -373,7 +373,7 @@ TEST_F(SellerToolsWindowTest, NotesFromTheMenuAreStoredAndShowTheirIcon) {
   });
   w->action(QStringLiteral("mnuActionNotes"))->trigger();
   ASSERT_TRUE(driver.allDone());
-  EXPECT_TRUE(w->refreshTimerActive());
+  EXPECT_TRUE(w->refreshTimerEnabled());
   EXPECT_EQ(auction("4002")->Notes(), QStringLiteral("Ask about postage&!to Leeds"));
   const int row = rowOf(*w, QStringLiteral("4002"));
   EXPECT_TRUE(
@@ -433,7 +433,7 @@ TEST_F(SellerToolsWindowTest, ProfitTrackingFromTheGridEditsTheSelectedRow) {
   select(*w, "4001");
   ASSERT_EQ(cell(*w, rowOf(*w, QStringLiteral("4001")), 6), QStringLiteral("N/A"));
   driver.expect<frmEbaySaleOptions>([&](frmEbaySaleOptions& sale) {
-    EXPECT_FALSE(w->refreshTimerActive());
+    EXPECT_FALSE(w->refreshTimerEnabled());
     EXPECT_EQ(sale.windowTitle(),
               QStringLiteral("eBay Auction Sale Options - 4001 Brass Ship's Telescope"));
     sale.txtMinBid->setText(QStringLiteral("9.99"));
@@ -443,7 +443,7 @@ TEST_F(SellerToolsWindowTest, ProfitTrackingFromTheGridEditsTheSelectedRow) {
   });
   w->action(QStringLiteral("mnuActionProfitTracking"))->trigger();
   ASSERT_TRUE(driver.allDone());
-  EXPECT_TRUE(w->refreshTimerActive());
+  EXPECT_TRUE(w->refreshTimerEnabled());
   EXPECT_TRUE(auction("4001")->TrackingProfit());
   EXPECT_EQ(auction("4001")->SellerCost(), Money::fromTenThousandths(25000));
   EXPECT_NE(cell(*w, rowOf(*w, QStringLiteral("4001")), 6), QStringLiteral("N/A"));
@@ -458,7 +458,7 @@ TEST_F(SellerToolsWindowTest, MassAddByBidderAddsTheUsersAuctionsAsPlaced) {
   auto w = start();
   env.messageBox.answer = IMessageBox::Answer::Yes;
   driver.expect<frmMassAddEbay>([&](frmMassAddEbay& dialog) {
-    EXPECT_FALSE(w->refreshTimerActive());
+    EXPECT_FALSE(w->refreshTimerEnabled());
     dialog.optBidderID->click();
     dialog.txtID->setText(QStringLiteral("demo_bidder"));
     ASSERT_TRUE(dialog.cmdOK->isEnabled());
@@ -467,7 +467,7 @@ TEST_F(SellerToolsWindowTest, MassAddByBidderAddsTheUsersAuctionsAsPlaced) {
   });
   w->action(QStringLiteral("mnuActionMassAddEbay"))->trigger();
   ASSERT_TRUE(driver.allDone());
-  EXPECT_TRUE(w->refreshTimerActive());
+  EXPECT_TRUE(w->refreshTimerEnabled());
   ASSERT_NE(rowOf(*w, QStringLiteral("4006")), -1);
   EXPECT_EQ(auction("4006")->MyBidStatus(), QStringLiteral("PLACED"));
   EXPECT_EQ(w->grid()->model()->rowCount(), 4);  // 4003 was there already
@@ -559,7 +559,7 @@ TEST_P(UpdateWindowTest, TheMenuCommandActsOnTheCheck) {
     EXPECT_TRUE(env.logMessages().contains(QStringLiteral("* BID WARDEN CLOSING *")));
   } else {
     EXPECT_TRUE(w.isVisible());
-    EXPECT_TRUE(w.refreshTimerActive());
+    EXPECT_TRUE(w.refreshTimerEnabled());
   }
   const bool shown = !env.shell.opened.isEmpty() &&
                      env.shell.opened.back().endsWith(QStringLiteral("UpgradeInstructions.txt"));

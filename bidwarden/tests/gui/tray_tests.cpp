@@ -157,7 +157,8 @@ TEST_F(TrayTest, AnAlertWhileInTheTrayRestoresTheWindowAndShowsADesktopNotificat
   };
 
   minimiseIntoTray();
-  window->RaiseAlert(QStringLiteral("Bid change in eBay auction 5001 - Pocket Watch"));
+  window->alertCentre().RaiseAlert(
+      QStringLiteral("Bid change in eBay auction 5001 - Pocket Watch"));
   EXPECT_TRUE(waitFor([this] { return window->isVisible() && !window->isMinimized(); }));
   ASSERT_NE(window->alertWindow(), nullptr);
   EXPECT_TRUE(window->alertWindow()->isVisible());
@@ -165,7 +166,8 @@ TEST_F(TrayTest, AnAlertWhileInTheTrayRestoresTheWindowAndShowsADesktopNotificat
       << "no desktop notification";
 
   // With the window up, the alert window is enough.
-  window->RaiseAlert(QStringLiteral("Bid change in eBay auction 5002 - Fountain Pen"));
+  window->alertCentre().RaiseAlert(
+      QStringLiteral("Bid change in eBay auction 5002 - Fountain Pen"));
   settle(300);
   EXPECT_FALSE(notificationShowing(QStringLiteral("5002 - Fountain Pen")));
   EXPECT_TRUE(window->alertWindow()->text().contains(QStringLiteral("5002 - Fountain Pen")));

@@ -18,6 +18,7 @@
 #include <QStyleOptionViewItem>
 #include <QAbstractItemDelegate>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QDialog>
 #include <QTextBrowser>
@@ -26,6 +27,7 @@
 #include "gui/frmAuctions.h"
 #include "MainWindowDriving.h"
 #include "list/AuctionsFileLock.h"
+#include "mainwindow/NestedWait.h"
 #include "core/MyDictionary.h"
 #include "core/ProcessState.h"
 #include "time/MarketTime.h"
@@ -133,7 +135,7 @@ TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
 TEST_F(WindowTest, ARefreshAfterChangesAlertsABidChangeAndCongratulatesTheWinner) {
   auto w = start();
   market.advance(65'000);  // lens_lover bids on 4001; 4003 ends with demo_bidder ahead
-  w->refreshCycle().cmdRefresh_Click();
+  w->refreshCycle().refreshNow();
 
   ASSERT_NE(w->alertWindow(), nullptr);
   EXPECT_TRUE(w->alertWindow()->isVisible());
@@ -400,7 +402,7 @@ TEST_F(WindowTest, PagesOpenThroughTheDesktopShell) {
   // stays off while the message is up.
   env.shell.result = false;
   bool timerOffMeanwhile = false;
-  env.messageBox.onShow = [&] { timerOffMeanwhile = !w->refreshTimerActive(); };
+  env.messageBox.onShow = [&] { timerOffMeanwhile = !w->refreshTimerEnabled(); };
   w->action(QStringLiteral("mnuHelpWeb"))->trigger();
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_TRUE(
@@ -681,8 +683,10 @@ TEST_F(GridFitTest, EveryColumnHoldsItsTextsAndTheLastEndsBesideTheScrollBar) {
   // room again.
   for (int i = 1; i <= 12; ++i) env.program().TheAuctions->Remove(QString::number(5000 + i));
   w->refreshCycle().PopulateGrid();
+  // The rows go one by one, not in a reset: the view lays itself out over
+  // the next turns of the event loop.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !grid->verticalScrollBar()->isVisible(); }, 2000));
   QApplication::processEvents();
-  EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
   EXPECT_EQ(grid->columnViewportPosition(8) + grid->columnWidth(8), grid->viewport()->width());
 }
 
@@ -693,7 +697,7 @@ TEST_F(WindowTest, TheSelectionOutlivesARefresh) {
   };
   QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::NoModifier, at(2));
   QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(1));
-  w->refreshCycle().cmdRefresh_Click();
+  w->refreshCycle().refreshNow();
   QList<int> selected;
   for (const QModelIndex& index : w->grid()->selectionModel()->selectedRows())
     selected << index.row();
@@ -707,6 +711,50 @@ TEST_F(WindowTest, TheSelectionOutlivesARefresh) {
   EXPECT_EQ(env.messageBox.shown[0].text,
             QStringLiteral("Are you sure you wish to delete the following items: ") +
                 cell(*w, 1, 0) + QStringLiteral(", ") + cell(*w, 2, 0) + QStringLiteral("?"));
+}
+
+TEST_F(WindowTest, AFailedClockSynchronisationShowsInTheStatusBarUntilOneSucceeds) {
+  auto w = start();
+  const int beeps = env.beep.count;
+  env.http.forwardTo(nullptr);  // the time page does not answer
+  w->action(QStringLiteral("mnuToolsSynch"))->trigger();
+  EXPECT_EQ(w->statusText(1), QStringLiteral("Unable to synchronize clock with eBay!"));
+  EXPECT_EQ(env.beep.count, beeps + 1);
+
+  env.http.forwardTo(&market.http());
+  w->action(QStringLiteral("mnuToolsSynch"))->trigger();
+  EXPECT_EQ(w->statusText(1), QString());
+}
+
+// A signal that arrives while a refresh waits for a page closes the window
+// once the refresh is over, not under it.
+TEST_F(WindowTest, ATerminationSignalDuringARefreshClosesWhenTheRefreshIsOver) {
+  auto w = start();
+  struct Slow final : IHttpClient {
+    explicit Slow(IHttpClient& to) : inner(to) {}
+    HttpResponse perform(const HttpRequest& request) override {
+      QThread::msleep(60);
+      return inner.perform(request);
+    }
+    IHttpClient& inner;
+  } slow(market.http());
+  NestedWaitHttpClient waiting(slow);
+  env.http.forwardTo(&waiting);
+  QTimer::singleShot(30, [&] { w->closeWithoutQuestions(); });
+  w->refreshCycle().refreshNow();
+  EXPECT_TRUE(w->isVisible());  // not yet
+  for (int i = 0; i < 100 && w->isVisible(); ++i) QTest::qWait(10);
+  EXPECT_FALSE(w->isVisible());
+  EXPECT_EQ(env.program().TheAuctions, nullptr);
+  const QStringList log = env.logMessages();
+  const qsizetype finished = log.lastIndexOf(QStringLiteral("Finished Refreshing Auctions Grid"));
+  const qsizetype closing = log.indexOf(QStringLiteral("* BID WARDEN CLOSING *"));
+  ASSERT_GE(closing, 0);
+  EXPECT_LT(finished, closing);
+  Auctions saved;
+  saved.Load(file());
+  EXPECT_EQ(saved.Count(), 4);
+  saved.Save(QString());
 }
 
 TEST_F(WindowTest, ATerminationSignalWhileTheBidDialogIsUpClosesInOrder) {

@@ -10,7 +10,7 @@
 #include "core/IStatusPanel.h"
 #include "list/ListViews.h"
 #include "model/Auction.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "support/FullDisk.h"
 
 namespace bw::test {
@@ -56,10 +56,10 @@ class RecordingViews final : public RefreshProgressView,
 
 // A record as the file holds it, and a line of the file read into an auction.
 inline QByteArray recordBytes(const Auction& a, RecordForm form = RecordForm::Full) {
-  return toCp1252(buildAuctionRecord(a, form));
+  return common::toCp1252(buildAuctionRecord(a, form));
 }
 inline void readRecordBytes(const QByteArray& line, Auction& a) {
-  readAuctionRecord(fromCp1252(line), a);
+  readAuctionRecord(common::fromCp1252(line), a);
 }
 
 // Puts `text` at 1-based `position` of a blank record.

@@ -5,6 +5,7 @@
 #include "core/ProcessState.h"
 #include "list/AuctionRecord.h"
 #include "core/ProfitInfo.h"
+#include "list/ListInUse.h"
 
 namespace bw::test {
 namespace {
@@ -209,6 +210,36 @@ TEST_F(AuctionsListTest, RefreshSurvivesTheListChangingBetweenAuctions) {
   operations.refreshed.clear();
   EXPECT_TRUE(other.UpdateAuctions());
   EXPECT_EQ(operations.refreshed, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+}
+
+// What would release the list waits until the reads that walk it are over.
+TEST_F(AuctionsListTest, AReplacementAskedForDuringAReadWaitsUntilTheWalkEnds) {
+  ListInUse inUse;
+  class AskingView final : public RefreshProgressView {
+   public:
+    void setSplashCaption(const QString&) override {}
+    void processPendingMessages() override {
+      if (asked) return;
+      asked = true;
+      inUse->whenFree(
+          [this] { log << QStringLiteral("replaced, busy: ") + (inUse->busy() ? "yes" : "no"); });
+      log << QStringLiteral("asked");
+    }
+    ListInUse* inUse = nullptr;
+    QStringList log;
+    bool asked = false;
+  } view;
+  view.inUse = &inUse;
+  Auctions walked(
+      AuctionsDependencies{.operations = &operations, .progress = &view, .inUse = &inUse});
+  for (const char* n : {"1", "2"}) walked.Add(QString::fromLatin1(n), 1);
+  EXPECT_FALSE(inUse.busy());
+  walked.UpdateAuctions();
+  EXPECT_EQ(view.log, (QStringList{"asked", "replaced, busy: no"}));
+  // Free at once: it runs now.
+  bool ran = false;
+  inUse.whenFree([&] { ran = true; });
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(AuctionsListTest, ListSavesItselfAsItEnds) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include "ListTestSupport.h"
 #include "support/TestDoubles.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 
 namespace bw::test {
 namespace {
@@ -135,7 +135,7 @@ TEST_F(SortExportTest, ExportWritesTheHeadingAndEveryColumnRule) {
       "Profit\tMy Proxy\tEnd Time\tNotes\r\n"
       "1001\tLamp\t not met\t$.50\t3\t1\tbidder1\tshop\tN/A\tN/A\t12/11/2003 6:16:05 PM\r\n"
       "1002\tVase\tno reserve\tGBP 1,234.50\tN/A\t4\t\t\t-2.50\t1,500.00\tN/A\tfirst  second\r\n");
-  EXPECT_EQ(fromCp1252(readBytes(exportFile())), expected);
+  EXPECT_EQ(common::fromCp1252(readBytes(exportFile())), expected);
   const QStringList log = env.logMessages();
   EXPECT_TRUE(log.contains(QStringLiteral("Exporting auctions to ") + exportFile()));
   EXPECT_TRUE(log.contains(QStringLiteral("Finished exporting file. 2 records written")));
@@ -155,7 +155,8 @@ TEST_F(SortExportTest, HighBidCarriesTheCurrency) {
     a.setCurrentPrice(Money::fromTenThousandths(12345000));
   }
   ASSERT_TRUE(list.ExportToExcel(exportFile()));
-  const QStringList lines = fromCp1252(readBytes(exportFile())).split(QStringLiteral("\r\n"));
+  const QStringList lines =
+      common::fromCp1252(readBytes(exportFile())).split(QStringLiteral("\r\n"));
   for (qsizetype i = 0; i < 8; ++i)
     EXPECT_EQ(lines[i + 1].section('\t', 3, 3), QString::fromLatin1(cases[i].column))
         << cases[i].currency;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QAbstractItemModelTester>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -12,25 +13,34 @@
 
 namespace bw::test {
 
-// The window as the rules see it, recording what they did.
-class FakeMainWindowView final : public IMainWindowView, public IAlertView, public ITimerSwitch {
+// The window as the rules see it, recording what they did: the window
+// itself, its status bar (panel 1 goes to `panel1`), the alert window and
+// the timers.
+class FakeMainWindowView final : public IMainWindowView,
+                                 public IStatusBarView,
+                                 public IAlertView,
+                                 public ITimerSwitch {
  public:
-  void setCountdownText(const QString& text) override { countdown << text; }
-  void setClockEstimateText(const QString& text) override { clockEstimate << text; }
   void setRefreshButtonEnabled(bool enabled) override { refreshEnabled = enabled; }
   void setAddButtonEnabled(bool enabled) override { addEnabled = enabled; }
   QString itemNumberText() const override { return itemNumber; }
   void setBusyPointer(bool busy) override { busyPointer = busy; }
   void gridRepainted() override { ++repaints; }
-  bool isAlertWindowVisible() const override { return alertVisible; }
-  void bringAlertWindowToTop() override { ++alertRaisedToTop; }
-
-  bool isMainWindowMinimised() const override { return minimised; }
-  void restoreMainWindowFromTray() override {
+  bool isMinimised() const override { return minimised; }
+  void restoreFromTray() override {
     minimised = false;
     events << QStringLiteral("restore");
+    if (duringRestore) duringRestore();
   }
-  void forceMainWindowToForeground() override { events << QStringLiteral("foreground"); }
+  void bringToFront() override { events << QStringLiteral("foreground"); }
+
+  QString text() const override { return panel1 ? panel1->text() : QString(); }
+  void setText(const QString& text) override {
+    if (panel1) panel1->setText(text);
+  }
+  void setCountdownText(const QString& text) override { countdown << text; }
+  void setClockEstimateText(const QString& text) override { clockEstimate << text; }
+
   void showAlertWindow(const QString& text, const AlertWindowLayout&) override {
     alertVisible = true;
     alertText = text;
@@ -43,18 +53,24 @@ class FakeMainWindowView final : public IMainWindowView, public IAlertView, publ
     height = static_cast<int>(lines.size()) * 195;
   }
   void closeAlertWindow() override { alertVisible = false; }
+  bool isAlertWindowVisible() const override { return alertVisible; }
+  void bringAlertWindowToTop() override { ++alertRaisedToTop; }
 
+  bool refreshTimerEnabled() const override { return refreshTimerOn; }
   void setRefreshTimerEnabled(bool enabled) override {
+    refreshTimerOn = enabled;
     timerEvents << (enabled ? QStringLiteral("refresh on") : QStringLiteral("refresh off"));
   }
   void setSnipeTimerEnabled(bool enabled) override {
     timerEvents << (enabled ? QStringLiteral("snipe on") : QStringLiteral("snipe off"));
   }
 
+  IStatusPanel* panel1 = nullptr;
+  std::function<void()> duringRestore;  // what the event loop runs meanwhile
   QStringList countdown, clockEstimate, events, timerEvents;
   QString itemNumber, alertText;
   bool refreshEnabled = true, addEnabled = false, busyPointer = false;
-  bool alertVisible = false, minimised = false;
+  bool alertVisible = false, minimised = false, refreshTimerOn = true;
   int repaints = 0, alertRaisedToTop = 0;
 };
 
@@ -64,11 +80,19 @@ class MainWindowFixture {
   MainWindowFixture()
       : list(std::make_unique<Auctions>(
             AuctionsDependencies{&operations, &views, &views, true, &views})),
-        alerts(AlertCentreDependencies{&view, &env.sound, &env.beep}),
-        cycle(RefreshCycleDependencies{
-            &view, &views, &alerts, &grid, &env.program().clockSynchronizer(), &env.sound,
-            &env.beep, [this] { return list.get(); }, [this] { ++commandStateRuns; },
-            [this] { return clockEstimate; }}) {
+        alerts({.view = &view, .window = &view, .sound = &env.sound, .beep = &env.beep}),
+        cycle({.view = &view,
+               .statusBar = &view,
+               .alerts = &alerts,
+               .grid = &grid,
+               .shown = &shown,
+               .clockSynchronizer = &env.program().clockSynchronizer(),
+               .sound = &env.sound,
+               .beep = &env.beep,
+               .auctions = [this] { return list.get(); },
+               .enableDisableRowOptions = [this] { ++commandStateRuns; },
+               .clockEstimateText = [this] { return clockEstimate; }}) {
+    view.panel1 = &views;
     list->Load(env.dataFolder() + QStringLiteral("Auctions.dat"));
     ProgramSettingsRecord& ps = state().ProgramSettings;
     ps.RefreshMinutes = 5;
@@ -96,6 +120,11 @@ class MainWindowFixture {
   FakeMainWindowView view;
   std::unique_ptr<Auctions> list;
   AuctionsGridModel grid;
+  // Fatal: a model or proxy that breaks the contract ends the test run.
+  QAbstractItemModelTester gridTester{&grid, QAbstractItemModelTester::FailureReportingMode::Fatal};
+  DisplayFilterModel shown{grid};
+  QAbstractItemModelTester shownTester{&shown,
+                                       QAbstractItemModelTester::FailureReportingMode::Fatal};
   AlertCentre alerts;
   RefreshCycle cycle;
   int commandStateRuns = 0;

@@ -67,7 +67,7 @@ TEST_F(AlertsTest, CloseBoxKeepsTheLinesAndOkEmptiesThem) {
   ASSERT_EQ(view.alertText.split(QStringLiteral("\r\n")).size(), 2);
   EXPECT_TRUE(view.alertText.endsWith(QStringLiteral(": new")));
 
-  alerts.cmdOK_Click();
+  alerts.acknowledge();
   EXPECT_FALSE(view.alertVisible);
   EXPECT_TRUE(alerts.alerts().lines().isEmpty());
   alerts.RaiseAlert(QStringLiteral("after OK"));

@@ -4,6 +4,7 @@
 #include <vector>
 #include "model/Auction.h"
 #include "MainWindowTestSupport.h"
+#include "list/ListInUse.h"
 #include "app/StartupSettings.h"
 #include "mainwindow/FileCommands.h"
 #include "mainwindow/FilesAndLayout.h"
@@ -87,9 +88,16 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
  protected:
   FileCommandsTest()
       : recent(&env.settings),
-        commands(FileCommandsDependencies{
-            this, this, &env.messageBox, &env.settings, &view, &recent, [this] { ++repaints; },
-            [this] { ++menuChanges; }, [] { return NextNewAuctionsFileName(); }}) {
+        commands({.auctions = this,
+                  .dialogs = this,
+                  .messageBox = &env.messageBox,
+                  .settings = &env.settings,
+                  .timers = &view,
+                  .recentFiles = &recent,
+                  .repaint = [this] { ++repaints; },
+                  .recentMenuChanged = [this] { ++menuChanges; },
+                  .nextNewFileName = [] { return NextNewAuctionsFileName(); },
+                  .listInUse = &inUse}) {
     replaceWithNew().Load(path("Auctions.dat"));
     commands.setCurrentFile(path("Auctions.dat"));
   }
@@ -119,6 +127,7 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
   TestEnvironment env;
   FakeAuctionOperations operations;
   FakeMainWindowView view;
+  ListInUse inUse;
   RecentFiles recent;
   std::unique_ptr<Auctions> list;
   FileCommands commands;
@@ -130,7 +139,7 @@ class FileCommandsTest : public ::testing::Test, public IAuctionsHolder, public 
 TEST_F(FileCommandsTest, NewTakesTheNextFreeNameAndListsTheOldFile) {
   writeNonEmpty("Auctions1.dat");
   writeNonEmpty("Auctions2.dat");
-  commands.mnuFileNew_Click();
+  commands.newFile();
   EXPECT_EQ(commands.currentFile(), path("Auctions3.dat"));
   EXPECT_EQ(recent.paths(), QStringList{path("Auctions.dat")});
   EXPECT_EQ(env.settings.value("Files", "LastFile", ""), path("Auctions3.dat"));
@@ -140,11 +149,22 @@ TEST_F(FileCommandsTest, NewTakesTheNextFreeNameAndListsTheOldFile) {
                                          path("Auctions3.dat")));
 }
 
+// A list that a refresh is walking is not replaced under it: the new file
+// comes once the walk is over.
+TEST_F(FileCommandsTest, NewWhileTheListIsWalkedComesOnceTheWalkIsOver) {
+  {
+    const ListInUse::Scope walking(&inUse);
+    commands.newFile();
+    EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
+  }
+  EXPECT_EQ(commands.currentFile(), path("Auctions1.dat"));
+}
+
 TEST_F(FileCommandsTest, OpenSwitchesFilesWithTheTimerOffMeanwhile) {
   list->Add(QStringLiteral("1001"), 1);
   list->Save();
   chosen = path("Other.dat");
-  commands.mnuFileOpen_Click();
+  commands.openFile();
   EXPECT_EQ(filters, QStringList{QLatin1String(kAuctionFileFilter)});
   EXPECT_EQ(view.timerEvents, (QStringList{"refresh off", "refresh on"}));
   EXPECT_EQ(commands.currentFile(), path("Other.dat"));
@@ -152,7 +172,7 @@ TEST_F(FileCommandsTest, OpenSwitchesFilesWithTheTimerOffMeanwhile) {
   EXPECT_EQ(recent.paths(), QStringList{path("Auctions.dat")});
 
   // Back through the recent entry: that entry leaves the list, Other.dat joins.
-  commands.mnuRecentFiles_Click(1);
+  commands.openRecent(1);
   EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
   EXPECT_EQ(list->Count(), 1);
   EXPECT_EQ(recent.paths(), QStringList{path("Other.dat")});
@@ -168,11 +188,10 @@ TEST_F(FileCommandsTest, SwitchingFilesWithPendingSnipesAsksFirst) {
     bool switched;
   };
   const std::vector<Case> cases = {
-      {"new, no", [](FileCommands& f) { f.mnuFileNew_Click(); }, IMessageBox::Answer::No, false},
-      {"open, no", [](FileCommands& f) { f.mnuFileOpen_Click(); }, IMessageBox::Answer::No, false},
-      {"recent, no", [](FileCommands& f) { f.mnuRecentFiles_Click(1); }, IMessageBox::Answer::No,
-       false},
-      {"open, yes", [](FileCommands& f) { f.mnuFileOpen_Click(); }, IMessageBox::Answer::Yes, true},
+      {"new, no", [](FileCommands& f) { f.newFile(); }, IMessageBox::Answer::No, false},
+      {"open, no", [](FileCommands& f) { f.openFile(); }, IMessageBox::Answer::No, false},
+      {"recent, no", [](FileCommands& f) { f.openRecent(1); }, IMessageBox::Answer::No, false},
+      {"open, yes", [](FileCommands& f) { f.openFile(); }, IMessageBox::Answer::Yes, true},
   };
   state().ProgramSettings.WarnOfSnipesOnExit = true;
   recent.AddRecentlyUsedFile(path("Recent.dat"));
@@ -200,7 +219,7 @@ TEST_F(FileCommandsTest, SwitchingFilesWithPendingSnipesAsksFirst) {
   // Nothing pending: nothing asked.
   replaceWithNew().Load(path("Empty.dat"));
   env.messageBox.shown.clear();
-  commands.mnuFileNew_Click();
+  commands.newFile();
   EXPECT_TRUE(env.messageBox.shown.empty());
 }
 
@@ -208,9 +227,9 @@ TEST_F(FileCommandsTest, SwitchingFilesWithPendingSnipesAsksFirst) {
 // started from; a cancelled one changes nothing.
 TEST_F(FileCommandsTest, DialogsOpenInTheDataFolderAndCancelledOnesChangeNothing) {
   chosen.clear();
-  commands.mnuFileOpen_Click();
-  commands.mnuFileSaveAs_Click();
-  commands.mnuFileExport_Click();
+  commands.openFile();
+  commands.saveAs();
+  commands.exportList();
   EXPECT_EQ(folders, QStringList(3, env.dataFolder()));
   EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
   EXPECT_TRUE(env.messageBox.shown.empty());
@@ -220,14 +239,14 @@ TEST_F(FileCommandsTest, DialogsOpenInTheDataFolderAndCancelledOnesChangeNothing
 TEST_F(FileCommandsTest, SaveAsThatCannotWriteKeepsTheOldFileAndSaysSo) {
   list->Add(QStringLiteral("1001"), 1);
   chosen = env.dataFolder() + QStringLiteral("no/such/folder/x.dat");
-  commands.mnuFileSaveAs_Click();
+  commands.saveAs();
   EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_TRUE(env.messageBox.shown[0].text.startsWith(
       QStringLiteral("The auctions file could not be saved as ")));
 
   chosen = QStringLiteral(" ") + path("Copy.dat") + QStringLiteral(" ");
-  commands.mnuFileSaveAs_Click();
+  commands.saveAs();
   EXPECT_EQ(commands.currentFile(), path("Copy.dat"));
   EXPECT_TRUE(QFile::exists(path("Copy.dat")));
   EXPECT_EQ(recent.paths(), QStringList{path("Auctions.dat")});
@@ -236,7 +255,7 @@ TEST_F(FileCommandsTest, SaveAsThatCannotWriteKeepsTheOldFileAndSaysSo) {
 TEST_F(FileCommandsTest, ExportRefusalsAndOutcome) {
   list->Add(QStringLiteral("1001"), 1);
   chosen = path("Auctions.dat");
-  commands.mnuFileExport_Click();
+  commands.exportList();
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("File Error"));
   EXPECT_EQ(filters.back(), QLatin1String(kExportFileFilter));
@@ -244,7 +263,7 @@ TEST_F(FileCommandsTest, ExportRefusalsAndOutcome) {
   writeNonEmpty("out.prn");
   chosen = path("out.prn");
   env.messageBox.answer = IMessageBox::Answer::No;
-  commands.mnuFileExport_Click();
+  commands.exportList();
   ASSERT_EQ(env.messageBox.shown.size(), 2u);
   EXPECT_EQ(env.messageBox.shown[1].text,
             QStringLiteral("The file ") + path("out.prn") +
@@ -254,7 +273,7 @@ TEST_F(FileCommandsTest, ExportRefusalsAndOutcome) {
   EXPECT_EQ(unchanged.readAll(), QByteArray("x"));
 
   env.messageBox.answer = IMessageBox::Answer::Yes;
-  commands.mnuFileExport_Click();
+  commands.exportList();
   ASSERT_EQ(env.messageBox.shown.size(), 4u);
   EXPECT_EQ(env.messageBox.shown[3].title, QStringLiteral("File Exported"));
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 #include "MainWindowTestSupport.h"
 #include "mainwindow/GridLayout.h"
 #include "mainwindow/GridTexts.h"
@@ -139,6 +140,9 @@ TEST(RowEmphasis, RulesApplyInOrder) {
        false, false, colours.outBid, RowTextColour::Default},
       {"error is red and bold", [](Auction& a) { a.setMyBidStatus(QStringLiteral("ERROR")); },
        false, true, std::nullopt, RowTextColour::ErrorRed},
+      {"an unknown outcome is red and bold",
+       [](Auction& a) { a.setMyBidStatus(QStringLiteral("OUTCOME UNKNOWN")); }, false, true,
+       std::nullopt, RowTextColour::ErrorRed},
       {"error beats refresh failure",
        [](Auction& a) {
          a.setMyBidStatus(QStringLiteral("CONNECTION DOWN"));
@@ -172,16 +176,41 @@ TEST(RowEmphasis, RulesApplyInOrder) {
   }
 }
 
-TEST(RowEmphasis, AlertRaisedClearsOnceTheAlertWindowIsClosed) {
-  Auction a;
-  a.setAlertRaised(true);
-  rowEmphasis(a, QString(), RowColours{}, true);
-  EXPECT_TRUE(a.AlertRaised());
-  rowEmphasis(a, QString(), RowColours{}, false);
-  EXPECT_FALSE(a.AlertRaised());
+// A row stays blue from its alert until the first repaint after the alert
+// window was closed; only shown rows let go of their alert then.
+TEST(GridRepaint, AlertBlueLastsUntilTheRepaintAfterTheWindowClosed) {
+  MainWindowFixture f;
+  Auction& earlier = f.add(QStringLiteral("1"), [](Auction& a) { a.setAlertRaised(true); });
+  Auction& hidden = f.add(QStringLiteral("2"), [](Auction& a) {
+    a.setAlertRaised(true);
+    a.setTimeRemaining(QStringLiteral("Auction Ended"));
+  });
+  f.view.alertVisible = true;
+  f.cycle.PopulateGrid();
+  const auto colour = [&](int row) {
+    return static_cast<RowTextColour>(
+        f.grid.data(f.grid.index(row, 2), AuctionsGridModel::TextColourRole).toInt());
+  };
+  EXPECT_EQ(colour(0), RowTextColour::AlertBlue);
+  EXPECT_TRUE(earlier.AlertRaised());
+
+  f.view.alertVisible = false;
+  f.cycle.setDisplayFilter(DisplayFilter::OnlyOpenItems);
+  EXPECT_EQ(colour(0), RowTextColour::Default);
+  EXPECT_FALSE(earlier.AlertRaised());
+  EXPECT_TRUE(hidden.AlertRaised());  // not shown: kept
+
+  // A change further down opens the window again: a row above it was dealt
+  // with while the window was still closed.
+  earlier.setAlertRaised(true);
+  f.add(QStringLiteral("3"), [](Auction& a) { a.setBidsChangeFlag(true); });
+  f.cycle.setDisplayFilter(DisplayFilter::AllItems);
+  EXPECT_FALSE(earlier.AlertRaised());
+  EXPECT_EQ(colour(0), RowTextColour::Default);
+  EXPECT_EQ(colour(2), RowTextColour::AlertBlue);
 }
 
-TEST(AuctionsGridModelTest, FillShowsFilteredRowsWithRolesOnColumnsTwoToEight) {
+TEST(AuctionsGridModelTest, RowsShowTheRepaintsTextsAndRolesOnColumnsTwoToEight) {
   MainWindowFixture f;
   f.add(QStringLiteral("1001"), [](Auction& a) {
     a.setNotes(QStringLiteral("fragile&!insure"));
@@ -189,35 +218,109 @@ TEST(AuctionsGridModelTest, FillShowsFilteredRowsWithRolesOnColumnsTwoToEight) {
   });
   f.add(QStringLiteral("1002"),
         [](Auction& a) { a.setTimeRemaining(QStringLiteral("Item Ended")); });
-  QStringList seen;
-  f.grid.fill(
-      f.list.get(), DisplayFilter::OnlyOpenItems, state().ProgramSettings, RowColours{},
-      [&](Auction& a) { seen << a.Number(); }, [] { return false; });
+  f.shown.setFilter(DisplayFilter::OnlyOpenItems);
+  f.grid.update(f.list.get(), state().ProgramSettings, RowColours{}, {});
 
-  EXPECT_EQ(seen, (QStringList{"1001", "1002"}));  // every auction, shown or not
-  ASSERT_EQ(f.grid.rowCount(), 1);
-  EXPECT_EQ(f.grid.columnCount(), 9);
-  EXPECT_EQ(f.grid.itemNumberAt(0), QStringLiteral("1001"));
-  const QModelIndex number = f.grid.index(0, 0);
-  const QModelIndex description = f.grid.index(0, 2);
-  EXPECT_TRUE(f.grid.data(description, Qt::DisplayRole).toString().startsWith("     "));
-  EXPECT_TRUE(f.grid.data(description, AuctionsGridModel::NotesIconRole).toBool());
-  EXPECT_FALSE(f.grid.data(number, AuctionsGridModel::NotesIconRole).toBool());
-  EXPECT_EQ(f.grid.data(number, Qt::ToolTipRole).toString(), QStringLiteral("fragile  insure"));
-  EXPECT_EQ(f.grid.data(description, AuctionsGridModel::BackgroundRgbRole).toInt(),
-            RowColours{}.pending);
-  EXPECT_FALSE(f.grid.data(number, AuctionsGridModel::BackgroundRgbRole).isValid());
-  EXPECT_EQ(f.grid.data(f.grid.index(0, 3), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+  EXPECT_EQ(f.grid.rowCount(), 2);  // every auction; the filter is the proxy's
+  ASSERT_EQ(f.shown.rowCount(), 1);
+  EXPECT_EQ(f.shown.columnCount(), 9);
+  EXPECT_EQ(f.shown.itemNumberAt(0), QStringLiteral("1001"));
+  const QModelIndex number = f.shown.index(0, 0);
+  const QModelIndex description = f.shown.index(0, 2);
+  EXPECT_TRUE(description.data(Qt::DisplayRole).toString().startsWith("     "));
+  EXPECT_TRUE(description.data(AuctionsGridModel::NotesIconRole).toBool());
+  EXPECT_FALSE(number.data(AuctionsGridModel::NotesIconRole).toBool());
+  EXPECT_EQ(number.data(Qt::ToolTipRole).toString(), QStringLiteral("fragile  insure"));
+  EXPECT_EQ(description.data(AuctionsGridModel::BackgroundRgbRole).toInt(), RowColours{}.pending);
+  EXPECT_FALSE(number.data(AuctionsGridModel::BackgroundRgbRole).isValid());
+  EXPECT_EQ(f.shown.index(0, 3).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
             Qt::AlignRight | Qt::AlignVCenter);
-  EXPECT_EQ(f.grid.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+  EXPECT_EQ(f.shown.headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
             QStringLiteral("Brief Description of Item"));
-  EXPECT_TRUE(f.grid.headerData(8, Qt::Horizontal, AuctionsGridModel::BoldRole).toBool());
+  EXPECT_TRUE(f.shown.headerData(8, Qt::Horizontal, AuctionsGridModel::BoldRole).toBool());
 
   state().ProgramSettings.ShowIcons = false;
-  f.grid.fill(f.list.get(), DisplayFilter::AllItems, state().ProgramSettings, RowColours{}, {}, {});
-  EXPECT_EQ(f.grid.rowCount(), 2);
-  EXPECT_FALSE(f.grid.data(f.grid.index(0, 2), AuctionsGridModel::NotesIconRole).toBool());
-  EXPECT_FALSE(f.grid.data(f.grid.index(0, 2), Qt::DisplayRole).toString().startsWith(" "));
+  f.shown.setFilter(DisplayFilter::AllItems);
+  f.grid.update(f.list.get(), state().ProgramSettings, RowColours{}, {});
+  EXPECT_EQ(f.shown.rowCount(), 2);
+  EXPECT_FALSE(f.shown.index(0, 2).data(AuctionsGridModel::NotesIconRole).toBool());
+  EXPECT_FALSE(f.shown.index(0, 2).data(Qt::DisplayRole).toString().startsWith(" "));
+}
+
+// The grid follows the list without a reset: a view keeps its selection
+// on the auctions it had selected.
+TEST(AuctionsGridModelTest, RowsFollowTheListAsAuctionsChangeComeGoAndAreSorted) {
+  MainWindowFixture f;
+  for (const char* n : {"1", "2", "3"}) f.add(QString::fromLatin1(n));
+  f.cycle.PopulateGrid();
+  QSignalSpy resets(&f.grid, &QAbstractItemModel::modelReset);
+  QSignalSpy changed(&f.grid, &QAbstractItemModel::dataChanged);
+  QSignalSpy inserted(&f.grid, &QAbstractItemModel::rowsInserted);
+  QSignalSpy removed(&f.grid, &QAbstractItemModel::rowsRemoved);
+  const auto rows = [&] {
+    QStringList keys;
+    for (int r = 0; r < f.grid.rowCount(); ++r) keys << f.grid.itemNumberAt(r);
+    return keys;
+  };
+
+  // One auction changed: its row, no other.
+  f.list->Item(QStringLiteral("2"))->setBids(7);
+  f.cycle.PopulateGrid();
+  ASSERT_EQ(changed.size(), 1);
+  EXPECT_EQ(changed[0][0].toModelIndex().row(), 1);
+  EXPECT_EQ(f.grid.index(1, 4).data().toString(), QStringLiteral("7"));
+  f.cycle.PopulateGrid();
+  EXPECT_EQ(changed.size(), 1);  // nothing new to show
+
+  // Auctions come and go.
+  f.add(QStringLiteral("4"));
+  f.list->Remove(QStringLiteral("1"));
+  f.cycle.PopulateGrid();
+  EXPECT_EQ(rows(), (QStringList{"2", "3", "4"}));
+  ASSERT_EQ(removed.size(), 1);
+  EXPECT_EQ(removed[0][1].toInt(), 0);
+  ASSERT_EQ(inserted.size(), 1);
+  EXPECT_EQ(inserted[0][1].toInt(), 2);
+
+  // A sort moves the rows with their auctions.
+  const QPersistentModelIndex selected(f.grid.index(0, 0));  // "2"
+  f.list->Sort(QStringLiteral("Number"), QStringLiteral("DESC"));
+  f.cycle.PopulateGrid();
+  EXPECT_EQ(rows(), (QStringList{"4", "3", "2"}));
+  EXPECT_EQ(selected.row(), 2);
+  EXPECT_EQ(resets.size(), 0);
+
+  // A deleted auction's row goes at once, without a repaint.
+  f.grid.remove(QStringLiteral("3"));
+  EXPECT_EQ(rows(), (QStringList{"4", "2"}));
+}
+
+// The filter follows the rows as they change under it: an auction that
+// ends leaves the open items, one that comes joins them, a deleted one goes.
+TEST(AuctionsGridModelTest, TheFilterFollowsAuctionsThatEndComeAndGo) {
+  MainWindowFixture f;
+  for (const char* n : {"1", "2", "3"}) f.add(QString::fromLatin1(n));
+  f.cycle.setDisplayFilter(DisplayFilter::OnlyOpenItems);
+  const auto shownRows = [&] {
+    QStringList keys;
+    for (int r = 0; r < f.shown.rowCount(); ++r) keys << f.shown.itemNumberAt(r);
+    return keys;
+  };
+  ASSERT_EQ(shownRows(), (QStringList{"1", "2", "3"}));
+
+  f.list->Item(QStringLiteral("2"))->setTimeRemaining(QStringLiteral("Auction Ended"));
+  f.cycle.PopulateGrid();
+  EXPECT_EQ(shownRows(), (QStringList{"1", "3"}));
+
+  f.add(QStringLiteral("4"));
+  f.add(QStringLiteral("5"), [](Auction& a) { a.setTimeRemaining(QStringLiteral("Item Ended")); });
+  f.cycle.PopulateGrid();
+  EXPECT_EQ(shownRows(), (QStringList{"1", "3", "4"}));
+
+  f.grid.remove(QStringLiteral("3"));
+  EXPECT_EQ(shownRows(), (QStringList{"1", "4"}));
+  f.cycle.setDisplayFilter(DisplayFilter::OnlyClosedItems);
+  EXPECT_EQ(shownRows(), (QStringList{"2", "5"}));
 }
 
 TEST(GridSortStateTest, HeadingClicksFlipOnTheSameColumnOnly) {

@@ -32,23 +32,22 @@ class FakeCommandView final : public ICommandView {
 class MainWindowCommandsTest : public ::testing::Test, public MainWindowFixture {
  protected:
   MainWindowCommandsTest()
-      : commands(MainWindowCommandsDependencies{&commandView,
-                                                &views,
-                                                &env.messageBox,
-                                                &env.shell,
-                                                &env.beep,
-                                                &view,
-                                                &grid,
-                                                &cycle,
-                                                &env.program().clockSynchronizer(),
-                                                [this] { return list.get(); },
-                                                env.dataFolder(),
-                                                {},
-                                                [this](const QString& number) {
-                                                  const auto found = records.find(number);
-                                                  return found == records.end() ? nullptr
-                                                                                : &found->second;
-                                                }}) {
+      : commands({.view = &commandView,
+                  .statusPanel = &views,
+                  .messageBox = &env.messageBox,
+                  .shell = &env.shell,
+                  .beep = &env.beep,
+                  .timers = &view,
+                  .grid = &shown,
+                  .refresh = &cycle,
+                  .clockSynchronizer = &env.program().clockSynchronizer(),
+                  .auctions = [this] { return list.get(); },
+                  .dataFolder = env.dataFolder(),
+                  .snipeRecord =
+                      [this](const QString& number) {
+                        const auto found = records.find(number);
+                        return found == records.end() ? nullptr : &found->second;
+                      }}) {
     state().ProgramSettings.ConfirmDelete = true;
   }
   void threeRows() {
@@ -63,20 +62,20 @@ class MainWindowCommandsTest : public ::testing::Test, public MainWindowFixture 
 };
 
 TEST_F(MainWindowCommandsTest, PastedAddressKeepsItsNumberAndMakesAddTheDefault) {
-  EXPECT_EQ(commands.txtItemNumber_Change(
+  EXPECT_EQ(commands.itemNumberChanged(
                 QStringLiteral("http://host/ws/eBayISAPI.dll?ViewItem&item=1234567890&rd=1")),
             QStringLiteral("1234567890"));
   EXPECT_EQ(commandView.itemNumber, QStringLiteral("1234567890"));
   EXPECT_TRUE(commandView.addEnabled);
   EXPECT_TRUE(commandView.addIsDefault);
-  commands.txtItemNumber_Change(QStringLiteral("abc"));
+  commands.itemNumberChanged(QStringLiteral("abc"));
   EXPECT_FALSE(commandView.addEnabled);
   EXPECT_FALSE(commandView.addIsDefault);
 }
 
 TEST_F(MainWindowCommandsTest, AddingAnAuctionAlreadyListedSaysSoAndEmptiesTheBox) {
   add(QStringLiteral("1234"));
-  commands.cmdAddAuction_Click(QStringLiteral(" 1234 "));
+  commands.addAuction(QStringLiteral(" 1234 "));
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(env.messageBox.shown[0].text, QStringLiteral("Auction 1234 is already loaded"));
   EXPECT_EQ(commandView.itemNumber, QString());
@@ -85,7 +84,7 @@ TEST_F(MainWindowCommandsTest, AddingAnAuctionAlreadyListedSaysSoAndEmptiesTheBo
 
 TEST_F(MainWindowCommandsTest, AddThatCannotReadThePageKeepsTheBox) {
   operations.failing.insert(QStringLiteral("999"));
-  commands.cmdAddAuction_Click(QStringLiteral("999"));
+  commands.addAuction(QStringLiteral("999"));
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("Error"));
   EXPECT_EQ(commandView.events, QStringList{"focus, select"});
@@ -96,7 +95,7 @@ TEST_F(MainWindowCommandsTest, AddedAuctionRaisesNoAlertAndShowsInTheGrid) {
   operations.descriptions.insert(QStringLiteral("777"), QStringLiteral("Vase"));
   // A change flagged before the add is repainted with changes suppressed.
   add(QStringLiteral("1"), [](Auction& a) { a.setBidsChangeFlag(true); });
-  commands.cmdAddAuction_Click(QStringLiteral("777"));
+  commands.addAuction(QStringLiteral("777"));
   EXPECT_EQ(grid.rowCount(), 2);
   EXPECT_EQ(env.sound.played, QStringList{QStringLiteral("alert.wav")});
   EXPECT_TRUE(alerts.alerts().lines().isEmpty());
@@ -111,7 +110,7 @@ TEST_F(MainWindowCommandsTest, DeletingThreeRowsAsksOnceAndRemovesAll) {
   commandView.row = 0;
   commandView.rowSel = 2;
   env.messageBox.answer = IMessageBox::Answer::Yes;
-  commands.mnuActionRowDelete_Click();
+  commands.deleteSelectedRows();
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(env.messageBox.shown[0].text,
             QStringLiteral("Are you sure you wish to delete the following items: 1, 2, 3?"));
@@ -126,7 +125,7 @@ TEST_F(MainWindowCommandsTest, DeleteAnsweredNoKeepsEverything) {
   threeRows();
   commandView.row = commandView.rowSel = 0;
   env.messageBox.answer = IMessageBox::Answer::No;
-  commands.mnuActionRowDelete_Click();
+  commands.deleteSelectedRows();
   EXPECT_EQ(env.messageBox.shown[0].text,
             QStringLiteral("Are you sure you wish to delete item 1 - Lamp?"));
   EXPECT_EQ(list->Count(), 3);
@@ -138,13 +137,13 @@ TEST_F(MainWindowCommandsTest, OpenPagesUseOneWindowForOneRowAndOwnWindowsForMan
   state().ProgramSettings.UseOneBrowserInstance = true;
   env.shell.programs.insert(QStringLiteral("text/html"), QStringLiteral("browser"));
   commandView.row = commandView.rowSel = 1;
-  commands.mnuActionOpenAuction_Click();
+  commands.openSelectedPages();
   ASSERT_EQ(env.shell.opened.size(), 1);
   EXPECT_TRUE(env.shell.opened[0].endsWith(QStringLiteral("item=2")));
 
   commandView.row = 2;
   commandView.rowSel = 0;
-  commands.mnuActionOpenAuction_Click();
+  commands.openSelectedPages();
   EXPECT_EQ(env.shell.opened.size(), 1);
   ASSERT_EQ(env.shell.started.size(), 3);
   EXPECT_TRUE(env.shell.started[0].last().endsWith(QStringLiteral("item=1")));
@@ -159,7 +158,7 @@ TEST_F(MainWindowCommandsTest, CancelPendingBidClearsRereadsAndRepaints) {
   cycle.PopulateGrid();
   operations.refreshed.clear();
   commandView.row = commandView.rowSel = 0;
-  commands.mnuActionBidCancel_Click();
+  commands.cancelPendingBid();
   EXPECT_EQ(list->Item(QStringLiteral("1"))->MyBidStatus(), QString());
   EXPECT_EQ(operations.refreshed, QStringList{QStringLiteral("1")});
   EXPECT_FALSE(grid.data(grid.index(0, 2), AuctionsGridModel::BackgroundRgbRole).isValid());
@@ -194,7 +193,7 @@ TEST_F(MainWindowCommandsTest, PlacedSnipeKeepsViewBidStatusAndShowsItsRecord) {
   commands.EnableDisableRowOptions();
   EXPECT_EQ(commandView.states.viewBidStatus, true);
   EXPECT_EQ(commandView.states.cancelPendingBid, false);
-  commands.mnuActionBidStatus_Click();
+  commands.showBidStatus();
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("Snipe Record: \"Lamp\""));
   EXPECT_EQ(env.messageBox.shown[0].text,
@@ -212,7 +211,7 @@ TEST_F(MainWindowCommandsTest, BidStatusShowsTheLocalTimeWithTheClockCorrection)
   cycle.PopulateGrid();
   env.clock.setCorrectionMs(7000);  // the computer's clock is 7 s slow
   commandView.row = commandView.rowSel = 0;
-  commands.mnuActionBidStatus_Click();
+  commands.showBidStatus();
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(
       env.messageBox.shown[0].text,
@@ -224,7 +223,7 @@ TEST_F(MainWindowCommandsTest, BidRefusalShowsNoDialogAndTheTimerComesBack) {
   cycle.PopulateGrid();
   commandView.row = commandView.rowSel = 0;
   bool dialogShown = false;
-  commands.mnuActionBid_Click([&] { dialogShown = true; });
+  commands.bid([&] { dialogShown = true; });
   EXPECT_FALSE(dialogShown);
   EXPECT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(view.timerEvents, (QStringList{"refresh off", "refresh on"}));
@@ -255,8 +254,8 @@ TEST_F(MainWindowCommandsTest, UrlEntryOpensTheNthStoredAddress) {
   state().gdicURLs.Add(QStringLiteral("home"), QStringLiteral("http://a/"));
   state().gdicURLs.Add(QStringLiteral("shop"), QStringLiteral("http://b/"));
   state().ProgramSettings.UseOneBrowserInstance = true;
-  commands.mnuToolsURL_Click(1);
-  commands.mnuToolsURL_Click(2);  // no such entry
+  commands.openUrl(1);
+  commands.openUrl(2);  // no such entry
   EXPECT_EQ(env.shell.opened, QStringList{QStringLiteral("http://b/")});
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <QFileInfo>
 #include "MainWindowTestSupport.h"
-#include "mainwindow/NestedWait.h"
+#include <QCoreApplication>
+#include <QTimer>
+#include "platform/InterfaceWait.h"
 #include "time/MarketTime.h"
 
 namespace bw::test {
@@ -131,7 +133,7 @@ class RefreshCycleTest : public ::testing::Test, public MainWindowFixture {
  protected:
   void ticks(int n) {
     for (int i = 0; i < n; ++i) {
-      cycle.tmrRefresh_Timer();
+      cycle.tick();
       env.clock.advanceMs(1000);
     }
   }
@@ -245,19 +247,19 @@ TEST(RefreshSuspension, BidFarEnoughAwayOrEndedDoesNotHoldTheRefresh) {
 TEST_F(RefreshCycleTest, FailedRefreshTextsDependOnAnEarlierSuccess) {
   add(QStringLiteral("1001"));
   operations.failing.insert(QStringLiteral("1001"));
-  cycle.cmdRefresh_Click();
+  cycle.refreshNow();
   EXPECT_EQ(views.text(), QStringLiteral("There was an error getting auction data!  "
                                          "Auction information displayed may not be current!"));
   EXPECT_EQ(env.beep.count, 1);
 
   operations.failing.clear();
-  cycle.cmdRefresh_Click();
+  cycle.refreshNow();
   EXPECT_EQ(views.text(), QString());
   EXPECT_EQ(cycle.lastRefreshTime(), QStringLiteral("6:16:05 PM"));
 
   operations.failing.insert(QStringLiteral("1001"));
   state().ProgramSettings.PlaySounds = false;
-  cycle.cmdRefresh_Click();
+  cycle.refreshNow();
   EXPECT_EQ(views.text(), QStringLiteral("There was an error getting auction data!  "
                                          "Last successfull refresh was at 6:16:05 PM"));
   EXPECT_EQ(env.beep.count, 1);
@@ -269,7 +271,7 @@ TEST_F(RefreshCycleTest, FailedRefreshTextsDependOnAnEarlierSuccess) {
 TEST_F(RefreshCycleTest, FullRefreshRestoresButtonsPointerAndCountdown) {
   add(QStringLiteral("1001"));
   view.itemNumber = QStringLiteral("555");
-  cycle.cmdRefresh_Click();
+  cycle.refreshNow();
   EXPECT_TRUE(view.refreshEnabled);
   EXPECT_TRUE(view.addEnabled);
   EXPECT_FALSE(view.busyPointer);
@@ -279,7 +281,7 @@ TEST_F(RefreshCycleTest, FullRefreshRestoresButtonsPointerAndCountdown) {
   EXPECT_EQ(log.back(), QStringLiteral("Finished Refreshing Auctions Grid"));
 
   view.itemNumber.clear();
-  cycle.cmdRefresh_Click();
+  cycle.refreshNow();
   EXPECT_FALSE(view.addEnabled);
 }
 
@@ -327,17 +329,23 @@ TEST_F(RefreshCycleTest, DisplayFilterRepaints) {
   add(QStringLiteral("1"));
   add(QStringLiteral("2"), [](Auction& a) { a.setTimeRemaining(QStringLiteral("Auction Ended")); });
   cycle.setDisplayFilter(DisplayFilter::OnlyClosedItems);
-  ASSERT_EQ(grid.rowCount(), 1);
-  EXPECT_EQ(grid.itemNumberAt(0), QStringLiteral("2"));
+  ASSERT_EQ(shown.rowCount(), 1);
+  EXPECT_EQ(shown.itemNumberAt(0), QStringLiteral("2"));
 }
 
-TEST_F(RefreshCycleTest, TickInsideANetworkWaitReturnsAtOnce) {
+TEST_F(RefreshCycleTest, TickInsideAWaitReturnsAtOnce) {
   add(QStringLiteral("1"));
   state().gblnCountdownActive = true;
-  {
-    NetworkWait::Scope waiting;
+  int argc = 1;
+  char name[] = "test";
+  char* argv[] = {name};
+  QCoreApplication app(argc, argv);
+  InterfaceWait waiting;
+  QTimer::singleShot(0, [&] {
     ticks(400);
-  }
+    waiting.finish();
+  });
+  waiting.exec();
   EXPECT_TRUE(view.countdown.isEmpty());
   EXPECT_EQ(state().gintSecondsSinceRefresh, 0);
   ticks(1);
@@ -363,11 +371,10 @@ TEST(RefreshReentry, RefreshInsideARefreshIsIgnored) {
   list.Add(QStringLiteral("1"), 1);
   list.Add(QStringLiteral("2"), 1);
   AuctionsGridModel grid;
-  RefreshCycle cycle(RefreshCycleDependencies{
-      nullptr, &views, nullptr, &grid, nullptr, nullptr, nullptr, [&] { return &list; }, {}, {}});
+  RefreshCycle cycle({.grid = &grid, .auctions = [&] { return &list; }});
   operations.reads = 0;
-  operations.inside = [&] { cycle.cmdRefresh_Click(); };
-  cycle.cmdRefresh_Click();
+  operations.inside = [&] { cycle.refreshNow(); };
+  cycle.refreshNow();
   EXPECT_EQ(operations.reads, 2);
   EXPECT_EQ(env.logMessages().count(QStringLiteral("Refreshing Auctions Grid...")), 1);
 }
@@ -380,43 +387,19 @@ namespace {
 
 // A repaint asked for inside a repaint (a snipe tick while an alert restores
 // the window) runs after it: the change being alerted is not alerted again.
-class RestoringView final : public IAlertView {
- public:
-  bool isMainWindowMinimised() const override { return true; }
-  void restoreMainWindowFromTray() override {
-    if (inside) inside();
-  }
-  void forceMainWindowToForeground() override {}
-  void showAlertWindow(const QString&, const AlertWindowLayout&) override {}
-  void measureAlertLabel(const QString&, int& w, int& h) override { w = h = 0; }
-  void closeAlertWindow() override {}
-  std::function<void()> inside;
-};
-
 TEST(RepaintReentry, RepaintInsideARepaintRunsAfterIt) {
   MainWindowFixture f;
-  RestoringView restoring;
-  AlertCentre alerts(AlertCentreDependencies{&restoring, nullptr, nullptr});
-  RefreshCycle cycle(RefreshCycleDependencies{&f.view,
-                                              &f.views,
-                                              &alerts,
-                                              &f.grid,
-                                              nullptr,
-                                              nullptr,
-                                              nullptr,
-                                              [&] { return f.list.get(); },
-                                              {},
-                                              {}});
+  f.view.minimised = true;
   f.add(QStringLiteral("1"), [](Auction& a) { a.setBidsChangeFlag(true); });
   f.add(QStringLiteral("2"));
   int inner = 0;
-  restoring.inside = [&] {
+  f.view.duringRestore = [&] {
     ++inner;
-    cycle.PopulateGrid();
+    f.cycle.PopulateGrid();
   };
-  cycle.PopulateGrid();
+  f.cycle.PopulateGrid();
   EXPECT_EQ(inner, 1);
-  EXPECT_EQ(alerts.alerts().lines().size(), 1);  // one change, one alert
+  EXPECT_EQ(f.alerts.alerts().lines().size(), 1);  // one change, one alert
   EXPECT_EQ(f.grid.rowCount(), 2);
   EXPECT_EQ(f.view.repaints, 2);
 }

@@ -7,7 +7,10 @@ namespace bw::test {
 namespace {
 
 // Records start-up and shut-down in one sequence of events.
-class SequenceView final : public IStartupView, public IShutdownView, public ITimerSwitch {
+class SequenceView final : public IStartupView,
+                           public IShutdownView,
+                           public ITimerSwitch,
+                           public ITrayIcon {
  public:
   void applyGeometry(const WindowGeometry& g) override {
     events << QStringLiteral("geometry %1x%2 state %3")
@@ -23,6 +26,7 @@ class SequenceView final : public IStartupView, public IShutdownView, public ITi
   }
   void populateRecentFilesMenu() override { events << "recent menu"; }
   void addTrayIcon() override { events << "tray"; }
+  bool refreshTimerEnabled() const override { return false; }
   void setRefreshTimerEnabled(bool enabled) override {
     events << (enabled ? "refresh timer on" : "refresh timer off");
   }
@@ -34,7 +38,6 @@ class SequenceView final : public IStartupView, public IShutdownView, public ITi
     events << "close warning";
     return answer;
   }
-  bool isMinimised() const override { return geometry.state == 1; }
   WindowGeometry currentGeometry() const override { return geometry; }
   void removeTrayIcon() override { events << "remove tray"; }
   void closeOtherWindows() override { events << "close others"; }
@@ -47,7 +50,11 @@ class SequenceView final : public IStartupView, public IShutdownView, public ITi
 class StartupTest : public ::testing::Test {
  protected:
   StartupDependencies deps() {
-    StartupDependencies d{&view, &view, &env.settings, QStringLiteral("1.2.3"), {}};
+    StartupDependencies d{.view = &view,
+                          .timers = &view,
+                          .tray = &view,
+                          .settings = &env.settings,
+                          .version = QStringLiteral("1.2.3")};
     d.steps.readSettings = [this] {
       view.events << "settings";
       state().ProgramSettings.CheckUpdatesOnStartup = checkUpdates;
@@ -152,8 +159,11 @@ TEST_F(StartupTest, FailedFirstRefreshStillLeavesChangeFlagsOn) {
 class ShutdownTest : public StartupTest {
  protected:
   ShutdownDependencies shutdown() {
-    return {&view, &env.settings, [this] { view.events << "release list"; },
-            [this] { return pending; }};
+    return {.view = &view,
+            .tray = &view,
+            .settings = &env.settings,
+            .releaseAuctions = [this] { view.events << "release list"; },
+            .hasPendingBids = [this] { return pending; }};
   }
   bool pending = true;
 };
@@ -198,40 +208,6 @@ TEST_F(ShutdownTest, MinimisedWindowKeepsItsStoredSize) {
   runShutdown(shutdown(), CloseMode::Interactive);
   EXPECT_EQ(env.settings.value("Window", "Width", "unset"), QStringLiteral("unset"));
   EXPECT_EQ(env.settings.value("Window", "State", ""), QStringLiteral("1"));
-}
-
-}  // namespace
-}  // namespace bw::test
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <csignal>
-#include "mainwindow/TerminationSignals.h"
-
-namespace bw::test {
-namespace {
-
-TEST(TerminationSignals, SigtermAndSigintArriveAsSignalsOnTheLoopThread) {
-  int argc = 1;
-  char name[] = "test";
-  char* argv[] = {name};
-  QCoreApplication app(argc, argv);
-  QList<int> received;
-  {
-    TerminationSignalNotifier notifier;
-    ASSERT_TRUE(notifier.active());
-    QObject::connect(&notifier, &TerminationSignalNotifier::terminationRequested,
-                     [&](int number) { received << number; });
-    ::raise(SIGTERM);
-    ::raise(SIGINT);
-    QElapsedTimer waited;
-    waited.start();
-    while (received.size() < 2 && waited.elapsed() < 5000) QCoreApplication::processEvents();
-  }
-  EXPECT_EQ(received, (QList<int>{SIGTERM, SIGINT}));
-  // Handlers are given back: a second notifier can be made.
-  TerminationSignalNotifier again;
-  EXPECT_TRUE(again.active());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/ILocale.h"
 
 namespace bw::test {
@@ -16,10 +16,10 @@ inline QString savedPage(const char* name) {
     ADD_FAILURE() << "missing test page " << name;
     return QString();
   }
-  return fromCp1252(file.readAll());
+  return common::fromCp1252(file.readAll());
 }
 
-inline QByteArray savedPageBytes(const char* name) { return toCp1252(savedPage(name)); }
+inline QByteArray savedPageBytes(const char* name) { return common::toCp1252(savedPage(name)); }
 
 // The item number a saved page is of ("Item # 3052871345").
 inline QString itemNumberOf(const char* name) {

@@ -8,7 +8,7 @@
 #include "core/DateReader.h"
 #include "model/Auction.h"
 #include "model/ItemPageReader.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "time/MarketTime.h"
 #include "web/Web.h"
 #include "support/TestDoubles.h"
@@ -18,7 +18,7 @@ namespace {
 QString savedPage(const char* name) {
   QFile file(QStringLiteral(BW_READER_TEST_DATA "/") + QLatin1String(name));
   if (!file.open(QIODevice::ReadOnly)) return QString();
-  return bw::fromCp1252(file.readAll());
+  return common::fromCp1252(file.readAll());
 }
 
 // The saved ordinary auction, its seller's description grown with table

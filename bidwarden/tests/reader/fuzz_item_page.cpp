@@ -6,7 +6,7 @@
 
 #include "model/Auction.h"
 #include "model/ItemPageReader.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "support/TestDoubles.h"
 
 namespace {
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   env.http.enqueueBody(
       QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
   bw::ReadItemPage(
-      auction, bw::fromCp1252(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
+      auction,
+      common::fromCp1252(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
       QStringLiteral("http://fuzz/"));
   // Drop an answer the read did not ask for.
   while (env.http.perform(bw::HttpRequest()).opened) {

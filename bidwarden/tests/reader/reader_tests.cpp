@@ -382,6 +382,48 @@ TEST(ItemPageReader, TheBidCountVariableWinsOverTheTable) {
   EXPECT_EQ(auction.Bids(), 13);
 }
 
+// The apply step takes what any reader found: fields filled by hand are
+// written as a page's would be, with the same change flag.
+TEST(ItemPageReader, FieldsFromAnotherReaderApplyAsAPagesDo) {
+  TestEnvironment env;
+  Auction auction;
+  auction.setNumber(QStringLiteral("3052871342"));
+  auction.setCurrentPrice(money("10"));
+  auction.setBids(2);
+  auction.setQuantity(1);
+  ItemPageFields fields;
+  fields.end = at(2003, 12, 9, 18, 16, 5);
+  fields.title = QStringLiteral("Brass telescope");
+  fields.currency = QStringLiteral("USD");
+  fields.price = fields.usdPrice = QStringLiteral("12.5");
+  fields.bidCount = QStringLiteral("3");
+  fields.timeLeft = QStringLiteral("2 days 3 hours");
+  fields.seller = QStringLiteral("brassworks");
+  fields.minimumBid = QStringLiteral("13");
+  fields.complete = false;  // say, the reader missed one field
+
+  const WinnersRead winners{.matchedId = QStringLiteral("lensfan"), .unitsSold = 0};
+  EXPECT_FALSE(applyItemPage(auction, fields, winners, kAddress, nullptr));
+  EXPECT_EQ(auction.Description(), QStringLiteral("Brass telescope"));
+  EXPECT_EQ(auction.CurrentPrice(), money("12.5"));
+  EXPECT_EQ(auction.MinimumBid(), money("13"));
+  EXPECT_EQ(auction.Bids(), 3);
+  EXPECT_EQ(auction.Quantity(), 1);  // none given: an auction's one item
+  EXPECT_EQ(auction.HighBidder(), QStringLiteral("lensfan"));
+  EXPECT_TRUE(auction.BidsChangeFlag());
+
+  // A verdict other than a reading writes nothing.
+  Auction untouched;
+  untouched.setNumber(QStringLiteral("3052871342"));
+  fields.verdict = ItemPageFields::Verdict::OtherItem;
+  fields.problem = QStringLiteral("1");
+  EXPECT_FALSE(applyItemPage(untouched, fields, std::nullopt, kAddress, nullptr));
+  EXPECT_TRUE(untouched.Description().isEmpty());
+  EXPECT_TRUE(
+      env.logMessages().contains(QStringLiteral("Problem getting auction data from ") + kAddress +
+                                 QStringLiteral(": the page is of item 1, not 3052871342")));
+}
+
 TEST(UpdateAuctionData, EndedAuctionsAreNotFetched) {
   TestEnvironment env;
   for (const char* left : {"Item Ended", " Auction Ended ", "Weekend"}) {

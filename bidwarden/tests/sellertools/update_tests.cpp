@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
 #include "core/Error.h"
+#include "common/ProfileFile.h"
 #include "core/ProcessState.h"
-#include "platform/ProfileFile.h"
 #include "sellertools/UpdateCheck.h"
 #include "support/SimulatedMarketplace.h"
 
@@ -145,18 +145,18 @@ TEST(UpdateCheck, TheUpdateServerCannotSteerTheProgram) {
   EXPECT_EQ(server.iniFetches(), 1) << "the ini file did not move";
   EXPECT_EQ(str(server.env.settings.value("URLs", "IniFile", "<none>")), "<none>");
   EXPECT_EQ(str(server.env.settings.value("URLs", "HelpURL", "")), "https://help.example/");
-  const QString ini = server.env.dataFolder() + "BidWarden.ini";
+  const common::ProfileFile ini(server.env.dataFolder() + "BidWarden.ini");
   for (const char* key :
        {"IniFile", "HelpURL", "UpgradeInstructions", "Wave", "eBayUSSite", "eBayDESite"}) {
-    EXPECT_EQ(str(readProfileString(ini, "URLs", key, "<none>", 127)), "<none>") << key;
+    EXPECT_EQ(str(ini.readString("URLs", key, "<none>", 127)), "<none>") << key;
     EXPECT_TRUE(server.env.logMessages().contains(
         QStringLiteral("Refused an address from the update server: URLs/") + key))
         << key;
   }
-  EXPECT_EQ(str(readProfileString(ini, "URLs", "eBayUKSite", "", 127)),
+  EXPECT_EQ(str(ini.readString("URLs", "eBayUKSite", "", 127)),
             "https://cgi.ebay.co.uk/ws/eBayISAPI.dll?ViewItem&item=");
   // The user's own update server (here the simulator) may name itself.
-  EXPECT_EQ(str(readProfileString(ini, "Application", "CurrentVersion", "", 127)), "2.5.12");
+  EXPECT_EQ(str(ini.readString("Application", "CurrentVersion", "", 127)), "2.5.12");
   EXPECT_EQ(str(state().gstrHelpURL), "https://help.example/");
 
   // An address it stored before these checks is not followed either.

@@ -66,6 +66,9 @@ class SimulatedMarketplace {
     return {};
   }
 
+  // The client that reaches the simulator (for a test that cut it off).
+  IHttpClient& http() { return http_; }
+
   TestEnvironment env;
   std::unique_ptr<marketsim::Simulator> sim;
 

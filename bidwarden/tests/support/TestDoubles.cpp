@@ -1,7 +1,7 @@
 #include "support/TestDoubles.h"
 #include <QFile>
 #include <stdexcept>
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "settings/LogIt.h"
 
 namespace bw::test {
@@ -78,7 +78,7 @@ void TestEnvironment::setLocale(const LocaleInfo& info) { locale = FixedLocale(i
 QStringList TestEnvironment::logLines() const {
   QFile file(logFilePath());
   if (!file.open(QIODevice::ReadOnly)) return {};
-  QStringList lines = fromCp1252(file.readAll()).split(QStringLiteral("\r\n"));
+  QStringList lines = common::fromCp1252(file.readAll()).split(QStringLiteral("\r\n"));
   if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
   return lines;
 }

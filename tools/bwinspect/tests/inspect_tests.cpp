@@ -9,7 +9,7 @@
 #include "app/Program.h"
 #include "core/ProcessState.h"
 #include "model/Auction.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "platform/IHttpClient.h"
 #include "support/TestDoubles.h"
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "bidding/BidProtocol.h"
-#include "platform/Cp1252.h"
+#include "common/Cp1252.h"
 #include "web/Web.h"
 
 namespace {
@@ -24,7 +24,7 @@ bool knownCode(int code) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const QString page =
-      bw::fromCp1252(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+      common::fromCp1252(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   const QString number = QStringLiteral("3001");
 
   const QString cleaned = bw::CleanHTML(page);

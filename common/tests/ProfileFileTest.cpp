@@ -1,14 +1,11 @@
 #include <gtest/gtest.h>
-
 #include <QFile>
 #include <QTemporaryDir>
-
-#include "core/Cp1252.h"
-#include "core/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 namespace {
 
-using reelvise::ProfileFile;
+using common::ProfileFile;
 
 class ProfileFileTest : public ::testing::Test {
  protected:
@@ -27,38 +24,45 @@ class ProfileFileTest : public ::testing::Test {
 
 TEST_F(ProfileFileTest, ReadsWithTheProfileRules) {
   write(
-      "; comment\r\n[Other]\r\nIndex=9\r\n[ ini ]\r\n  Index =  4 \r\nindex=5\r\n"
-      "quoted=\"a b\"\r\n[INI]\r\nlater=1\n");
+      "; comment\r\n[Other]\r\nIndex=9\r\n;Index=3\r\n[ ini ]\r\n  Index =  4 \r\nindex=5\r\n"
+      "quoted=\"a b\"\r\nsingle='c'\r\n[two]\nUnix=lf\n[INI]\r\nlater=1\n");
   const ProfileFile ini(path());
   struct Case {
     const char* section;
     const char* key;
+    int maxChars;
     const char* expected;
-  };
-  const Case cases[] = {
-      {"INI", "Index", "4"},  // case ignored, blanks trimmed, first key wins
-      {"ini", "INDEX", "4"},    {"INI", "quoted", "a b"},  // surrounding quotes dropped
-      {"INI", "later", "dflt"},  // only the first section of a name counts
-      {"Other", "Index", "9"},  {"Missing", "Index", "dflt"}, {"INI", "nokey", "dflt"},
+  } cases[] = {
+      {"INI", "Index", 9, "4"},  // case ignored, blanks trimmed, first key wins
+      {"ini", "INDEX", 9, "4"},
+      {"INI", "quoted", 9, "a b"},  // one pair of enclosing quotes goes
+      {"INI", "single", 9, "c"},
+      {"INI", "quoted", 2, "a "},   // cut to the buffer
+      {"INI", "later", 9, "dflt"},  // only the first section of a name counts
+      {"Other", "Index", 9, "9"},   // a comment is no key
+      {"two", "unix", 9, "lf"},     // LF line ends read too
+      {"Missing", "Index", 9, "dflt"},
+      {"INI", "nokey", 9, "dflt"},
+      {"INI", "nokey", 2, "df"},  // the default is cut the same way
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ini.readString(c.section, c.key, "dflt", 9), c.expected) << c.section << c.key;
+    EXPECT_EQ(ini.readString(c.section, c.key, "dflt", c.maxChars), c.expected)
+        << c.section << "/" << c.key;
   }
   EXPECT_EQ(ProfileFile(dir_.filePath("none.ini")).readString("INI", "Index", "0", 9), "0");
-  EXPECT_EQ(ini.readString("INI", "quoted", "", 2), "a ");
 }
 
 TEST_F(ProfileFileTest, WritesInPlaceAndKeepsEverythingElse) {
-  write("; kept\r\n[INI]\r\nIndex=1\r\nIndex=7\r\n\r\n[Next]\r\nk=v\r\n");
+  write("; kept\r\n[INI]\r\nIndex=1\r\nIndex=7\r\n; note\r\n\r\n[Next]\r\nk=v\r\n");
   const ProfileFile ini(path());
   ASSERT_TRUE(ini.writeString("ini", "INDEX", "2"));
-  EXPECT_EQ(contents(), "; kept\r\n[INI]\r\nINDEX=2\r\nIndex=7\r\n\r\n[Next]\r\nk=v\r\n");
+  EXPECT_EQ(contents(), "; kept\r\n[INI]\r\nINDEX=2\r\nIndex=7\r\n; note\r\n\r\n[Next]\r\nk=v\r\n");
   ASSERT_TRUE(ini.writeString("INI", "Added", "x"));
   EXPECT_EQ(contents(),
-            "; kept\r\n[INI]\r\nINDEX=2\r\nIndex=7\r\nAdded=x\r\n\r\n[Next]\r\nk=v\r\n");
+            "; kept\r\n[INI]\r\nINDEX=2\r\nIndex=7\r\n; note\r\nAdded=x\r\n\r\n[Next]\r\nk=v\r\n");
   ASSERT_TRUE(ini.writeString("Fresh", "a", "b"));
   EXPECT_EQ(contents(),
-            "; kept\r\n[INI]\r\nINDEX=2\r\nIndex=7\r\nAdded=x\r\n\r\n[Next]\r\n"
+            "; kept\r\n[INI]\r\nINDEX=2\r\nIndex=7\r\n; note\r\nAdded=x\r\n\r\n[Next]\r\n"
             "k=v\r\n\r\n[Fresh]\r\na=b\r\n");
 }
 

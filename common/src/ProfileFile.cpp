@@ -1,11 +1,11 @@
-#include "core/ProfileFile.h"
+#include "common/ProfileFile.h"
 
 #include <QFile>
 #include <QSaveFile>
 
-#include "core/Cp1252.h"
+#include "common/Cp1252.h"
 
-namespace reelvise {
+namespace common {
 
 namespace {
 
@@ -40,7 +40,7 @@ std::pair<qsizetype, qsizetype> findSection(const QStringList& lines, const QStr
 
 bool splitKeyLine(const QString& line, QString* key, QString* value) {
   const qsizetype eq = line.indexOf(u'=');
-  if (eq < 0) {
+  if (eq < 0 || line.trimmed().startsWith(u';')) {
     return false;
   }
   *key = line.left(eq).trimmed();
@@ -151,4 +151,4 @@ QStringList ProfileFile::readSection(const QString& section, int bufferChars) co
   return result;
 }
 
-}  // namespace reelvise
+}  // namespace common

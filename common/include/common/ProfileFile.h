@@ -1,13 +1,15 @@
 #pragma once
-
 #include <QString>
 #include <QStringList>
 
-namespace reelvise {
+namespace common {
 
-// Windows profile-file semantics over one file: "[section]" and "key=value"
-// lines, names compared without case, the first match wins, a missing file,
-// section or key gives the default. Written as Windows-1252 with CR LF.
+// One profile file with the rules of Windows' profile functions:
+// "[section]" and "key=value" lines, names compared without case, the first
+// matching section and key win, ";" lines are comments, and a missing file,
+// section or key gives the default. Values are trimmed and lose one pair of
+// enclosing quotes. Files are Windows-1252 text with CR LF line ends, and
+// are replaced whole, never half-written.
 class ProfileFile {
  public:
   explicit ProfileFile(QString path) : path_(std::move(path)) {}
@@ -20,9 +22,9 @@ class ProfileFile {
                      int maxChars) const;
 
   // Replaces the first line of the key in the first matching section, or
-  // adds the key at the end of that section, or adds the section at the end
-  // of the file. Other lines are kept as they were. False when the file
-  // cannot be written.
+  // adds the key after that section's last line, or adds the section at the
+  // end of the file after a blank line. Other lines are kept as they were.
+  // False when the file cannot be written.
   bool writeString(const QString& section, const QString& key, const QString& value) const;
 
   // The lines of the first matching section, blank and ";" lines left out,
@@ -36,4 +38,4 @@ class ProfileFile {
   QString path_;
 };
 
-}  // namespace reelvise
+}  // namespace common

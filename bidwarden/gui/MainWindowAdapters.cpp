@@ -1,0 +1,161 @@
+#include "gui/MainWindowAdapters.h"
+
+#include <QCursor>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <utility>
+
+#include "Artwork.h"
+#include "mainwindow/FilesAndLayout.h"
+#include "mainwindow/GridLayout.h"
+
+namespace bw::gui {
+
+StatusBarAdapter::StatusBarAdapter(QMainWindow& window) {
+  panel1_ = new QLabel(&window);
+  panel1_->setObjectName(QStringLiteral("panel1"));
+  panel2_ = new QLabel(&window);
+  panel2_->setObjectName(QStringLiteral("panel2"));
+  panel2_->setFixedWidth(std::max(
+      twips(kCountdownPanelWidth),
+      panel2_->fontMetrics().horizontalAdvance(QStringLiteral("Refresh Countdown: 00:00")) + 12));
+  clockPanel_ = new QLabel(&window);
+  clockPanel_->setObjectName(QStringLiteral("clockPanel"));
+  clockPanel_->setToolTip(
+      QStringLiteral("How far the clock may be off eBay's, and when it was last synchronized"));
+  clockPanel_->hide();
+  window.statusBar()->addWidget(panel1_, 1);
+  window.statusBar()->addPermanentWidget(clockPanel_);
+  window.statusBar()->addPermanentWidget(panel2_);
+}
+
+QString StatusBarAdapter::text() const { return panel1_->text(); }
+
+void StatusBarAdapter::setText(const QString& text) {
+  panel1_->setText(text);
+  panel1_->repaint();
+}
+
+void StatusBarAdapter::setCountdownText(const QString& text) {
+  if (!text.isEmpty()) panel2_->setText(text);
+}
+
+void StatusBarAdapter::setClockEstimateText(const QString& text) {
+  if (clockPanel_->text() != text) clockPanel_->setText(text);
+  clockPanel_->setVisible(!text.isEmpty());
+}
+
+QString StatusBarAdapter::panelText(int panel) const {
+  return panel == 1 ? panel1_->text() : panel2_->text();
+}
+
+TrayAdapter::TrayAdapter(QWidget& window, Commands commands)
+    : window_(window), commands_(std::move(commands)) {}
+
+void TrayAdapter::addTrayIcon() {
+  if (icon_ || QGuiApplication::platformName() == QLatin1String("offscreen") ||
+      !QSystemTrayIcon::isSystemTrayAvailable())
+    return;  // no tray here: the window stays in the task bar
+  icon_ = new QSystemTrayIcon(programIcon(), &window_);
+  icon_->setToolTip(QStringLiteral("Bid Warden"));
+  menu_ = new QMenu(&window_);
+  menu_->setObjectName(QStringLiteral("mnuSysTrayPop"));
+  menu_->addAction(QStringLiteral("&Restore"), &window_, [this] { commands_.restore(); });
+  menu_->addAction(QStringLiteral("Refresh &All Items"), &window_,
+                   [this] { commands_.refreshAll(); });
+  menu_->addAction(QStringLiteral("E&xit"), &window_, [this] { commands_.exit(); });
+  // Not the icon's own context menu: that would open over a visible window
+  // too, and the tray menu belongs to the window while it is in the tray.
+  QObject::connect(
+      icon_, &QSystemTrayIcon::activated, &window_,
+      [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
+          commands_.bringToFront();
+        } else if (reason == QSystemTrayIcon::Context && commands_.windowInTray()) {
+          menu_->popup(QCursor::pos());
+          menu_->activateWindow();
+        }
+      });
+  icon_->show();
+}
+
+void TrayAdapter::removeTrayIcon() {
+  if (icon_) icon_->hide();
+}
+
+void TrayAdapter::notify(const QString& title, const QString& text) {
+  if (icon_ && icon_->isVisible()) icon_->showMessage(title, text, programIcon());
+}
+
+AlertWindowAdapter::AlertWindowAdapter(QWidget& parent, TrayAdapter& tray,
+                                       std::function<AlertCentre&()> alerts)
+    : parent_(parent), tray_(tray), alerts_(std::move(alerts)) {}
+
+frmAlert& AlertWindowAdapter::made() {
+  if (!window_) {
+    window_ = new frmAlert([this] { alerts_().acknowledge(); },
+                           [this] { alerts_().closedByCloseBox(); }, &parent_);
+  }
+  return *window_;
+}
+
+void AlertWindowAdapter::showAlertWindow(const QString& text, const AlertWindowLayout& layout) {
+  made().showAlerts(text, layout.windowWidth, layout.windowHeight, layout.okLeft, layout.okTop);
+  // Raised while the window was in the tray: the desktop tells the user too.
+  if (std::exchange(fromTray_, false)) {
+    const QStringList lines = alerts_().alerts().lines();
+    tray_.notify(QStringLiteral("Auction Alert!"), lines.isEmpty() ? text : lines.last());
+  }
+}
+
+void AlertWindowAdapter::measureAlertLabel(const QString& text, int& widthTwips, int& heightTwips) {
+  const QSize size = made().labelSizeFor(text);
+  widthTwips = size.width() * 15;
+  heightTwips = size.height() * 15;
+}
+
+void AlertWindowAdapter::closeAlertWindow() {
+  if (window_) window_->hide();
+}
+
+bool AlertWindowAdapter::isAlertWindowVisible() const { return window_ && window_->isVisible(); }
+
+void AlertWindowAdapter::bringAlertWindowToTop() {
+  if (window_) window_->raise();
+}
+
+void AlertWindowAdapter::close() {
+  if (window_) window_->close();
+}
+
+namespace {
+// "Auction Files (*.dat)|*.dat|All Files (*.*)|*.*" as a file dialog's filter.
+QString qtFilter(const QString& filter) {
+  const QStringList parts = filter.split(QLatin1Char('|'));
+  QStringList out;
+  for (int i = 0; i + 1 < parts.size(); i += 2) out.push_back(parts[i]);
+  return out.join(QStringLiteral(";;"));
+}
+}  // namespace
+
+QString FileDialogsAdapter::chooseFileToOpen(const QString& filter, const QString& folder) {
+  if (!scripted_.isNull()) return std::exchange(scripted_, QString());
+  return QFileDialog::getOpenFileName(&parent_, QStringLiteral("Open"), folder, qtFilter(filter),
+                                      nullptr, QFileDialog::ReadOnly);
+}
+
+QString FileDialogsAdapter::chooseFileToSave(const QString& filter, const QString& folder) {
+  if (!scripted_.isNull()) return std::exchange(scripted_, QString());
+  return QFileDialog::getSaveFileName(
+      &parent_,
+      filter == QLatin1String(kExportFileFilter) ? QStringLiteral("Export for Excel")
+                                                 : QStringLiteral("Save As"),
+      folder, qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
+}
+
+}  // namespace bw::gui

@@ -16,7 +16,8 @@ Program::Program(ProgramDependencies dependencies)
                             if (!TheAuctions) return std::nullopt;
                             return nextPendingSnipeLocalMs(*TheAuctions);
                           },
-                          .stopRequested = deps_.stopRequested}),
+                          .stopRequested = deps_.stopRequested,
+                          .marketNowFromItemPage = [this] { return marketNowFromItemPage(); }}),
       auctionOperations_(deps_.profit != nullptr ? deps_.profit : &profitCalculator_) {}
 
 Program::Program(const PlatformServices& platform, const QString& dataFolder,
@@ -38,6 +39,23 @@ void Program::detachWindow() {
   TheAuctions.reset();  // it reports to the window
   statusPanel_.attach(nullptr);
   window_.reset();
+}
+
+std::optional<std::int64_t> Program::marketNowFromItemPage() {
+  if (!TheAuctions) return std::nullopt;
+  for (Auction& auction : *TheAuctions) {
+    const QString left = auction.TimeRemaining().trimmed();
+    if (left.isEmpty() || left == QLatin1String(TimeRemainingText::NotAvailable) ||
+        left == QLatin1String(TimeRemainingText::ItemEnded) ||
+        left == QLatin1String(TimeRemainingText::AuctionEnded))
+      continue;
+    // Read now: the time left then matches the present clock.
+    if (!auctionOperations_.UpdateAuctionData(auction)) continue;
+    if (const auto now =
+            ClockSynchronizer::marketNowOfPage(auction.EndTime(), auction.TimeRemaining()))
+      return now;
+  }
+  return std::nullopt;
 }
 
 std::unique_ptr<Auctions> Program::newAuctions(bool saveOnEnd) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include "core/IStatusPanel.h"
+#include <optional>
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
 #include "list/ListInUse.h"
@@ -94,6 +95,9 @@ class Program final : public IAuctionsHolder {
   std::unique_ptr<Auctions> TheAuctions;
 
  private:
+  // For the clock's check: one open auction of the list read anew.
+  std::optional<std::int64_t> marketNowFromItemPage();
+
   ProgramDependencies deps_;
   ScopedProcessState processState_;
   StatusPanelSlot statusPanel_;

@@ -489,6 +489,12 @@ void BidEntryLogic::placeNow() {
       save();
       closeDialog();
       return;
+    case BidResult::OutcomeUnknown:
+      message(outcomeUnknownText(auction_->Number()), IMessageBox::Icon::Exclamation,
+              QStringLiteral("Outcome Unknown"));
+      save();
+      closeDialog();
+      return;
     case BidResult::BidderBlocked:
       plain(QStringLiteral(
           "Bid placement failed because the seller has blocked this bidder from bidding on their "

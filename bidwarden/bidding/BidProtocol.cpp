@@ -54,6 +54,13 @@ bool unreadable(const HttpResponse& response) {
          (response.status >= 300 && response.status < 400);
 }
 
+// A post that found no server, or was refused, cannot have been acted on.
+bool reachedServer(const HttpResponse& response) {
+  return response.opened ||
+         (response.failure != HttpFailure::None && response.failure != HttpFailure::Refused &&
+          response.failure != HttpFailure::HostNotFound);
+}
+
 QString answerText(const HttpResponse& response) {
   return response.opened ? common::fromCp1252(response.body) : QString();
 }
@@ -85,6 +92,13 @@ QString bidAddress(const Auction& auction) {
 const QString kRehearseSource = QStringLiteral("Auction.RehearseBid");
 
 }  // namespace
+
+QString outcomeUnknownText(const QString& number) {
+  return QStringLiteral("The bid on auction ") + number +
+         QStringLiteral(
+             " was sent, but whether eBay took it is unknown. Check the auction on eBay before "
+             "bidding again; Bid Warden does not send this bid again.");
+}
 
 BidAnswerReading readMakeBidAnswer(const QString& first, const QString& number) {
   BidAnswerReading reading;
@@ -248,6 +262,9 @@ QString BidProtocol::resultMessage(int code, const QString& itemNumber) {
     case BidResult::BidderBlocked:
       return notPlaced +
              QStringLiteral(" : The seller has blocked you from bidding on this auction.");
+    case BidResult::OutcomeUnknown:
+      return QStringLiteral("Bid sent on eBay Auction ") + itemNumber +
+             QStringLiteral(" : No answer came, so whether it was placed is unknown.");
     default: return QString();
   }
 }
@@ -256,7 +273,10 @@ void BidProtocol::showStatus(const QString& text) {
   if (deps_.statusPanel != nullptr) deps_.statusPanel->setText(text);
 }
 
-int BidProtocol::PlaceBid(Auction& auction) {
+int BidProtocol::PlaceBid(Auction& auction) { return placeBidOnce(auction, {}); }
+
+int BidProtocol::placeBidOnce(Auction& auction,
+                              const std::function<void(Auction&)>& acceptBidLeaving) {
   timings_ = BidTimings{};
   try {
     LogIt(kPlaceBidSource, QStringLiteral("Preparing to placing bid on item ") + auction.Number() +
@@ -273,7 +293,7 @@ int BidProtocol::PlaceBid(Auction& auction) {
     }
     showStatus(QStringLiteral("Placing Bid on eBay Auction ") + auction.Number() +
                QStringLiteral(" : ") + auction.Description());
-    const int code = PlaceEbayBid(auction);
+    const int code = PlaceEbayBid(auction, acceptBidLeaving);
     const QString message = resultMessage(code, auction.Number());
     showStatus(message);
     LogIt(kPlaceBidSource,
@@ -296,7 +316,8 @@ void BidProtocol::writeProblemPage(const Auction& auction, const QString& text) 
   }
 }
 
-int BidProtocol::PlaceEbayBid(Auction& auction) {
+int BidProtocol::PlaceEbayBid(Auction& auction,
+                              const std::function<void(Auction&)>& acceptBidLeaving) {
   try {
     const QString& number = auction.Number();
     LogIt(kPlaceEbayBidSource,
@@ -324,10 +345,21 @@ int BidProtocol::PlaceEbayBid(Auction& auction) {
         confirmation.key + QStringLiteral("&maxbid=") + amount + QStringLiteral("&quant=") +
         quantity + QStringLiteral("&userid=") + UrlEncode(auction.MyBidUserID()) +
         QStringLiteral("&pass=") + UrlEncode(auction.MyBidPassword()) + QStringLiteral("&signin=n");
+    if (acceptBidLeaving) acceptBidLeaving(auction);
     timings_.acceptBidSentMs = nowMs();
     const HttpResponse secondReply = postForm(address, acceptBid);
     timings_.acceptBidAnsweredMs = nowMs();
     const QString second = answerText(secondReply);
+    // Once it has left, no answer is no proof that the bid was not taken.
+    if (second.isEmpty() && reachedServer(secondReply)) {
+      LogIt(kPlaceEbayBidSource, QStringLiteral("  The accept-bid of item ") + number +
+                                     QStringLiteral(" left but no answer came (") +
+                                     describeNetworkFailure(secondReply) +
+                                     QStringLiteral("): whether eBay took the bid is unknown"));
+      auction.setMyBidStatus(QLatin1String(BidStatus::OutcomeUnknown));
+      LogIt(kPlaceEbayBidSource, QStringLiteral("Finished Placing Bid. Result: OUTCOME UNKNOWN"));
+      return BidResult::OutcomeUnknown;
+    }
 
     const BidAnswerReading result = unreadable(secondReply) ? unconfirmedAcceptBid(number)
                                                             : readAcceptBidAnswer(second, number);

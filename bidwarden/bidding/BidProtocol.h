@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include "bidding/BiddingViews.h"
 #include "core/DateTime.h"
 #include "core/Money.h"
@@ -22,9 +23,15 @@ inline constexpr int EndedByBuyItNow = 8;
 inline constexpr int ConnectionDown = 9;
 inline constexpr int Unknown = 10;
 inline constexpr int BidderBlocked = 11;
+// The accept-bid left and no answer came: the bid may have been taken.
+inline constexpr int OutcomeUnknown = 12;
 }  // namespace BidResult
 
 class IClock;
+
+// What the user is told of a bid whose accept-bid left without an answer
+// (BidResult::OutcomeUnknown) when the item page does not settle it.
+QString outcomeUnknownText(const QString& itemNumber);
 
 // What one answer of the bid conversation says, read from its phrases alone
 // (no network, log or file): the protocol acts on it, the fuzzer feeds it.
@@ -56,6 +63,8 @@ class BidProtocol final : public IBidPlacer {
   // Places the bid of the auction's MyBid fields; 0 when amount, user ID or
   // password is missing, else the code of PlaceEbayBid. Never throws.
   int PlaceBid(Auction& auction) override;
+  int placeBidOnce(Auction& auction,
+                   const std::function<void(Auction&)>& acceptBidLeaving) override;
   BidTimings lastTimings() const override { return timings_; }
   void openConnection(const Auction& auction) override;
   int rehearse(Auction& auction) override;
@@ -68,7 +77,7 @@ class BidProtocol final : public IBidPlacer {
   static QString amountText(const Money& amount);
 
  private:
-  int PlaceEbayBid(Auction& auction);
+  int PlaceEbayBid(Auction& auction, const std::function<void(Auction&)>& acceptBidLeaving);
   void writeProblemPage(const Auction& auction, const QString& text);
   void showStatus(const QString& text);
   std::int64_t nowMs() const;

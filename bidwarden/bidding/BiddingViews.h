@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include "core/IStatusPanel.h"
 
 namespace bw {
@@ -61,6 +62,12 @@ class IBidPlacer {
  public:
   virtual ~IBidPlacer() = default;
   virtual int PlaceBid(Auction& auction) = 0;
+  // PlaceBid that calls `acceptBidLeaving` just before the accept-bid is
+  // posted (after which the bid may be taken whatever happens here).
+  virtual int placeBidOnce(Auction& auction,
+                           const std::function<void(Auction&)>& /*acceptBidLeaving*/) {
+    return PlaceBid(auction);
+  }
   // The timings of the last PlaceBid.
   virtual BidTimings lastTimings() const { return {}; }
   // Opens the connection the auction's bid will be posted on.

@@ -6,7 +6,9 @@ QtTickTimer::QtTickTimer() {
   timer_.setSingleShot(true);
   timer_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&timer_, &QTimer::timeout, [this] {
-    if (onTimeout_) onTimeout_();
+    // A copy: the call may start the timer again with another function.
+    const std::function<void()> call = onTimeout_;
+    if (call) call();
   });
 }
 

@@ -14,6 +14,7 @@
 #include "settings/LogIt.h"
 #include "core/ProgramSettings.h"
 #include "time/MarketTime.h"
+#include "web/Web.h"
 
 namespace bw {
 
@@ -29,6 +30,10 @@ bool isEndedText(const QString& text) {
 
 bool isPending(const Auction& auction) {
   return auction.MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending);
+}
+
+bool isPlacing(const Auction& auction) {
+  return auction.MyBidStatus().trimmed() == QLatin1String(BidStatus::Placing);
 }
 
 struct Outcome {
@@ -119,6 +124,13 @@ Outcome outcomeOf(int code, const QString& number) {
           BidStatus::ConnectionDown,
           pending + QStringLiteral(" not placed because Internet connection appears to be down."),
           pending + QStringLiteral(" not placed because Internet connection appeared to be down.")};
+    case BidResult::OutcomeUnknown:
+      return {QStringLiteral("Bid sent but no answer came: whether it was placed is unknown. "
+                             "Changing auction status of auction ") +
+                  number + from + QStringLiteral("OUTCOME UNKNOWN"),
+              BidStatus::OutcomeUnknown,
+              outcomeUnknownText(number),
+              {}};
     case BidResult::BidderBlocked:
       return {
           QStringLiteral(
@@ -225,8 +237,10 @@ void SnipeScheduler::stop() {
 }
 
 void SnipeScheduler::onTimer() {
-  tick();
+  // The next tick is set first: this one may wait (a re-read, a warm-up),
+  // and the ticks during that wait place the bids that fall due.
   if (running_) start();
+  tick();
 }
 
 void SnipeScheduler::log(const QString& message) { LogIt(kSource, message); }
@@ -241,8 +255,17 @@ bool SnipeScheduler::userIsHighBidder(const Auction& auction) const {
 }
 
 void SnipeScheduler::tick() {
-  if (inTick_) return;
   const ListInUse::Scope walking(deps_.listInUse);
+  if (inTick_) {
+    Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
+    if (list == nullptr) return;
+    try {
+      placeDue(*list);
+    } catch (...) {
+      logCurrentException(kSource);
+    }
+    return;
+  }
   inTick_ = true;
   refreshTimerSwitchedOff_ = false;
   try {
@@ -275,7 +298,12 @@ void SnipeScheduler::walk(Auctions& list) {
   for (const QString& number : numbers) {
     if (deps_.auctions() != &list) return;
     Auction* auction = list.Item(number);
-    if (auction == nullptr || !isPending(*auction)) continue;
+    if (auction == nullptr || placing_.count(number)) continue;
+    if (isPlacing(*auction)) {
+      settle(list, *auction);
+      continue;
+    }
+    if (!isPending(*auction)) continue;
     if (isEndedText(auction->TimeRemaining())) {
       endedWhilePending(*auction);
     } else if (marketNow >= auction->MyBidWhenToPlace()) {
@@ -286,8 +314,39 @@ void SnipeScheduler::walk(Auctions& list) {
   }
 }
 
+void SnipeScheduler::placeDue(Auctions& list) {
+  QStringList numbers;
+  for (const Auction& auction : list) numbers << auction.Number();
+  DateTime marketNow = MarketplaceNow();
+  for (const QString& number : numbers) {
+    if (deps_.auctions() != &list) return;
+    Auction* auction = list.Item(number);
+    if (auction == nullptr || placing_.count(number) || !isPending(*auction) ||
+        isEndedText(auction->TimeRemaining()) || marketNow < auction->MyBidWhenToPlace())
+      continue;
+    placeBid(list, *auction, marketNow);
+  }
+}
+
+void SnipeScheduler::markPlacing(Auctions& list, Auction& auction) {
+  auction.setMyBidStatus(QLatin1String(BidStatus::Placing));
+  if (deps_.auctions() != &list || list.Save()) return;
+  log(QStringLiteral("The bid on auction ") + auction.Number() +
+      QStringLiteral(" could not be marked as being placed in ") + list.FileName() +
+      QStringLiteral(" (") + list.LastWriteError() +
+      QStringLiteral("); it is placed all the same"));
+}
+
+void SnipeScheduler::saveOutcome(Auctions& list, const QString& number) {
+  if (deps_.auctions() != &list || list.Save()) return;
+  log(QStringLiteral("The outcome of the bid on auction ") + number +
+      QStringLiteral(" could not be saved in ") + list.FileName() + QStringLiteral(" (") +
+      list.LastWriteError() + QChar(')'));
+}
+
 void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& marketNow) {
   const QString number = auction.Number();
+  placing_.insert(number);
   bool switchedOffHere = false;
   if (deps_.timers != nullptr && deps_.timers->refreshTimerEnabled()) {
     deps_.timers->setRefreshTimerEnabled(false);
@@ -299,8 +358,10 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
       number + QStringLiteral("..."));
   log(QStringLiteral("Current time at eBay (according to local PC clock) is ") +
       formatDateTime(marketNow, QStringLiteral("yyyy/mm/dd hh:mm:ss")));
-  const int code =
-      deps_.placer != nullptr ? deps_.placer->PlaceBid(auction) : BidResult::NotAttempted;
+  const int code = deps_.placer != nullptr ? deps_.placer->placeBidOnce(
+                                                 auction, [&](Auction& a) { markPlacing(list, a); })
+                                           : BidResult::NotAttempted;
+  placing_.erase(number);
   // The list may have been replaced while the bid was under way.
   if (deps_.auctions() != &list || list.Item(number) != &auction) {
     log(QStringLiteral("Returned from placing bid on auction ") + number);
@@ -319,13 +380,16 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
   records_[number] = record;
   const Outcome outcome = outcomeOf(code, number);
   log(outcome.log);
-  // The status first: the notice and the re-read let the event loop run.
+  // The status first, in the file too: the notice and the re-read let the
+  // event loop run, and the process may end during them.
   auction.setMyBidStatus(QLatin1String(outcome.status));
+  saveOutcome(list, number);
   if (deps_.placed) deps_.placed(auction, code);
   notify(auction, outcome.message, outcome.notesMessage);
   log(QStringLiteral("Done placing pending bid. Status was ") + QLatin1String(outcome.status));
   log(snipeRecordText(record));
-  reReadUnlessAnotherIsClose(list, auction);
+  if (code == BidResult::OutcomeUnknown) settle(list, auction);
+  else reReadUnlessAnotherIsClose(list, auction);
   marketNow = MarketplaceNow();
   if (switchedOffHere && deps_.timers != nullptr) {
     deps_.timers->setRefreshTimerEnabled(true);
@@ -464,12 +528,75 @@ void SnipeScheduler::reRead(Auction& auction) {
     deps_.statusPanel->setText(QStringLiteral("Refreshing Auction Data for eBay Auction ") +
                                number + QStringLiteral(" : ") + auction.Description());
   }
-  if (deps_.reader != nullptr) deps_.reader->UpdateAuctionData(auction);
+  if (deps_.reader != nullptr) {
+    const RequestLimits untilStop({}, deps_.stopRequested);
+    deps_.reader->UpdateAuctionData(auction);
+  }
   if (deps_.statusPanel != nullptr) deps_.statusPanel->setText(QString());
   if (deps_.window != nullptr) {
     deps_.window->PopulateGrid();
     deps_.window->enableRefreshAndAdd();
   }
+}
+
+void SnipeScheduler::settle(Auctions& list, Auction& auction) {
+  const QString number = auction.Number();
+  placing_.insert(number);
+  log(QStringLiteral("The bid on auction ") + number +
+      QStringLiteral(" may have reached eBay without its answer being kept (status ") +
+      auction.MyBidStatus().trimmed() +
+      QStringLiteral("): reading the item page instead of sending it again"));
+  bool read = false;
+  if (deps_.reader != nullptr) {
+    const RequestLimits untilStop({}, deps_.stopRequested);
+    read = deps_.reader->UpdateAuctionData(auction);
+  }
+  placing_.erase(number);
+  if (deps_.auctions() != &list || list.Item(number) != &auction) return;
+  const QString seen = QStringLiteral("high bidder ") +
+                       (auction.HighBidder().trimmed().isEmpty() ? QStringLiteral("none")
+                                                                 : auction.HighBidder().trimmed()) +
+                       QStringLiteral(", price ") +
+                       formatNumber(auction.CurrentPrice(), QStringLiteral("$.00")) +
+                       QStringLiteral(", ends ") + auction.EndTime().trimmed();
+  const bool ended = isEndedText(auction.TimeRemaining());
+  const bool single = auction.Quantity() <= 1;
+  const char* status = BidStatus::OutcomeUnknown;
+  QString message;
+  if (read && single && userIsHighBidder(auction)) {
+    status = BidStatus::Placed;
+    message = QStringLiteral("Your bid on auction ") + number +
+              QStringLiteral(" was placed: the item page shows you as the high bidder.");
+  } else if (read && single && auction.Bids() > 0 &&
+             !(auction.CurrentPrice() < auction.MyBidAmount())) {
+    status = BidStatus::Outbid;
+    message = QStringLiteral("Your bid on auction ") + number +
+              QStringLiteral(
+                  " does not lead: the item page shows another high bidder at or "
+                  "above your bid.");
+  } else if (read && single && ended) {
+    status = BidStatus::Outbid;
+    message = QStringLiteral("Your bid on auction ") + number +
+              QStringLiteral(" does not lead: the auction has ended with another high bidder.");
+  }
+  auction.setMyBidStatus(QLatin1String(status));
+  if (status == BidStatus::OutcomeUnknown) {
+    log(QStringLiteral("The outcome of the bid on auction ") + number +
+        QStringLiteral(" is unknown: ") +
+        (read ? QStringLiteral("the item page does not tell (") + seen + QChar(')')
+              : QStringLiteral("the item page could not be read")) +
+        QStringLiteral(". Status OUTCOME UNKNOWN: check the auction on eBay; the bid is not "
+                       "sent again"));
+    message = outcomeUnknownText(number);
+  } else {
+    log(QStringLiteral("The bid on auction ") + number +
+        QStringLiteral(" is settled from the item page (") + seen + QStringLiteral("): status ") +
+        QLatin1String(status));
+  }
+  saveOutcome(list, number);
+  if (deps_.placed) deps_.placed(auction, BidResult::OutcomeUnknown);
+  notify(auction, message);
+  if (deps_.window != nullptr) deps_.window->PopulateGrid();
 }
 
 void SnipeScheduler::earlyCheck(Auction& auction) {

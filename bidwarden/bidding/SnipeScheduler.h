@@ -49,6 +49,9 @@ struct SnipeSchedulerDependencies {
   ListInUse* listInUse = nullptr;
   // The refresh timer is off while a bid is placed (null: no timer).
   ITimerSwitch* timers = nullptr;
+  // True once the program is asked to stop: the item page reads after a
+  // bid end at once (asked on any thread). Empty: never.
+  std::function<bool()> stopRequested = {};
 };
 
 // What happened to one placed snipe, for the log and the bid-status
@@ -89,8 +92,9 @@ class SnipeScheduler {
   // or a bid just placed would stay pending in the file it leaves.
   bool inTick() const { return inTick_; }
 
-  // One tick. A tick that arrives while another runs (a placement, notice or
-  // re-read lets the event loop run) returns at once.
+  // One tick. A tick that arrives while another waits (a warm-up, rehearsal,
+  // re-read or synchronisation lets the event loop run) places the bids that
+  // are due and nothing else: no wait holds back a due bid.
   void tick();
 
   // Milliseconds from `utcNowMs` to the next tick, `extraLagMs` past the
@@ -118,7 +122,14 @@ class SnipeScheduler {
  private:
   void onTimer();
   void walk(Auctions& list);
+  void placeDue(Auctions& list);
   void placeBid(Auctions& list, Auction& auction, DateTime& marketNow);
+  void markPlacing(Auctions& list, Auction& auction);
+  void saveOutcome(Auctions& list, const QString& number);
+  // A bid whose accept-bid may have reached the marketplace (PLACING found
+  // at a start, or no answer came): settled from the item page, or left as
+  // OUTCOME UNKNOWN for the user; never sent again.
+  void settle(Auctions& list, Auction& auction);
   void earlyCheck(Auction& auction);
   void endedWhilePending(Auction& auction);
   void preSnipeSynchronisation(Auctions& list);
@@ -139,6 +150,7 @@ class SnipeScheduler {
   std::map<QString, SnipeRecord> records_;
   // Placed snipes whose re-read waits until no other snipe is close.
   QStringList owedReReads_;
+  std::set<QString> placing_;  // bids under way in this process
   bool resumeHandlerSet_ = false;
   bool resumed_ = false;
   bool noLoginManager_ = false;

@@ -1,5 +1,6 @@
 // BidWarden: the auction tracker's window on the Linux desktop services.
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 
 #include "Artwork.h"
@@ -67,6 +68,10 @@ int main(int argc, char* argv[]) {
                    [&] {
                      if (closing) return;
                      closing = true;
+                     // A box of the load (the file in use) waits for no
+                     // answer any more.
+                     if (auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                       box->reject();
                      window.closeWithoutQuestions();
                    });
 

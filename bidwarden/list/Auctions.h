@@ -54,6 +54,9 @@ class Auctions {
   explicit Auctions(AuctionsDependencies dependencies = {});
   // Saves to FileName first when it is not blank (and saveOnEnd is set).
   ~Auctions();
+  // Off: loads and saves leave the "last file" setting alone (a tool that
+  // only looks at a file, or watches the one the window used last).
+  void setRemembersFile(bool remembers) { remembersFile_ = remembers; }
   Auctions(const Auctions&) = delete;
   Auctions& operator=(const Auctions&) = delete;
 
@@ -127,6 +130,7 @@ class Auctions {
   AuctionsFileView& fileView_;
   ListInUse* inUse_;
   bool saveOnEnd_;
+  bool remembersFile_ = true;
   std::vector<std::unique_ptr<Auction>> list_;
   QHash<QString, Auction*> byNumber_;
   QString fileName_;

@@ -47,6 +47,7 @@ void Auctions::announceFile(const QString& path, const QString& source) {
   try {
     fileView_.setMainCaption(QStringLiteral("Bid Warden - ") + fileNameOnly(path));
     const SettingDef& lastFile = settingDef(Setting::Files_LastFile);
+    if (!remembersFile_) return;
     if (ISettingsStore* settings = processPlatform().settings)
       settings->setValue(QLatin1String(lastFile.section), QLatin1String(lastFile.key), path);
   } catch (...) {

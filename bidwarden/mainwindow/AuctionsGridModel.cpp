@@ -46,8 +46,10 @@ RowEmphasis rowEmphasis(const Auction& a, const QString& ebayId, const RowColour
     e.background = colours.highBidder;
   else if (status == QLatin1String(BidStatus::Placed)) e.background = colours.outBid;
 
+  // An unknown outcome is the user's to check, like an error.
   const bool error = status == QLatin1String(BidStatus::Error) ||
-                     status == QLatin1String(BidStatus::ConnectionDown);
+                     status == QLatin1String(BidStatus::ConnectionDown) ||
+                     status == QLatin1String(BidStatus::OutcomeUnknown);
   if (error) {
     e.text = RowTextColour::ErrorRed;
     e.bold = true;

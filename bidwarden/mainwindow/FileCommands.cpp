@@ -5,6 +5,7 @@
 #include "list/Auctions.h"
 #include "list/AuctionsFileLock.h"
 #include "list/ListInUse.h"
+#include "model/Auction.h"
 #include "mainwindow/MainWindowViews.h"
 #include "platform/IDesktop.h"
 #include "platform/ISettingsStore.h"
@@ -104,9 +105,36 @@ void FileCommands::loadFresh(const QString& path) {
   if (deps_.repaint) deps_.repaint();
 }
 
+bool FileCommands::mayLeavePendingSnipes(const QString& going) {
+  Auctions* list = deps_.auctions ? deps_.auctions->current() : nullptr;
+  if (list == nullptr || deps_.messageBox == nullptr || !state().ProgramSettings.WarnOfSnipesOnExit)
+    return true;
+  int pending = 0;
+  for (const Auction& auction : *list)
+    if (auction.MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending)) ++pending;
+  if (pending == 0) return true;
+  const QString text =
+      (pending == 1 ? QStringLiteral("1 pending snipe")
+                    : QString::number(pending) + QStringLiteral(" pending snipes")) +
+      QStringLiteral(" of ") + list->FileName() +
+      QStringLiteral(
+          " will not be placed while another auctions file is open: Bid Warden places "
+          "only the open file's snipes.\n\n") +
+      going + QStringLiteral(" anyway?");
+  const bool yes =
+      deps_.messageBox->show(text, IMessageBox::Buttons::YesNo, IMessageBox::Icon::Exclamation,
+                             QStringLiteral("Pending Snipes")) == IMessageBox::Answer::Yes;
+  LogIt(QStringLiteral("frmAuctions.FileSwitch"),
+        QString::number(pending) + QStringLiteral(" pending snipe(s) in ") + list->FileName() +
+            (yes ? QStringLiteral(": the user switches files anyway")
+                 : QStringLiteral(": the user stays with the file")));
+  return yes;
+}
+
 void FileCommands::newFile() {
   if (putOff([this] { newFile(); })) return;
   try {
+    if (!mayLeavePendingSnipes(QStringLiteral("Start a new auctions file"))) return;
     if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(mstrAuctionsFile);
     if (deps_.recentMenuChanged) deps_.recentMenuChanged();
     mstrAuctionsFile = deps_.nextNewFileName ? deps_.nextNewFileName() : QString();
@@ -133,7 +161,9 @@ void FileCommands::openFile() {
       if (deps_.dialogs)
         chosen = deps_.dialogs->chooseFileToOpen(QLatin1String(kAuctionFileFilter), dialogFolder());
     }
-    if (chosen.isEmpty() || !lock(chosen)) return;
+    if (chosen.isEmpty() || !mayLeavePendingSnipes(QStringLiteral("Open ") + chosen) ||
+        !lock(chosen))
+      return;
     const QString previous = mstrAuctionsFile;
     mstrAuctionsFile = chosen;
     LogIt(QStringLiteral("frmAuctions.mnuFileOpen"),
@@ -225,7 +255,8 @@ void FileCommands::openRecent(int entry) {
   if (putOff([this, entry] { openRecent(entry); })) return;
   try {
     const QString path = deps_.recentFiles ? deps_.recentFiles->entryPath(entry) : QString();
-    if (path.isEmpty() || !lock(path)) return;
+    if (path.isEmpty() || !mayLeavePendingSnipes(QStringLiteral("Open ") + path) || !lock(path))
+      return;
     const QString previous = mstrAuctionsFile;
     mstrAuctionsFile = path;
     LogIt(QStringLiteral("frmAuctions.mnuRecentFiles_Click"),

@@ -94,6 +94,9 @@ class FileCommands {
 
  private:
   void loadFresh(const QString& path);
+  // Another file's list places none of this one's pending snipes: asked as
+  // the close warning asks. True to go on.
+  bool mayLeavePendingSnipes(const QString& going);
   bool lock(const QString& path);
   // True when `command` was put off until the list is free.
   bool putOff(std::function<void()> command);

@@ -4,11 +4,11 @@ namespace bw {
 
 HttpResponse NestedWaitHttpClient::perform(const HttpRequest& request) {
   HttpResponse response;
-  if (StoppableWork::waitBelongsToWork() && !request.stopRequested) {
+  if (StoppableWork::waitBelongsToWork() && !request.abandon) {
     // A refresh's page read ends at once when the user stops the refresh;
     // a bid posted by a snipe inside its wait never does.
     HttpRequest stoppable = request;
-    stoppable.stopRequested = [] { return StoppableWork::stopRequested(); };
+    stoppable.abandon = [] { return StoppableWork::stopRequested(); };
     InterfaceWait::run([&] { response = inner_.perform(stoppable); });
     return response;
   }

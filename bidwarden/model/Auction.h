@@ -118,6 +118,12 @@ inline constexpr const char* AuctionEnded = "AUCTION ENDED";
 inline constexpr const char* BidderBlocked = "BIDDER BLOCKED";
 inline constexpr const char* ConnectionDown = "CONNECTION DOWN";
 inline constexpr const char* Error = "ERROR";
+// Kept in the file from just before the accept-bid leaves until its answer
+// is in: found at a start, the bid may have reached the marketplace.
+inline constexpr const char* Placing = "PLACING";
+// The accept-bid left but whether the marketplace took it is not known,
+// and the item page did not tell: the user checks; it is never sent again.
+inline constexpr const char* OutcomeUnknown = "OUTCOME UNKNOWN";
 }  // namespace BidStatus
 
 namespace TimeRemainingText {

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <utility>
 
@@ -19,9 +20,14 @@ struct HttpRequest {
   // A signed-in session: cookies are read from and written back to this
   // file (local path). Empty: no cookies kept.
   QString cookieJar;
-  // Asked on the transfer's thread while it runs; true ends it at once
-  // (HttpFailure::Stopped). Empty: the transfer runs to its end.
-  std::function<bool()> stopRequested = {};
+  // The whole transfer ends after this long (TimedOut); 0: the client's
+  // own limit. A shorter one of the client's wins.
+  std::int64_t timeoutMs = 0;
+  // Asked every few ms while the transfer runs, from the thread that runs
+  // it; true ends it at once (Abandoned): a refresh the user stops, a
+  // program that is ending, a wait that a due snipe cuts short. Must be safe
+  // on any thread.
+  std::function<bool()> abandon;
 };
 
 // How a transfer failed on the way (an HTTP status is in `status`).
@@ -33,7 +39,7 @@ enum class HttpFailure {
   CutOff,            // the answer broke off: fewer bytes than it announced
   TooLarge,          // the answer passed kMaxAnswerBytes; `body` holds that much
   InsecureRedirect,  // an https address redirected to another scheme
-  Stopped,           // the user stopped it (stopRequested)
+  Abandoned,         // the caller's abandon check ended it
   Other,             // see `error`
 };
 

@@ -1,6 +1,9 @@
 #include "time/ClockSync.h"
 
+#include <QRegularExpression>
 #include <array>
+#include <cstdlib>
+#include <limits>
 #include <thread>
 
 #include "core/DateReader.h"
@@ -144,20 +147,104 @@ void ClockSynchronizer::failSynch(const QString& description) {
   LogIt(kSource, QLatin1String(kSynchFailedStatus) + u' ' + description);
 }
 
+std::optional<std::int64_t> ClockSynchronizer::msBeforeNextSnipe() const {
+  if (!deps_.nextSnipeLocalMs || deps_.clock == nullptr) return std::nullopt;
+  const std::optional<std::int64_t> due = deps_.nextSnipeLocalMs();
+  if (!due) return std::nullopt;
+  return *due - kSnipeMarginMs - deps_.clock->localNowMs();
+}
+
+std::optional<std::int64_t> ClockSynchronizer::marketNowOfPage(const QString& endTime,
+                                                               const QString& timeLeft) {
+  static const QRegularExpression part(QStringLiteral("(\\d+)\\s*(day|hour|min|sec)"));
+  std::int64_t leftSeconds = 0;
+  bool any = false;
+  for (auto it = part.globalMatch(timeLeft); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    const std::int64_t n = m.captured(1).toLongLong();
+    const QString unit = m.captured(2);
+    leftSeconds += n * (unit == QLatin1String("day")    ? 86400
+                        : unit == QLatin1String("hour") ? 3600
+                        : unit == QLatin1String("min")  ? 60
+                                                        : 1);
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  try {
+    const DateTime end = toDate(InternationalizeDate(endTime.trimmed()));
+    const std::int64_t endLocalMs =
+        end.addSeconds(-60 * differentialMinutes(TimeDifferential())).toLocalMs();
+    return endLocalMs - leftSeconds * 1000;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
+QString ClockSynchronizer::refusalOf(std::int64_t correctionMs) {
+  const QString size = QString::number(correctionMs / 1000) + QStringLiteral(" seconds");
+  if (std::llabs(correctionMs) > kMostCorrectionMs)
+    return QStringLiteral("a correction of ") + size +
+           QStringLiteral(" is more than the 30 minutes a right time-zone setting allows");
+  if (std::llabs(correctionMs) <= kCheckedCorrectionMs || !deps_.marketNowFromItemPage)
+    return QString();
+  const std::optional<std::int64_t> pageNow = deps_.marketNowFromItemPage();
+  const std::int64_t before = deps_.clock->localNowMs();
+  if (!pageNow) {
+    // Nothing to check against (no open auction): the half hour bounds it.
+    LogIt(kSource, QStringLiteral("  A correction of ") + size +
+                       QStringLiteral(" is taken without an item page to check it against"));
+    return QString();
+  }
+  const std::int64_t pageCorrection = *pageNow - before;
+  if (std::llabs(pageCorrection - correctionMs) > kItemPageToleranceMs)
+    return QStringLiteral("a correction of ") + size +
+           QStringLiteral(" disagrees with the item pages, which put eBay's time ") +
+           QString::number(pageCorrection / 1000) + QStringLiteral(" seconds from the clock");
+  return QString();
+}
+
 void ClockSynchronizer::SynchronizeTimeToEbay() {
+  // A synchronisation started inside another's wait (an interval one, then
+  // the one before a snipe) would set the clock twice from mixed readings.
+  if (running_) {
+    LogIt(kSource, QStringLiteral("  A clock synchronisation is already under way; no second one "
+                                  "is started"));
+    return;
+  }
+  running_ = true;
+  synchronize();
+  running_ = false;
+}
+
+void ClockSynchronizer::synchronize() {
   try {
     const QString address = serverBase(ServerKind::Service) + QLatin1String(kTimePagePath);
+    // Every request ends by the next due snipe's margin, or when the
+    // program is asked to stop.
+    const RequestLimits bounded(
+        [this]() -> std::int64_t {
+          return msBeforeNextSnipe().value_or(std::numeric_limits<std::int64_t>::max());
+        },
+        deps_.stopRequested);
+    const auto givenUp = [this] {
+      if (deps_.stopRequested && deps_.stopRequested())
+        throw synchFailure("Clock synchronisation given up: the program is stopping");
+      if (const std::optional<std::int64_t> left = msBeforeNextSnipe(); left && *left <= 0)
+        throw synchFailure("Clock synchronisation given up: a snipe is due");
+    };
     std::int64_t t0 = secondsNow();
     std::int64_t t1 = t0 + 10;
     int requests = 0;
     QString page;
     // Up to three requests; the first answer within 3 seconds is used.
     while (requests <= 2 && t1 - t0 >= 3) {
+      givenUp();
       t0 = secondsNow();
       page = GetHTML(address);
       t1 = secondsNow();
       ++requests;
     }
+    givenUp();
     const std::int64_t took = t1 - t0;
     const QString count = QString::number(requests);
     if (took == 0) {
@@ -182,9 +269,20 @@ void ClockSynchronizer::SynchronizeTimeToEbay() {
     const std::optional<ClockEstimate> estimate =
         deps_.monotonic != nullptr ? sampleRollover(address) : std::nullopt;
 
+    givenUp();
+    if (estimate) newLocalMs = deps_.monotonic->monotonicMs() + estimate->offsetMs;
+    const std::int64_t monotonicAtReading =
+        deps_.monotonic != nullptr ? deps_.monotonic->monotonicMs() : 0;
+    if (const QString refusal = refusalOf(newLocalMs - clock->localNowMs()); !refusal.isEmpty()) {
+      LogIt(kSource, QStringLiteral("  Clock correction refused: ") + refusal +
+                         QStringLiteral("; the clock is left as it was"));
+      throw synchFailure("The time page's time was refused");
+    }
+    // The check may have read a page: what passed since is kept.
+    if (deps_.monotonic != nullptr)
+      newLocalMs += deps_.monotonic->monotonicMs() - monotonicAtReading;
     const std::int64_t before = secondsNow();
     const std::int64_t beforeMs = clock->localNowMs();
-    if (estimate) newLocalMs = deps_.monotonic->monotonicMs() + estimate->offsetMs;
     clock->setLocalNowMs(newLocalMs);
 
     const std::int64_t moved = secondsNow() - before;

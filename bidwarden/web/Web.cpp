@@ -1,6 +1,7 @@
 #include "web/Web.h"
 #include <QFile>
 #include <algorithm>
+#include <vector>
 #include <QUrl>
 #include "core/Error.h"
 #include "core/Format.h"
@@ -17,13 +18,53 @@ namespace {
 const QByteArray kBrowserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
 const QByteArray kDownloadAgent = "BidWarden";
 
-HttpResponse perform(const HttpRequest& request) {
+thread_local RequestLimits* innermostLimits = nullptr;
+
+HttpResponse perform(const HttpRequest& given) {
   IHttpClient* client = processPlatform().http;
   if (!client) return HttpResponse{};
+  HttpRequest request = given;
+  if (!RequestLimits::applyTo(request)) {
+    HttpResponse none;
+    none.failure = HttpFailure::TimedOut;
+    none.error = "no time left for it";
+    return none;
+  }
   return client->perform(request);
 }
 
 }  // namespace
+
+RequestLimits::RequestLimits(std::function<std::int64_t()> remainingMs,
+                             std::function<bool()> abandon)
+    : remainingMs_(std::move(remainingMs)), abandon_(std::move(abandon)), outer_(innermostLimits) {
+  innermostLimits = this;
+}
+
+RequestLimits::~RequestLimits() { innermostLimits = outer_; }
+
+bool RequestLimits::applyTo(HttpRequest& request) {
+  std::vector<std::function<bool()>> checks;
+  if (request.abandon) checks.push_back(request.abandon);
+  for (const RequestLimits* limits = innermostLimits; limits != nullptr; limits = limits->outer_) {
+    if (limits->remainingMs_) {
+      const std::int64_t left = limits->remainingMs_();
+      if (left <= 0) return false;
+      if (request.timeoutMs <= 0 || left < request.timeoutMs) request.timeoutMs = left;
+    }
+    if (limits->abandon_) checks.push_back(limits->abandon_);
+  }
+  if (checks.size() == 1) {
+    request.abandon = checks.front();
+  } else if (checks.size() > 1) {
+    request.abandon = [checks] {
+      return std::any_of(checks.begin(), checks.end(), [](const auto& check) { return check(); });
+    };
+  }
+  for (const auto& check : checks)
+    if (check()) return false;
+  return true;
+}
 
 QString describeNetworkFailure(const HttpResponse& response, bool bodyExpected) {
   switch (response.failure) {
@@ -46,7 +87,7 @@ QString describeNetworkFailure(const HttpResponse& response, bool bodyExpected) 
                   : QString::fromLatin1(response.redirectTo.left(
                         std::max<qsizetype>(0, response.redirectTo.indexOf(':'))))) +
              QStringLiteral(" refused");
-    case HttpFailure::Stopped: return QStringLiteral("stopped by the user");
+    case HttpFailure::Abandoned: return QStringLiteral("stopped before its end");
     case HttpFailure::Other: return QString::fromLocal8Bit(response.error);
     case HttpFailure::None: break;
   }
@@ -117,6 +158,8 @@ void OpenConnection(const QString& url) {
   // As the posts that follow it, so that they may use the connection.
   request.http10 = true;
   request.headers.append(kKeepAlive);
+  // A server that does not answer must not hold back the bid it is for.
+  request.timeoutMs = kOpenConnectionTimeoutMs;
   const HttpResponse response = perform(request);
   const QString failure = describeNetworkFailure(response, false);
   if (!failure.isEmpty())

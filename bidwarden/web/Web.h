@@ -1,8 +1,31 @@
 #pragma once
 #include <QString>
+#include <cstdint>
+#include <functional>
 #include "platform/IHttpClient.h"
 
 namespace bw {
+
+// Bounds every request this thread makes through this file's functions
+// while it lives: a request gets at most `remainingMs()` (none is sent when
+// nothing is left: TimedOut) and ends once `abandon()` says so. Limits
+// nest; every one applies. Either function may be empty; `abandon` is
+// asked on the thread that runs the transfer.
+class RequestLimits {
+ public:
+  explicit RequestLimits(std::function<std::int64_t()> remainingMs,
+                         std::function<bool()> abandon = {});
+  ~RequestLimits();
+  RequestLimits(const RequestLimits&) = delete;
+  RequestLimits& operator=(const RequestLimits&) = delete;
+  // Puts this thread's limits on `request`; false when it must not be sent.
+  static bool applyTo(HttpRequest& request);
+
+ private:
+  std::function<std::int64_t()> remainingMs_;
+  std::function<bool()> abandon_;
+  RequestLimits* outer_;
+};
 
 // The page at `url`, whole, or "" when the URL cannot be opened or the
 // answer broke off (a half page is no page). A network failure is logged
@@ -35,9 +58,11 @@ QString HttpPost(const QString& url, const QString& formData, long accessType = 
                  const QString& password = QString());
 
 // Opens a connection to the host of `url` ahead of a post that must leave
-// at once: a HEAD request of the host's root, kept open afterwards. A
-// failure is logged; nothing else comes of it.
+// at once: a HEAD request of the host's root, kept open afterwards, given
+// up after kOpenConnectionTimeoutMs. A failure is logged; nothing else
+// comes of it.
 void OpenConnection(const QString& url);
+inline constexpr std::int64_t kOpenConnectionTimeoutMs = 2000;
 
 // Fetches ReadIniValue("URLs", "Wave") + fileName into the data folder.
 void DownloadBinary(const QString& fileName);

@@ -19,6 +19,7 @@
 #include "model/Auction.h"
 #include "core/ProcessState.h"
 #include "settings/LogIt.h"
+#include "settings/SettingsReader.h"
 #include "app/Program.h"
 #include "time/ClockSync.h"
 #include "time/MarketTime.h"
@@ -373,9 +374,13 @@ class BidDialogCommand : public Command {
   bool later_;
 };
 
-bool anyPending(const bw::Auctions& list) {
+// Pending bids, and bids found half placed (settled, never sent again).
+bool anyToWatch(const bw::Auctions& list) {
   for (const bw::Auction& auction : list) {
-    if (auction.MyBidStatus().trimmed() == QLatin1String(bw::BidStatus::Pending)) return true;
+    const QString status = auction.MyBidStatus().trimmed();
+    if (status == QLatin1String(bw::BidStatus::Pending) ||
+        status == QLatin1String(bw::BidStatus::Placing))
+      return true;
   }
   return false;
 }
@@ -419,13 +424,21 @@ class WatchCommand final : public Command {
     // The list first, so that the start's synchronisation ends before a
     // due snipe; then the settings, which synchronise the clock when the
     // user synchronises at intervals, as the program's start-up does.
-    program().TheAuctions = openAuctionsForWriting(program(), name(), options, err);
+    // Without --file, the file the window used last: the snipes the close
+    // warning hands over are in it.
+    GlobalOptions watched = options;
+    program();  // installs the settings store
+    if (watched.file.isEmpty())
+      watched.file = bw::SettingsReader(QStringLiteral("bwinspect.watch"))
+                         .readText(bw::Setting::Files_LastFile);
+    // Watching a file does not make it the one the window opens next.
+    program().TheAuctions = openAuctionsForWriting(program(), name(), watched, err, false);
     if (!program().TheAuctions) return kExitFailed;
     bw::Auctions* const list = program().TheAuctions.get();
     readStartupSettings(program());
     bw::ProgramSettingsRecord& settings = bw::state().ProgramSettings;
     if (settings.SynchTimeAtIntervals) scheduleNextResynch();
-    if (!anyPending(*list)) {
+    if (!anyToWatch(*list)) {
       err << "bwinspect watch: no pending bid in " << list->FileName() << '\n';
       return kExitOk;
     }
@@ -446,12 +459,12 @@ class WatchCommand final : public Command {
           out.flush();
         },
         [this] { return program().clockSynchronizer().uncertaintyMs(); },
-        program().platform().sleepInhibitor});
+        program().platform().sleepInhibitor, nullptr, nullptr, [] { return stopRequested(); }});
 
     QEventLoop loop;
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
-      if (stopRequested() || !anyPending(*list)) {
+      if (stopRequested() || !anyToWatch(*list)) {
         loop.quit();
         return;
       }

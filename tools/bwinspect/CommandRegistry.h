@@ -77,8 +77,8 @@ void registerBiddingCommands(CommandRegistry& registry);
 // the list commands open it; null (with the reason on `err`) when it may not
 // be written.
 std::unique_ptr<bw::Auctions> openAuctionsForWriting(bw::Program& program, const QString& name,
-                                                     const GlobalOptions& options,
-                                                     QTextStream& err);
+                                                     const GlobalOptions& options, QTextStream& err,
+                                                     bool remembersFile = true);
 
 // Reads the settings the way the program reads them at start-up
 // (GetSettings), so that the reader and the clock see the user's choices.

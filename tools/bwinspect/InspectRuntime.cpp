@@ -6,6 +6,7 @@
 #include "NetworkFailureReporter.h"
 #include "StopSignals.h"
 #include "app/Program.h"
+#include "mainwindow/NestedWait.h"
 #include "platform/linux/DataFolder.h"
 #include "platform/linux/LinuxPlatform.h"
 
@@ -40,9 +41,13 @@ bw::PlatformServices forTerminal(bw::LinuxPlatform& platform, TerminalBell& bell
 }  // namespace
 
 struct InspectRuntime::Parts {
-  explicit Parts(QTextStream& err) : reporter(*linuxPlatform.services().http, err) {}
+  explicit Parts(QTextStream& err)
+      : waiting(*linuxPlatform.services().http), reporter(waiting, err) {}
   bw::LinuxPlatform linuxPlatform;
   TerminalBell bell;
+  // Transfers wait in an event loop, as the window's do: the snipe timer of
+  // `watch` ticks on while a page, a warm-up or the time page is awaited.
+  bw::NestedWaitHttpClient waiting;
   NetworkFailureReporter reporter;
   bw::Program program{forTerminal(linuxPlatform, bell, reporter), bw::resolveDataFolder(),
                       [] { return stopRequested(); }};

@@ -19,9 +19,15 @@ QString auctionsFile(const GlobalOptions& options) {
 }
 
 // Saves only where a command says so: "show" and "export" leave the file
-// as it is.
+// as it is, and the setting of the file last used too.
 std::unique_ptr<bw::Auctions> openList(bw::Program& program) {
   return program.newAuctions(/*saveOnEnd=*/false);
+}
+
+std::unique_ptr<bw::Auctions> openToLookAt(bw::Program& program) {
+  auto list = openList(program);
+  list->setRemembersFile(false);
+  return list;
 }
 
 // A command that writes the file holds the writer's lock on it for as long
@@ -29,7 +35,8 @@ std::unique_ptr<bw::Auctions> openList(bw::Program& program) {
 // that it could not read whole (so that the lines it did not read stay
 // where they are).
 std::unique_ptr<bw::Auctions> openWholeList(bw::Program& program, const QString& name,
-                                            const GlobalOptions& options, QTextStream& err) {
+                                            const GlobalOptions& options, QTextStream& err,
+                                            bool remembersFile = true) {
   const QString path = auctionsFile(options);
   auto lock = std::make_unique<bw::AuctionsFileLock>(path);
   if (!lock->tryLock()) {
@@ -45,6 +52,7 @@ std::unique_ptr<bw::Auctions> openWholeList(bw::Program& program, const QString&
     return nullptr;
   }
   auto list = openList(program);
+  list->setRemembersFile(remembersFile);
   list->holdLock(std::move(lock));
   if (!list->Load(path)) {
     err << "bwinspect " << name << ": " << path << " could not be read whole";
@@ -133,7 +141,7 @@ class ShowCommand final : public Command {
       err << "bwinspect show: takes no arguments\n";
       return kExitUsage;
     }
-    auto list = openList(program());
+    auto list = openToLookAt(program());
     const QString path = auctionsFile(options);
     const bool whole = list->Load(path);
     bool first = true;
@@ -202,7 +210,7 @@ class ExportCommand final : public Command {
       err << "bwinspect export: the export cannot replace the auctions file itself\n";
       return kExitUsage;
     }
-    auto list = openList(program());
+    auto list = openToLookAt(program());
     const bool whole = list->Load(path);
     if (!list->ExportToExcel(arguments[0])) {
       err << "bwinspect export: there was a problem exporting the file\n";
@@ -220,9 +228,9 @@ class ExportCommand final : public Command {
 }  // namespace
 
 std::unique_ptr<bw::Auctions> openAuctionsForWriting(bw::Program& program, const QString& name,
-                                                     const GlobalOptions& options,
-                                                     QTextStream& err) {
-  return openWholeList(program, name, options, err);
+                                                     const GlobalOptions& options, QTextStream& err,
+                                                     bool remembersFile) {
+  return openWholeList(program, name, options, err, remembersFile);
 }
 
 void registerListCommands(CommandRegistry& registry) {

@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 #include <QFile>
+#include <algorithm>
 #include <mutex>
 #include "platform/linux/CurlHttpClient.h"
 
@@ -151,8 +152,12 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, post ? 0L : 1L);
   curl_easy_setopt(h, CURLOPT_MAXREDIRS, 20L);
   curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxAnswerBytes));
-  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, connectSeconds_);
-  curl_easy_setopt(h, CURLOPT_TIMEOUT, totalSeconds_);
+  const std::int64_t totalMs = request.timeoutMs > 0
+                                   ? std::min<std::int64_t>(request.timeoutMs, totalSeconds_ * 1000)
+                                   : totalSeconds_ * 1000;
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS,
+                   static_cast<long>(std::min<std::int64_t>(connectSeconds_ * 1000, totalMs)));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<std::int64_t>(1, totalMs)));
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
   Body body{&response.body};
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
@@ -189,16 +194,16 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   curl_multi_add_handle(multi, h);
   int running = 1;
   CURLcode result = CURLE_OK;
-  bool stopped = false;
+  bool abandoned = false;
   while (running) {
     if (curl_multi_perform(multi, &running) != CURLM_OK) break;
     if (!running) break;
-    curl_multi_poll(multi, nullptr, 0, waiter_ || request.stopRequested ? 20 : 200, nullptr);
-    if (waiter_) waiter_->whileWaiting();
-    if (request.stopRequested && request.stopRequested()) {
-      stopped = true;
+    if (request.abandon && request.abandon()) {
+      abandoned = true;
       break;
     }
+    curl_multi_poll(multi, nullptr, 0, waiter_ || request.abandon ? 20 : 200, nullptr);
+    if (waiter_) waiter_->whileWaiting();
   }
   int pending = 0;
   while (CURLMsg* msg = curl_multi_info_read(multi, &pending)) {
@@ -213,15 +218,16 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
     response.announcedLength = announced;
   // A transfer that broke off after the answer began still hands back what
   // came, marked as cut off; one that never got an answer is "not opened".
-  response.opened = result == CURLE_OK || response.status != 0;
+  response.opened = !abandoned && (result == CURLE_OK || response.status != 0);
+  if (abandoned) {
+    response.error = "abandoned";
+    response.failure = HttpFailure::Abandoned;
+    return response;
+  }
   char* redirect = nullptr;
   if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect != nullptr)
     response.redirectTo = redirect;
-  if (stopped) {
-    response.opened = false;
-    response.failure = HttpFailure::Stopped;
-    response.error = "stopped by the user";
-  } else if (result != CURLE_OK) {
+  if (result != CURLE_OK) {
     response.error = curl_easy_strerror(result);
     response.failure = failureOf(result, response.status != 0);
     if (body.overflow || result == CURLE_FILESIZE_EXCEEDED) {

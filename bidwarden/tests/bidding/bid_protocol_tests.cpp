@@ -78,9 +78,11 @@ TEST_P(BidOutcomeTest, CodeStatusMessageAndLogTrail) {
   EXPECT_EQ(protocol.PlaceBid(auction), c.code);
   EXPECT_EQ(auction.MyBidStatus(), QString::fromLatin1(c.status));
   const bool placed = c.code >= 1 && c.code <= 3;
-  const QString message = (placed ? QStringLiteral("Bid successfully placed on eBay Auction ")
-                                  : QStringLiteral("Bid not placed on eBay Auction ")) +
-                          QString::fromLatin1(c.item) + QString::fromLatin1(c.message);
+  const QString message =
+      (placed ? QStringLiteral("Bid successfully placed on eBay Auction ")
+       : c.code == BidResult::OutcomeUnknown ? QStringLiteral("Bid sent on eBay Auction ")
+                                             : QStringLiteral("Bid not placed on eBay Auction ")) +
+      QString::fromLatin1(c.item) + QString::fromLatin1(c.message);
   ASSERT_GE(panel.shown.size(), 2);
   EXPECT_EQ(panel.shown[0], QStringLiteral("Placing Bid on eBay Auction ") + c.item + " : Thing");
   EXPECT_EQ(panel.current, message);
@@ -123,8 +125,10 @@ INSTANTIATE_TEST_SUITE_P(
                     " : Auction Ended before bid could be placed", 0},
         OutcomeCase{"NoFirstAnswer", "109", "", 1, "25", "sniper", "secret", 9, "", "",
                     " : Unable to connect", 0},
-        OutcomeCase{"NoSecondAnswer", "110", "", 1, "25", "sniper", "secret", 9, "CONNECTION DOWN",
-                    "UNABLE TO PLACE BID BECAUSE CONNECTION DOWN", " : Unable to connect", 0},
+        // The accept-bid left: no answer is no proof that the bid was not taken.
+        OutcomeCase{"NoSecondAnswer", "110", "", 1, "25", "sniper", "secret", 12, "OUTCOME UNKNOWN",
+                    "OUTCOME UNKNOWN", " : No answer came, so whether it was placed is unknown.",
+                    0},
         OutcomeCase{"InvalidItem", "113", "", 1, "25", "sniper", "secret", 10, "", "",
                     " : Unknown Error", 1},
         OutcomeCase{"UnclassifiedFirst", "111", "", 1, "25", "sniper", "secret", 10, "", "",

@@ -157,7 +157,10 @@ TEST_P(SnipeOutcomeTest, StatusLogTrailAndAlert) {
   EXPECT_TRUE(lines[at + 3].contains(QString::fromLatin1(c.logText)))
       << lines[at + 3].toStdString();
   EXPECT_TRUE(lines[at + 3].endsWith(QStringLiteral("auction 7 from PENDING to ") + c.status));
-  EXPECT_EQ(lines[at + 4], QStringLiteral("Done placing pending bid. Status was ") + c.status);
+  // The outcome is saved before the notice and the re-read.
+  EXPECT_EQ(lines[at + 4], QStringLiteral("Saving auctions..."));
+  EXPECT_TRUE(lines.mid(at + 5).contains(QStringLiteral("Done placing pending bid. Status was ") +
+                                         c.status));
   // The only pending bid is gone: this auction is read again, the grid repainted.
   EXPECT_EQ(reader.reads.count(QStringLiteral("7")), 2);  // added, then re-read
   EXPECT_EQ(window.calls, (QStringList{"refresh timer off", "PopulateGrid", "enableRefreshAndAdd",

@@ -60,7 +60,7 @@ for _ in $(seq 30); do [[ "$(finished)" -ge 3 ]] && break; sleep 0.1; done
 [[ "$(stopped)" -eq 2 && "$(finished)" -eq 3 ]] || fail "Action > Stop Refresh did not stop the refresh"
 curl -fsS -X POST -d "{}" "$address/__sim/release" >/dev/null
 
-grep -q "Network failure: stopped by the user" "$log" || fail "the stopped page read was not logged"
+grep -q "Network failure: stopped before its end" "$log" || fail "the stopped page read was not logged"
 # The window still works: File > Exit closes it with the rows saved.
 xdotool key --window "$wid" alt+f
 sleep 0.3

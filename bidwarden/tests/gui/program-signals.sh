@@ -9,9 +9,9 @@ source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 bidwarden="$1" bwinspect="$2" marketsim="$3" scenario="$4"
 
 scratch="$(mktemp -d)"
-sim_pid="" bw_pid=""
+sim_pid="" bw_pid="" holder_pid=""
 cleanup() {
-  for pid in $bw_pid $sim_pid; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+  for pid in $bw_pid $holder_pid $sim_pid; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -69,4 +69,26 @@ assert os.WIFSIGNALED(status), status
 assert not os.WCOREDUMP(status), "a core dump was written"
 assert not os.listdir(cores), os.listdir(cores)
 PY
-echo "BidWarden started, refreshed and closed in order on SIGTERM; no core dump"
+
+# A window started on a file that another program holds waits in the "in
+# use" box; SIGTERM ends it there too.
+"$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" snipe 3001 20 --delay 60 --user demo_bidder \
+  --password-stdin <<<demo >/dev/null 2>&1 || fail "snipe for the holder"
+"$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" watch >/dev/null 2>&1 &
+holder_pid=$!
+for _ in $(seq 100); do [[ -s "$BIDWARDEN_HOME/Auctions.dat.lock" ]] && break; sleep 0.1; done
+"$bidwarden" >"$scratch/bw.out" 2>&1 &
+bw_pid=$!
+for _ in $(seq 100); do grep -q "Auctions.dat is open in" "$log" 2>/dev/null && break; sleep 0.1; done
+grep -q "Auctions.dat is open in" "$log" || { kill "$holder_pid"; fail "the window did not find the file in use"; }
+sleep 0.5
+kill -TERM "$bw_pid"
+for _ in $(seq 50); do kill -0 "$bw_pid" 2>/dev/null || break; sleep 0.1; done
+still=0; kill -0 "$bw_pid" 2>/dev/null && still=1
+kill "$holder_pid" 2>/dev/null || true
+wait "$holder_pid" 2>/dev/null || true
+holder_pid=""
+[[ $still -eq 0 ]] || fail "the window in the \"in use\" box still runs 5 s after SIGTERM"
+wait "$bw_pid" || true
+bw_pid=""
+echo "BidWarden started, refreshed and closed in order on SIGTERM, also from the \"in use\" box; no core dump"

@@ -126,6 +126,26 @@ TEST_F(AuctionsFileTest, SaveThenLoadGivesBackEveryStoredField) {
   EXPECT_FALSE(got.PreSnipeSynchPerformed());
 }
 
+// A bid half placed when the program stopped is found again at the next
+// start, in this file format and in older programs' (a status they do not
+// know is no pending bid to them, so they never send it again).
+TEST_F(AuctionsFileTest, BidsBeingPlacedOrOfUnknownOutcomeReadBack) {
+  for (const char* status : {BidStatus::Placing, BidStatus::OutcomeUnknown}) {
+    SCOPED_TRACE(status);
+    {
+      auto list = newList();
+      list->Load(path());
+      addFull(*list, QStringLiteral("4001"));
+      list->Item(QStringLiteral("4001"))->setMyBidStatus(QLatin1String(status));
+      ASSERT_TRUE(list->Save());
+    }
+    auto loaded = newList();
+    ASSERT_TRUE(loaded->Load(path()));
+    EXPECT_EQ(loaded->Item(QStringLiteral("4001"))->MyBidStatus(), QLatin1String(status));
+    QFile::remove(path());
+  }
+}
+
 TEST_F(AuctionsFileTest, ZeroBidTimeIsWrittenAsTheOriginAndReadsBackAsZero) {
   Auction a;
   a.setNumber(QStringLiteral("5"));

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 #include <QFile>
+#include <functional>
+#include <vector>
+#include "model/Auction.h"
 #include "MainWindowTestSupport.h"
 #include "list/ListInUse.h"
 #include "app/StartupSettings.h"
@@ -185,6 +188,51 @@ TEST_F(FileCommandsTest, OpenSwitchesFilesWithTheTimerOffMeanwhile) {
   EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
   EXPECT_EQ(list->Count(), 1);
   EXPECT_EQ(recent.paths(), QStringList{path("Other.dat")});
+}
+
+// New, Open and a recent file with snipes pending ask first, as the close
+// warning does; No keeps the file (and its snipes) open.
+TEST_F(FileCommandsTest, SwitchingFilesWithPendingSnipesAsksFirst) {
+  struct Case {
+    const char* name;
+    std::function<void(FileCommands&)> command;
+    IMessageBox::Answer answer;
+    bool switched;
+  };
+  const std::vector<Case> cases = {
+      {"new, no", [](FileCommands& f) { f.newFile(); }, IMessageBox::Answer::No, false},
+      {"open, no", [](FileCommands& f) { f.openFile(); }, IMessageBox::Answer::No, false},
+      {"recent, no", [](FileCommands& f) { f.openRecent(1); }, IMessageBox::Answer::No, false},
+      {"open, yes", [](FileCommands& f) { f.openFile(); }, IMessageBox::Answer::Yes, true},
+  };
+  state().ProgramSettings.WarnOfSnipesOnExit = true;
+  recent.AddRecentlyUsedFile(path("Recent.dat"));
+  chosen = path("Other.dat");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    replaceWithNew().Load(path("Auctions.dat"));
+    commands.setCurrentFile(path("Auctions.dat"));
+    for (const char* number : {"1001", "1002", "1003"}) {
+      list->Add(QLatin1String(number), 1);
+      if (QLatin1String(number) != QLatin1String("1003"))
+        list->Item(QLatin1String(number))->setMyBidStatus(QLatin1String(BidStatus::Pending));
+    }
+    env.messageBox.shown.clear();
+    env.messageBox.answer = c.answer;
+    c.command(commands);
+    ASSERT_EQ(env.messageBox.shown.size(), 1u);
+    EXPECT_EQ(env.messageBox.shown[0].title, QStringLiteral("Pending Snipes"));
+    EXPECT_TRUE(env.messageBox.shown[0].text.startsWith(QStringLiteral("2 pending snipes of ") +
+                                                        path("Auctions.dat") +
+                                                        QStringLiteral(" will not be placed")));
+    EXPECT_EQ(commands.currentFile() != path("Auctions.dat"), c.switched);
+    EXPECT_EQ(list->Count() == 3, !c.switched);
+  }
+  // Nothing pending: nothing asked.
+  replaceWithNew().Load(path("Empty.dat"));
+  env.messageBox.shown.clear();
+  commands.newFile();
+  EXPECT_TRUE(env.messageBox.shown.empty());
 }
 
 // Every file dialog opens in the data folder, not where the program was

@@ -140,6 +140,9 @@ TEST(RowEmphasis, RulesApplyInOrder) {
        false, false, colours.outBid, RowTextColour::Default},
       {"error is red and bold", [](Auction& a) { a.setMyBidStatus(QStringLiteral("ERROR")); },
        false, true, std::nullopt, RowTextColour::ErrorRed},
+      {"an unknown outcome is red and bold",
+       [](Auction& a) { a.setMyBidStatus(QStringLiteral("OUTCOME UNKNOWN")); }, false, true,
+       std::nullopt, RowTextColour::ErrorRed},
       {"error beats refresh failure",
        [](Auction& a) {
          a.setMyBidStatus(QStringLiteral("CONNECTION DOWN"));

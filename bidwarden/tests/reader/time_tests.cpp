@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
+#include <optional>
 
 #include <QDateTime>
 #include <QTimeZone>
@@ -137,6 +140,7 @@ class TimedHttp final : public IHttpClient {
   }
   HttpResponse perform(const HttpRequest& request) override {
     urls.push_back(QString::fromLatin1(request.url));
+    if (whileAnswering) whileAnswering();
     HttpResponse response;
     if (script_.empty()) return response;
     const auto [body, delay] = script_.front();
@@ -149,6 +153,7 @@ class TimedHttp final : public IHttpClient {
   }
   void dropUnasked() { script_.clear(); }
   QStringList urls;
+  std::function<void()> whileAnswering;  // runs inside each request
 
  private:
   test::FakeClock& clock_;
@@ -177,13 +182,68 @@ class ClockSync : public ::testing::Test {
   TestEnvironment env;
   TimedHttp http;
   StatusPanel panel;
-  ClockSynchronizer synchronizer{ClockSynchronizerDependencies{.clock = &env.clock,
-                                                               .beep = &env.beep,
-                                                               .statusPanel = &panel,
-                                                               .monotonic = nullptr,
-                                                               .nextSnipeLocalMs = {},
-                                                               .stopRequested = {}}};
+  std::optional<std::int64_t> pageNow;  // what the item page says, local ms
+  ClockSynchronizer synchronizer{
+      ClockSynchronizerDependencies{.clock = &env.clock,
+                                    .beep = &env.beep,
+                                    .statusPanel = &panel,
+                                    .monotonic = nullptr,
+                                    .nextSnipeLocalMs = {},
+                                    .stopRequested = {},
+                                    .marketNowFromItemPage = [this] { return pageNow; }}};
 };
+
+// A synchronisation started while another waits for its page (the interval
+// one, then the one before a snipe) sends nothing and moves nothing.
+TEST_F(ClockSync, OneSynchronisationAtATime) {
+  http.answer(timePage("Tuesday, December 09, 2003 10:16:00 PST"));
+  http.answer(timePage("Tuesday, December 09, 2003 10:15:00 PST"));
+  int nested = 0;
+  http.whileAnswering = [&] {
+    if (nested++ == 0) SynchronizeTimeToEbay();
+  };
+  SynchronizeTimeToEbay();
+  EXPECT_EQ(http.urls.size(), 1);
+  EXPECT_TRUE(log().contains(
+      QStringLiteral("  A clock synchronisation is already under way; no second one is started")));
+  EXPECT_EQ(env.clock.correctionMs(), -5000);
+}
+
+// A large correction must agree with the item pages, and none may pass the
+// half hour a right time-zone setting leaves; a refusal is logged and the
+// clock stays.
+TEST_F(ClockSync, CorrectionsTheItemPagesOrTheTimeZoneRuleDenyAreRefused) {
+  const std::int64_t now = env.clock.localNowMs();
+  const struct {
+    const char* shown;
+    std::optional<std::int64_t> pageSays;  // ms from the clock
+    std::int64_t correctionMs;             // taken; 0 with a refusal
+    const char* refusal;
+  } cases[] = {
+      {"10:16:35", std::nullopt, 30000, nullptr},  // small: not checked
+      {"10:21:05", 300000, 300000, nullptr},       // the pages agree
+      {"10:21:05", 0, 0, "disagrees with the item pages, which put eBay's time 0 seconds"},
+      {"10:21:05", std::nullopt, 300000, nullptr},  // no open auction to ask
+      {"15:16:05", 18000000, 0, "is more than the 30 minutes a right time-zone setting allows"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    env.clock.setCorrectionMs(0);
+    const QStringList before = log();
+    pageNow = c.pageSays ? std::optional<std::int64_t>(now + *c.pageSays) : std::nullopt;
+    http.answer(
+        timePage((QByteArray("Tuesday, December 09, 2003 ") + c.shown + " PST").constData()));
+    SynchronizeTimeToEbay();
+    EXPECT_EQ(env.clock.localNowMs() - now, c.correctionMs);
+    const QStringList lines = log().mid(before.size());
+    const bool refused = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+      return c.refusal != nullptr &&
+             line.startsWith(QStringLiteral("  Clock correction refused: ")) &&
+             line.contains(QLatin1String(c.refusal));
+    });
+    EXPECT_EQ(refused, c.refusal != nullptr);
+  }
+}
 
 TEST_F(ClockSync, AQuickExactAnswerMovesTheClockByNothing) {
   http.answer(timePage("Tuesday, December 09, 2003 10:16:05 PST"));
@@ -241,12 +301,15 @@ TEST_F(ClockSync, ReadsTheFirstMarkerThenTheSecondWithEitherZone) {
       {"time_marker2.htm", DateTime::fromParts(2003, 12, 9, 18, 16, 12)},
   };
   for (const auto& c : cases) {
+    // The saved pages show 18:16:12 on the West Coast: the clock is near it.
+    env.clock.setUtcMs(utcMs(2003, 12, 10, 2));
     env.clock.setCorrectionMs(0);
     http.answer(test::savedPageBytes(c.page));
     SynchronizeTimeToEbay();
     EXPECT_EQ(MarketplaceNow(), c.marketplaceTime) << c.page;
   }
   // "PDT" is looked for before "PST".
+  env.clock.setUtcMs(utcMs(2003, 12, 9, 18));
   env.clock.setCorrectionMs(0);
   http.answer(timePage("December 09, 2003 10:00:00 PDT (not PST)"));
   SynchronizeTimeToEbay();

@@ -6,7 +6,9 @@
 #include "NetworkFailureReporter.h"
 #include "StopSignals.h"
 #include "app/Program.h"
+#include "marketplace/SecretStoreChoice.h"
 #include "platform/linux/DataFolder.h"
+#include "platform/linux/FileSecretStore.h"
 #include "platform/linux/LinuxPlatform.h"
 
 namespace bwinspect {
@@ -44,8 +46,14 @@ struct InspectRuntime::Parts {
   bw::LinuxPlatform linuxPlatform;
   TerminalBell bell;
   NetworkFailureReporter reporter;
-  bw::Program program{forTerminal(linuxPlatform, bell, reporter), bw::resolveDataFolder(),
-                      [] { return stopRequested(); }};
+  // The API's secrets: the keyring, else a 0600 file beside the settings.
+  bw::FileSecretStore fileSecrets{bw::apiSecretsFile(linuxPlatform.settings.fileName())};
+  bw::marketplace::ChosenSecretStore secrets{linuxPlatform.secrets, fileSecrets,
+                                             fileSecrets.path()};
+  bw::Program program{{.platform = forTerminal(linuxPlatform, bell, reporter),
+                       .dataFolder = bw::resolveDataFolder(),
+                       .stopRequested = [] { return stopRequested(); },
+                       .apiSecrets = &secrets}};
 };
 
 InspectRuntime::InspectRuntime(QTextStream& err) : err_(err) {}

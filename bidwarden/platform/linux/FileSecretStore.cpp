@@ -70,3 +70,13 @@ bool FileSecretStore::remove(const QString& key) {
 }
 
 }  // namespace bw
+
+namespace bw {
+
+QString apiSecretsFile(const QString& settingsFile) {
+  const QFileInfo settings(settingsFile);
+  return settings.absolutePath() + u'/' + settings.completeBaseName() +
+         QStringLiteral("-secrets.json");
+}
+
+}  // namespace bw

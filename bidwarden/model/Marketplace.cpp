@@ -146,16 +146,21 @@ void PublishedApis::beginCycle(int calls) {
 }
 
 // No call leaves while a call limit holds; a cycle's calls leave spaced.
+std::int64_t PublishedApis::nowMs() const {
+  if (deps_.monotonic != nullptr) return deps_.monotonic->monotonicMs();
+  return deps_.clock != nullptr ? deps_.clock->utcNowMs() : 0;
+}
+
 bool PublishedApis::mayCall(const QString& what) {
-  IMonotonicClock* monotonic = deps_.monotonic;
-  if (monotonic == nullptr) return true;
-  if (backOff_.active(monotonic->monotonicMs())) {
-    const QString text = backOff_.statusText(monotonic->monotonicMs());
+  if (backOff_.active(nowMs())) {
+    const QString text = backOff_.statusText(nowMs());
     LogIt(kSource, QStringLiteral("Not asking for ") + what + QStringLiteral(": ") + text);
     if (deps_.statusPanel != nullptr) deps_.statusPanel->setText(text);
     shownLimit_ = text;
     return false;
   }
+  IMonotonicClock* monotonic = deps_.monotonic;
+  if (monotonic == nullptr) return true;
   if (spacingMs_ > 0 && lastCallMs_ > 0) {
     const std::int64_t due = lastCallMs_ + spacingMs_;
     if (monotonic->monotonicMs() < due)
@@ -166,8 +171,7 @@ bool PublishedApis::mayCall(const QString& what) {
 }
 
 void PublishedApis::limitHit(const HttpResponse& answer) {
-  if (deps_.monotonic == nullptr) return;
-  const std::int64_t now = deps_.monotonic->monotonicMs();
+  const std::int64_t now = nowMs();
   backOff_.limitHit(now, answer);
   shownLimit_ = backOff_.statusText(now);
   LogIt(kSource, shownLimit_);
@@ -282,7 +286,7 @@ std::optional<MarketplaceClockReading> PublishedApis::readClock(
 ItemList PublishedApis::watchList() {
   ItemList list;
   if (!mayCall(QStringLiteral("the watch list"))) {
-    list.message = backOff_.statusText(deps_.monotonic->monotonicMs());
+    list.message = backOff_.statusText(nowMs());
     return list;
   }
   const marketplace::MyBuyingResult result = trading_.getMyeBayBuying();
@@ -300,7 +304,7 @@ ItemList PublishedApis::watchList() {
 ItemList PublishedApis::sellerAuctions(const QString& seller, const QString& keywords) {
   ItemList list;
   if (!mayCall(QStringLiteral("the listings of ") + seller)) {
-    list.message = backOff_.statusText(deps_.monotonic->monotonicMs());
+    list.message = backOff_.statusText(nowMs());
     return list;
   }
   const marketplace::SearchResult result =

@@ -130,6 +130,8 @@ class PublishedApis final : public IMarketplace {
   const marketplace::BackOff& backOff() const { return backOff_; }
 
  private:
+  // Monotonic time where there is a monotonic clock, else the clock's.
+  std::int64_t nowMs() const;
   bool mayCall(const QString& what);
   void limitHit(const HttpResponse& answer);
   void wentThrough();

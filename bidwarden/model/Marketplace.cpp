@@ -141,8 +141,10 @@ PublishedApis::PublishedApis(PublishedApisDependencies dependencies)
 void PublishedApis::beginCycle(int calls) {
   bidding_.reset();
   inCycle_ = true;
-  spacingMs_ =
-      deps_.refreshIntervalMs ? marketplace::callSpacingMs(calls, deps_.refreshIntervalMs()) : 0;
+  // The list's first reading at start-up is not held back.
+  spacingMs_ = deps_.refreshIntervalMs && !state().StartupInProgress
+                   ? marketplace::callSpacingMs(calls, deps_.refreshIntervalMs())
+                   : 0;
 }
 
 // No call leaves while a call limit holds; a cycle's calls leave spaced.

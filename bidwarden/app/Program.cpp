@@ -2,8 +2,17 @@
 
 #include "app/MainWindowRules.h"
 #include "bidding/SnipeScheduler.h"
+#include "marketplace/ApiEndpoints.h"
 
 namespace bw {
+
+namespace {
+
+QString processEnvironment(const char* name) {
+  return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : QString();
+}
+
+}  // namespace
 
 Program::Program(ProgramDependencies dependencies)
     : deps_(std::move(dependencies)), processState_(deps_.platform, deps_.dataFolder),
@@ -17,8 +26,13 @@ Program::Program(ProgramDependencies dependencies)
                             return nextPendingSnipeLocalMs(*TheAuctions);
                           },
                           .stopRequested = deps_.stopRequested,
-                          .marketNowFromItemPage = [this] { return marketNowFromItemPage(); }}),
-      auctionOperations_(deps_.profit != nullptr ? deps_.profit : &profitCalculator_) {}
+                          .marketNowFromItemPage = [this] { return marketNowFromItemPage(); },
+                          .readMarketplaceClock =
+                              [this](const ClockOffsetEstimator::Limits& limits) {
+                                return marketplace().readClock(limits);
+                              }}),
+      auctionOperations_(deps_.profit != nullptr ? deps_.profit : &profitCalculator_,
+                         [this]() -> IMarketplace& { return marketplace(); }) {}
 
 Program::Program(const PlatformServices& platform, const QString& dataFolder,
                  std::function<bool()> stopRequested)
@@ -74,6 +88,74 @@ Auctions& Program::replaceWithNew() {
   TheAuctions = newAuctions();
   if (window_) window_->locks.handTo(*TheAuctions);
   return *TheAuctions;
+}
+
+Connection Program::connection() const {
+  if (deps_.connection) return *deps_.connection;
+  return connectionNamed(bw::state().ProgramSettings.MarketplaceConnection)
+      .value_or(Connection::Pages);
+}
+
+marketplace::ApiEndpoints Program::apiEndpoints() const {
+  const marketplace::EnvironmentReader environment =
+      deps_.environment ? deps_.environment : marketplace::EnvironmentReader(processEnvironment);
+  const bool sandbox = bw::state().ProgramSettings.MarketplaceEnvironment.trimmed().compare(
+                           u"sandbox", Qt::CaseInsensitive) == 0;
+  return marketplace::ApiEndpoints::forEnvironment(
+      sandbox ? marketplace::ApiEnvironment::Sandbox : marketplace::ApiEnvironment::Production,
+      environment);
+}
+
+std::unique_ptr<PublishedApis> Program::publishedApis() {
+  const ProgramSettingsRecord& settings = state().ProgramSettings;
+  const marketplace::EnvironmentReader environment =
+      deps_.environment ? deps_.environment : marketplace::EnvironmentReader(processEnvironment);
+  const marketplace::ApiEndpoints endpoints = apiEndpoints();
+  marketplace::ApiKeys stored;
+  stored.clientId = settings.ApiClientId.trimmed();
+  stored.ruName = settings.ApiRuName.trimmed();
+  // The secret is only read when the environment does not give it.
+  if (environment(marketplace::kClientSecretVariable).isEmpty() && apiSecrets() != nullptr) {
+    stored.clientSecret =
+        apiSecrets()
+            ->read(marketplace::secretKey(endpoints, marketplace::kClientSecretKey))
+            .value_or(QString());
+  }
+  const QString marketplaceId = settings.ApiMarketplaceId.trimmed();
+  PublishedApisDependencies dependencies{
+      .http = deps_.platform.http,
+      .clock = deps_.platform.clock,
+      .monotonic = deps_.platform.monotonic,
+      .secrets = apiSecrets(),
+      .statusPanel = &statusPanel_,
+      .endpoints = endpoints,
+      .keys = marketplace::keysWithEnvironment(stored, environment),
+      .marketplaceId = marketplaceId.isEmpty()
+                           ? QString::fromLatin1(marketplace::kDefaultMarketplaceId)
+                           : marketplaceId};
+  if (deps_.spaceApiCalls) {
+    dependencies.refreshIntervalMs = [] {
+      const ProgramSettingsRecord& s = bw::state().ProgramSettings;
+      return (std::int64_t{s.RefreshMinutes} * 60 + s.RefreshSeconds) * 1000;
+    };
+  }
+  return std::make_unique<PublishedApis>(std::move(dependencies));
+}
+
+IMarketplace& Program::marketplace() {
+  const Connection chosen = connection();
+  if (chosen == Connection::Pages) {
+    marketplace_.reset();
+    return classicPages_;
+  }
+  const ProgramSettingsRecord& s = state().ProgramSettings;
+  const QStringList builtFor{s.MarketplaceEnvironment, s.ApiClientId, s.ApiRuName,
+                             s.ApiMarketplaceId};
+  if (!marketplace_ || builtFor != marketplaceBuiltFor_) {
+    marketplace_ = publishedApis();
+    marketplaceBuiltFor_ = builtFor;
+  }
+  return *marketplace_;
 }
 
 }  // namespace bw

@@ -2,12 +2,15 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include "core/IStatusPanel.h"
 #include <optional>
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
 #include "list/ListInUse.h"
 #include "mainwindow/FileCommands.h"
+#include "marketplace/SecretStoreChoice.h"
+#include "model/Marketplace.h"
 #include "platform/PlatformServices.h"
 #include "sellertools/ProfitCalculator.h"
 #include "time/ClockSync.h"
@@ -25,7 +28,18 @@ struct ProgramDependencies {
   QString dataFolder;                   // gstrPath; ends up with a trailing "/"
   IProfitCalculator* profit = nullptr;  // null: the marketplace's fee schedule
   // True once the run is asked to stop (a signal); long waits end early.
-  std::function<bool()> stopRequested;
+  std::function<bool()> stopRequested = {};
+  // Overrides the settings' connection for this run (bwinspect
+  // --connection, BidWarden --demo --connection).
+  std::optional<Connection> connection = std::nullopt;
+  // Where the API's client secret and tokens live: the keyring, or the
+  // 0600 file beside the settings; null: platform.secrets.
+  marketplace::ChosenSecretStore* apiSecrets = nullptr;
+  // Reads BIDWARDEN_MARKETPLACE_API and the BIDWARDEN_API_* keys; null:
+  // the process's environment.
+  marketplace::EnvironmentReader environment = {};
+  // The window's refresh cycle spaces its API calls; tools and tests do not.
+  bool spaceApiCalls = false;
 };
 
 // Status panel 1 as the objects built before the window see it: the
@@ -70,6 +84,29 @@ class Program final : public IAuctionsHolder {
   const PlatformServices& platform() const { return deps_.platform; }
   ClockSynchronizer& clockSynchronizer() { return clockSynchronizer_; }
   AuctionOperations& auctionOperations() { return auctionOperations_; }
+  // This run's connection, whatever the settings say (bwinspect --connection).
+  void overrideConnection(Connection connection) { deps_.connection = connection; }
+  // Where the API secrets live, when it is not the keyring ("No keyring is
+  // running: ..."); empty with the keyring.
+  QString apiSecretsNotice() const {
+    return deps_.apiSecrets != nullptr ? deps_.apiSecrets->notice() : QString();
+  }
+  // The marketplace as the settings (or the run's override) choose it;
+  // rebuilt when the connection's settings changed.
+  IMarketplace& marketplace();
+  Connection connection() const;
+  // Drops the built connection (new keys or tokens): the next use builds it
+  // again from the settings and the secret store.
+  void reconnect() { marketplace_.reset(); }
+  // The published APIs as the settings describe them, whatever the
+  // connection in use (sign-in, bwinspect signin).
+  std::unique_ptr<PublishedApis> publishedApis();
+  ISecretStore* apiSecrets() const {
+    if (deps_.apiSecrets != nullptr) return deps_.apiSecrets;
+    return deps_.platform.secrets;
+  }
+  marketplace::ApiEndpoints apiEndpoints() const;
+
   // Whether TheAuctions is being walked; replacing it waits for that.
   ListInUse& listInUse() { return listInUse_; }
 
@@ -104,6 +141,9 @@ class Program final : public IAuctionsHolder {
   EbayProfitCalculator profitCalculator_;
   ClockSynchronizer clockSynchronizer_;
   ProgramAuctionOperations auctionOperations_;
+  ClassicPages classicPages_;
+  std::unique_ptr<IMarketplace> marketplace_;
+  QStringList marketplaceBuiltFor_;
   ListInUse listInUse_;
   std::unique_ptr<MainWindowRules> window_;
 };

@@ -51,6 +51,14 @@ struct ProgramSettingsRecord {
   QString eBayCHSite;
   bool ConfirmDelete = false;
   bool UseOneBrowserInstance = false;
+  // How the marketplace is reached: "pages" (the classic item, time and bid
+  // pages) or "apis" (the published APIs). The client secret and every
+  // token live in the secret store only.
+  QString MarketplaceConnection;
+  QString MarketplaceEnvironment;  // "production" or "sandbox"
+  QString ApiClientId;
+  QString ApiRuName;
+  QString ApiMarketplaceId;  // X-EBAY-C-MARKETPLACE-ID, e.g. "EBAY_US"
 
   bool operator==(const ProgramSettingsRecord&) const = default;
 };

@@ -8,18 +8,25 @@ namespace bw {
 
 namespace {
 constexpr char kHelp[] =
-    "usage: BidWarden [--demo] [--help] [--version] [Qt options]\n"
+    "usage: BidWarden [--demo] [--connection api|pages] [--help] [--version] [Qt options]\n"
     "Tracks online auctions, raises alerts and places bids on time.\n"
     "\n"
     "  --demo     run against the bundled marketplace simulator (demo account\n"
     "             demo_bidder, password demo) in a scratch data folder\n"
+    "  --connection api|pages\n"
+    "             read the marketplace through its published APIs or its classic\n"
+    "             pages for this run (with --demo: the simulator's APIs, keys and\n"
+    "             sign-in)\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
     "\n"
     "Environment:\n"
     "  BIDWARDEN_HOME           the data folder (default $XDG_DATA_HOME/BidWarden)\n"
     "  BIDWARDEN_MARKETPLACE    base address replacing the marketplace's hosts\n"
-    "  BIDWARDEN_UPDATE_SERVER  base address replacing the update server's host\n";
+    "  BIDWARDEN_UPDATE_SERVER  base address replacing the update server's host\n"
+    "  BIDWARDEN_MARKETPLACE_API  base address replacing the published APIs' hosts\n"
+    "  BIDWARDEN_API_CLIENT_ID, BIDWARDEN_API_CLIENT_SECRET, BIDWARDEN_API_RUNAME\n"
+    "                           the application keys, in place of the stored ones\n";
 }  // namespace
 
 CommandLine parseCommandLine(const QStringList& arguments) {
@@ -29,10 +36,15 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const QCommandLineOption demo(QStringLiteral("demo"));
   const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   const QCommandLineOption version(QStringLiteral("version"));
-  parser.addOptions({demo, help, version});
+  const QCommandLineOption connection(QStringLiteral("connection"), QString(),
+                                      QStringLiteral("api|pages"));
+  parser.addOptions({demo, help, version, connection});
   // Unknown options are no reason to refuse a start.
   parser.parse(arguments);
-  return {.demo = parser.isSet(demo), .help = parser.isSet(help), .version = parser.isSet(version)};
+  return {.demo = parser.isSet(demo),
+          .connection = parser.value(connection),
+          .help = parser.isSet(help),
+          .version = parser.isSet(version)};
 }
 
 QStringList programArguments(int argc, char** argv) {

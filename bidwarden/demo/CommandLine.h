@@ -5,11 +5,14 @@
 
 namespace bw {
 
-// What BidWarden's command line asks: --demo, --help (-h), --version.
+// What BidWarden's command line asks: --demo, --connection, --help (-h),
+// --version.
 // Qt's own options (-platform, -style, ...) are QApplication's, which takes
 // them out of its arguments; anything else unknown is left alone.
 struct CommandLine {
   bool demo = false;  // the bundled marketplace simulator
+  // --connection api|pages: this run's connection, whatever the settings say.
+  QString connection = {};
   bool help = false;
   bool version = false;
 };

@@ -135,6 +135,13 @@ void DemoMarketplace::pointProgramAtIt() const {
   qputenv("BIDWARDEN_UPDATE_SERVER", baseUrl_.toUtf8());
 }
 
+void DemoMarketplace::pointApisAtIt() const {
+  qputenv("BIDWARDEN_MARKETPLACE_API", baseUrl_.toUtf8());
+  qputenv("BIDWARDEN_API_CLIENT_ID", "sim-client-id");
+  qputenv("BIDWARDEN_API_CLIENT_SECRET", "sim-client-secret");
+  qputenv("BIDWARDEN_API_RUNAME", "sim-RuName");
+}
+
 QString DemoMarketplace::dataFolder() const { return scratch_ ? scratch_->path() : QString(); }
 
 void DemoMarketplace::stop() {

@@ -40,6 +40,9 @@ class DemoMarketplace {
   // and at the scratch data folder and settings (through the environment
   // the program reads at start-up).
   void pointProgramAtIt() const;
+  // The same for the published APIs: the simulator's API base and its demo
+  // application's keys, through the environment (so nothing is stored).
+  void pointApisAtIt() const;
 
   QString baseUrl() const { return baseUrl_; }
   QString dataFolder() const;

@@ -90,7 +90,8 @@ void MainWindowSellerTools::openMassAdd() {
                             .host = &host,
                             .view = nullptr,
                             .sleep = {},
-                            .listInUse = &program_.listInUse()},
+                            .listInUse = &program_.listInUse(),
+                            .marketplace = &program_.marketplace()},
                            &window_);
     massAdd.exec();
   });

@@ -60,6 +60,10 @@ frmMassAddEbay::frmMassAddEbay(MassAddDependencies dependencies, QWidget* parent
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
   logic_.load();
+  if (!logic_.bidderOffered()) {
+    optBidderID->setEnabled(false);
+    optBidderID->setToolTip(MassAddLogic::bidderUnavailableReason());
+  }
   txtID->setText(logic_.userId());
   txtPassword->setText(logic_.password());
   cboLimit->setCurrentText(logic_.limit());

@@ -11,7 +11,9 @@
 #include "mainwindow/NestedWait.h"
 #include "common/TerminationSignals.h"
 #include "platform/desktop/DesktopServices.h"
+#include "marketplace/SecretStoreChoice.h"
 #include "platform/linux/DataFolder.h"
+#include "platform/linux/FileSecretStore.h"
 #include "platform/linux/LinuxPlatform.h"
 
 int main(int argc, char* argv[]) {
@@ -44,6 +46,7 @@ int main(int argc, char* argv[]) {
       QMessageBox::warning(nullptr, bw::programTitle(), demo->error());
     }
     demo->pointProgramAtIt();
+    if (bw::connectionNamed(commandLine.connection) == bw::Connection::Apis) demo->pointApisAtIt();
   }
 
   const QString dataFolder = bw::resolveDataFolder();
@@ -59,7 +62,14 @@ int main(int argc, char* argv[]) {
   bw::PlatformServices services = platform.services();
   bw::NestedWaitHttpClient waitingHttp(*services.http);
   services.http = &waitingHttp;
-  bw::Program program(services, dataFolder);
+  // The API's secrets: the keyring, else a 0600 file beside the settings.
+  bw::FileSecretStore fileSecrets(bw::apiSecretsFile(platform.core.settings.fileName()));
+  bw::marketplace::ChosenSecretStore secrets(*services.secrets, fileSecrets, fileSecrets.path());
+  bw::Program program({.platform = services,
+                       .dataFolder = dataFolder,
+                       .connection = bw::connectionNamed(commandLine.connection),
+                       .apiSecrets = &secrets,
+                       .spaceApiCalls = true});
   bw::gui::frmAuctions window(program);
 
   bool closing = false;

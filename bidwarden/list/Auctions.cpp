@@ -167,6 +167,11 @@ bool Auctions::UpdateAuctions() {
     for (const auto& a : list_) numbers.append(a->Number());
     bool allRefreshed = true;
     int dots = 0;
+    struct Cycle {
+      AuctionOperations& operations;
+      ~Cycle() { operations.endFullRefresh(); }
+    } cycle{operations_};
+    operations_.beginFullRefresh(static_cast<int>(numbers.size()));
     for (const QString& number : numbers) {
       if (StoppableWork::stopRequested()) {
         LogIt(source, QStringLiteral("Refresh stopped by the user"));

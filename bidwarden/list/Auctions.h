@@ -2,10 +2,12 @@
 #include <QHash>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 #include "model/Auction.h"
 #include "model/IProfitCalculator.h"
+#include "model/Marketplace.h"
 
 namespace bw {
 
@@ -21,18 +23,26 @@ class IStatusPanel;
 class AuctionOperations : public IProfitCalculator {
  public:
   virtual bool UpdateAuctionData(Auction& auction) = 0;
+  // A refresh of the whole list, `auctions` long, begins and ends.
+  virtual void beginFullRefresh(int /*auctions*/) {}
+  virtual void endFullRefresh() {}
 };
 
-// The item-page reader, with `profit` (may be null: profits stay as they
-// are) for tracked auctions.
+// The marketplace's reader (the item pages when none is given), with
+// `profit` (may be null: profits stay as they are) for tracked auctions.
 class ProgramAuctionOperations final : public AuctionOperations {
  public:
-  explicit ProgramAuctionOperations(IProfitCalculator* profit = nullptr) : profit_(profit) {}
+  explicit ProgramAuctionOperations(IProfitCalculator* profit = nullptr,
+                                    std::function<IMarketplace&()> marketplace = {})
+      : profit_(profit), marketplace_(std::move(marketplace)) {}
   bool UpdateAuctionData(Auction& auction) override;
   void CalcProfit(Auction& auction) override;
+  void beginFullRefresh(int auctions) override;
+  void endFullRefresh() override;
 
  private:
   IProfitCalculator* profit_;
+  std::function<IMarketplace&()> marketplace_;
 };
 
 struct AuctionsDependencies {

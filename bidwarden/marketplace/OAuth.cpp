@@ -241,7 +241,16 @@ TokenResult OAuthSession::signIn(const QString& pastedAddress, const QString& ex
                   {QStringLiteral("redirect_uri"), deps_.keys.ruName}});
     const TokenAnswer answer = readTokenAnswer(deps_.http->perform(tokenRequest(body)), nowMs());
     if (!answer.ok) return failure(answer, QStringLiteral("the sign-in code"));
-    storeUserTokens(answer, scopes);
+    // Tokens that could not be kept are no sign-in: the next call would
+    // find none.
+    if (!storeUserTokens(answer, scopes)) {
+      refused.status = TokenStatus::Refused;
+      refused.message = QStringLiteral(
+          "The sign-in worked, but its tokens could not be stored: check the keyring (or the "
+          "secrets file beside the settings) and sign in again.");
+      LogIt(kSource, refused.message);
+      return refused;
+    }
     signInToldOnce_ = false;
     LogIt(kSource, QStringLiteral("Signed in to the marketplace's APIs (") +
                        deps_.endpoints.storeName() + u')');

@@ -302,6 +302,14 @@ bool readGuarded(Auction& auction, const QString& rawPage, const QString& addres
 
 }  // namespace
 
+QString pageCurrencyCode(const QString& code) {
+  // The item pages write these two dollars their own way; every other
+  // currency the pages show by its ISO code.
+  if (code == u"CAD") return QStringLiteral("C $");
+  if (code == u"AUD") return QStringLiteral("AU $");
+  return code;
+}
+
 QString DecodeTitle(QString title) {
   static const std::array<std::pair<const char16_t*, const char16_t*>, 22> kReferences{{
       {u"&#39;", u"'"},       {u"&#34;", u"\""},      {u"&#38;", u"&"},
@@ -431,7 +439,7 @@ bool applyItemPage(Auction& auction, const ItemPageFields& fields,
   auction.setReserveStatus(fields.reserve);
   if (auction.TrackingProfit() && profit != nullptr) profit->CalcProfit(auction);
   auction.setUnitsSold(unitsSold);
-  auction.setAuctionCurrency(trimBlanks(fields.currency));
+  auction.setAuctionCurrency(pageCurrencyCode(trimBlanks(fields.currency)));
   if (!fields.live) auction.setEBayNonAuctionItem(fields.cannotBid);
   auction.setEBayNonAuctionFinalRefreshDone(false);
 

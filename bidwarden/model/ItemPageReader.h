@@ -73,6 +73,10 @@ bool GetEbayAuctionData(Auction& auction);
 bool ReadItemPage(Auction& auction, const QString& page, const QString& address,
                   IProfitCalculator* profit = nullptr);
 
+// A currency as the item pages write it ("C $", "AU $", "GBP", ...) from
+// either that form or an ISO code ("CAD", "AUD") as the APIs give it.
+QString pageCurrencyCode(const QString& code);
+
 // Replaces the character references of a title, in the marketplace's order.
 QString DecodeTitle(QString title);
 

@@ -1,4 +1,6 @@
 #include "sellertools/MassAdd.h"
+
+#include "model/Marketplace.h"
 #include "list/ListInUse.h"
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -185,6 +187,8 @@ void MassAddLogic::load() {
 }
 
 bool MassAddLogic::okEnabled() const {
+  // Through the APIs the watch list is the signed-in user's own.
+  if (source_ == Source::WatchList && throughApis()) return true;
   if (userId_.trimmed().isEmpty()) return false;
   return source_ != Source::WatchList || !password_.trimmed().isEmpty();
 }
@@ -272,7 +276,36 @@ std::optional<QStringList> MassAddLogic::GetWatchList(QString& lastAddress, cons
   }
 }
 
+bool MassAddLogic::throughApis() const {
+  return deps_.marketplace != nullptr && deps_.marketplace->connection() == Connection::Apis;
+}
+
+bool MassAddLogic::bidderOffered() const {
+  return deps_.marketplace == nullptr || deps_.marketplace->offersBidderLists();
+}
+
+QString MassAddLogic::bidderUnavailableReason() {
+  return QStringLiteral(
+      "Not offered through the marketplace's APIs: no API shows another bidder's bids.");
+}
+
 std::optional<QStringList> MassAddLogic::fetchOnce(MyDictionary& taken) {
+  if (source_ == Source::WatchList && throughApis()) {
+    const ItemList list = deps_.marketplace->watchList();
+    if (!list.ok) {
+      LogIt(kWatchSource, list.message);
+      return std::nullopt;
+    }
+    QStringList found;
+    for (const QString& n : list.numbers) {
+      if (found.size() >= maximum()) break;
+      if (!known(n.trimmed()) && !taken.Exists(n.trimmed())) {
+        taken.Add(n.trimmed(), n.trimmed());
+        found << n.trimmed();
+      }
+    }
+    return found;
+  }
   if (source_ == Source::WatchList) {
     QString lastAddress;
     return GetWatchList(lastAddress, userId_.trimmed(), password_, maximum());

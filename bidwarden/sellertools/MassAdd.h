@@ -7,6 +7,7 @@
 namespace bw {
 
 class ListInUse;
+class IMarketplace;
 class Auctions;
 class IHttpClient;
 class IMessageBox;
@@ -55,6 +56,9 @@ struct MassAddDependencies {
   std::function<void(int ms)> sleep;
   // Marked while the chosen auctions are added (null: nobody asks).
   ListInUse* listInUse = nullptr;
+  // The marketplace's lists through the published APIs; null or the
+  // classic pages: the list pages are read here.
+  IMarketplace* marketplace = nullptr;
 };
 
 // The rules of the mass-add dialog.
@@ -79,7 +83,11 @@ class MassAddLogic {
   const QString& limit() const { return limit_; }
 
   bool okEnabled() const;
-  bool passwordVisible() const { return source_ == Source::WatchList; }
+  bool passwordVisible() const { return source_ == Source::WatchList && !throughApis(); }
+  // Mass add by bidder needs another bidder's bids, which only the classic
+  // pages show; why not, for the option's tooltip.
+  bool bidderOffered() const;
+  static QString bidderUnavailableReason();
 
   // Layout in twips for the current option.
   struct Layout {
@@ -108,6 +116,7 @@ class MassAddLogic {
 
  private:
   std::optional<QStringList> fetchOnce(MyDictionary& taken);
+  bool throughApis() const;
   bool finish(bool restartTimer, bool completed);
   bool known(const QString& trimmedNumber) const;
 

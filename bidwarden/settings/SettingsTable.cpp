@@ -93,6 +93,11 @@ constexpr SettingDef kTable[] = {
     {S::eBaySaleOptions_eBaySellerCost, "eBaySaleOptions", "eBaySellerCost", T::Money, "0"},
     {S::Servers_Marketplace, "Servers", "Marketplace", T::Address, ""},
     {S::Servers_UpdateServer, "Servers", "UpdateServer", T::Address, ""},
+    {S::Marketplace_Connection, "Marketplace", "Connection", T::Text, "pages", &R::MarketplaceConnection, kOptions},
+    {S::Marketplace_Environment, "Marketplace", "Environment", T::Text, "production", &R::MarketplaceEnvironment, kOptions},
+    {S::Marketplace_ClientID, "Marketplace", "ClientID", T::Text, "", &R::ApiClientId, kOptions},
+    {S::Marketplace_RuName, "Marketplace", "RuName", T::Text, "", &R::ApiRuName, kOptions},
+    {S::Marketplace_MarketplaceId, "Marketplace", "MarketplaceId", T::Text, "EBAY_US", &R::ApiMarketplaceId, kOptions},
 };
 // clang-format on
 

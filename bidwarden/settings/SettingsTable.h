@@ -105,6 +105,11 @@ enum class Setting {
   eBaySaleOptions_eBaySellerCost,
   Servers_Marketplace,
   Servers_UpdateServer,
+  Marketplace_Connection,
+  Marketplace_Environment,
+  Marketplace_ClientID,
+  Marketplace_RuName,
+  Marketplace_MarketplaceId,
   Count
 };
 

@@ -1,5 +1,6 @@
 #include "time/ClockSync.h"
 
+#include <QDateTime>
 #include <QRegularExpression>
 #include <array>
 #include <cstdlib>
@@ -118,15 +119,56 @@ std::optional<ClockEstimate> ClockSynchronizer::sampleRollover(const QString& ad
     }
     return samples;
   };
+  return ClockOffsetEstimator(monotonic, sample, burst, samplingLimits()).estimate();
+}
+
+ClockOffsetEstimator::Limits ClockSynchronizer::samplingLimits() const {
   ClockOffsetEstimator::Limits limits;
   limits.stopRequested = deps_.stopRequested;
-  if (deps_.nextSnipeLocalMs && deps_.clock != nullptr) {
+  if (deps_.nextSnipeLocalMs && deps_.clock != nullptr && deps_.monotonic != nullptr) {
     if (const std::optional<std::int64_t> due = deps_.nextSnipeLocalMs()) {
       limits.endByMonotonicMs =
-          monotonic.monotonicMs() + (*due - deps_.clock->localNowMs()) - kSnipeMarginMs;
+          deps_.monotonic->monotonicMs() + (*due - deps_.clock->localNowMs()) - kSnipeMarginMs;
     }
   }
-  return ClockOffsetEstimator(monotonic, sample, burst, limits).estimate();
+  return limits;
+}
+
+// The reading is UTC; the program's clock keeps local time, so the offset
+// moves by the local zone's offset at that moment.
+void ClockSynchronizer::synchronizeTo(const MarketplaceClockReading& reading) {
+  IClock* clock = deps_.clock;
+  if (clock == nullptr) throw synchFailure("The clock cannot be set");
+  const std::int64_t beforeMs = clock->localNowMs();
+  if (!reading.utc || deps_.monotonic == nullptr) {
+    // The system clock stays as it is; the log says why.
+    LogIt(kSource, QStringLiteral("  ") + reading.failure);
+    lastEstimate_.reset();
+    lastAdjustmentMs_ = clock->localNowMs() - beforeMs;
+    state().gdatLastSynch = DateTime::localNow();
+    return;
+  }
+  ClockEstimate local = *reading.utc;
+  const std::int64_t utcNow = deps_.monotonic->monotonicMs() + local.offsetMs;
+  local.offsetMs +=
+      1000LL * clock->localZone().offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcNow, Qt::UTC));
+  const std::int64_t newLocalMs = deps_.monotonic->monotonicMs() + local.offsetMs;
+  if (const QString refusal = refusalOf(newLocalMs - beforeMs); !refusal.isEmpty()) {
+    LogIt(kSource, QStringLiteral("  Clock correction refused: ") + refusal +
+                       QStringLiteral("; the clock is left as it was"));
+    throw synchFailure("The marketplace's time was refused");
+  }
+  clock->setLocalNowMs(newLocalMs);
+  lastEstimate_ = local;
+  lastAdjustmentMs_ = newLocalMs - beforeMs;
+  LogIt(kSource, QStringLiteral("  Clock offset estimated to within \u00b1") +
+                     QString::number(local.uncertaintyMs) +
+                     QStringLiteral(" ms from the marketplace's API answers"));
+  state().gdatLastSynch = DateTime::localNow();
+  if (deps_.statusPanel != nullptr &&
+      deps_.statusPanel->text() == QLatin1String(kSynchFailedStatus)) {
+    deps_.statusPanel->setText(QString());
+  }
 }
 
 std::int64_t ClockSynchronizer::uncertaintyMs() const {
@@ -218,6 +260,12 @@ void ClockSynchronizer::SynchronizeTimeToEbay() {
 
 void ClockSynchronizer::synchronize() {
   try {
+    if (deps_.readMarketplaceClock) {
+      if (const auto reading = deps_.readMarketplaceClock(samplingLimits())) {
+        synchronizeTo(*reading);
+        return;
+      }
+    }
     const QString address = serverBase(ServerKind::Service) + QLatin1String(kTimePagePath);
     // Every request ends by the next due snipe's margin, or when the
     // program is asked to stop.

@@ -13,6 +13,14 @@ class IStatusPanel;
 
 inline constexpr const char* kSynchFailedStatus = "Unable to synchronize clock with eBay!";
 
+// The marketplace's clock as a source other than the time page tells it (the
+// published APIs' Date header): UTC = monotonic + utc->offsetMs. Without an
+// estimate, `failure` says why.
+struct MarketplaceClockReading {
+  std::optional<ClockEstimate> utc;
+  QString failure;
+};
+
 struct ClockSynchronizerDependencies {
   IClock* clock = nullptr;              // null: synchronising fails ("The clock cannot be set")
   IBeep* beep = nullptr;                // null: failures are silent
@@ -29,6 +37,10 @@ struct ClockSynchronizerDependencies {
   // its time left), as local ms of the present clock, read now; empty when
   // no page tells. A large correction must agree with it.
   std::function<std::optional<std::int64_t>()> marketNowFromItemPage = {};
+  // Reads the marketplace's clock within the sampling limits; nullopt (or
+  // no function) reads the time page.
+  std::function<std::optional<MarketplaceClockReading>(const ClockOffsetEstimator::Limits&)>
+      readMarketplaceClock = {};
 };
 
 // Keeps the program's clock in step with the marketplace's time page.
@@ -77,6 +89,8 @@ class ClockSynchronizer {
   std::optional<std::int64_t> msBeforeNextSnipe() const;
   // Empty when the correction may be taken, else why not.
   QString refusalOf(std::int64_t correctionMs);
+  ClockOffsetEstimator::Limits samplingLimits() const;
+  void synchronizeTo(const MarketplaceClockReading& reading);
   std::optional<ClockEstimate> sampleRollover(const QString& address);
   ClockSynchronizerDependencies deps_;
   std::optional<ClockEstimate> lastEstimate_;

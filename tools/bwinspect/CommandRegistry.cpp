@@ -1,5 +1,7 @@
 #include "CommandRegistry.h"
 
+#include "app/Program.h"
+
 namespace bwinspect {
 
 void CommandRegistry::add(std::unique_ptr<Command> command) {
@@ -14,7 +16,8 @@ Command* CommandRegistry::find(const QString& name) const {
 }
 
 QString CommandRegistry::usage() const {
-  QString text = QStringLiteral("usage: bwinspect [--file PATH] COMMAND [ARGUMENTS]\ncommands:\n");
+  QString text = QStringLiteral(
+      "usage: bwinspect [--file PATH] [--connection api|pages] COMMAND [ARGUMENTS]\ncommands:\n");
   for (const auto& command : commands_) text += QStringLiteral("  ") + command->usage() + u'\n';
   return text;
 }
@@ -27,6 +30,13 @@ int CommandRegistry::dispatch(const QStringList& arguments, QTextStream& out,
     const QString option = arguments[at];
     if (option == QStringLiteral("--file") && at + 1 < arguments.size()) {
       options.file = arguments[at + 1];
+      at += 2;
+    } else if (option == QStringLiteral("--connection") && at + 1 < arguments.size()) {
+      options.connection = arguments[at + 1];
+      if (!bw::connectionNamed(options.connection)) {
+        err << "bwinspect: --connection takes api or pages, not " << options.connection << '\n';
+        return kExitUsage;
+      }
       at += 2;
     } else if (option == QStringLiteral("--help")) {
       out << usage();
@@ -45,6 +55,8 @@ int CommandRegistry::dispatch(const QStringList& arguments, QTextStream& out,
     err << "bwinspect: unknown command " << arguments[at] << '\n' << usage();
     return kExitUsage;
   }
+  if (!options.connection.isEmpty())
+    program_().overrideConnection(*bw::connectionNamed(options.connection));
   return command->run(options, arguments.mid(at + 1), out, err);
 }
 
@@ -52,6 +64,7 @@ void registerAllCommands(CommandRegistry& registry) {
   registerReaderCommands(registry);
   registerListCommands(registry);
   registerBiddingCommands(registry);
+  registerMarketplaceCommands(registry);
 }
 
 }  // namespace bwinspect

@@ -15,7 +15,8 @@ namespace bwinspect {
 
 // Options that stand before the command name.
 struct GlobalOptions {
-  QString file;  // --file PATH: the auctions file the list commands work on
+  QString file;        // --file PATH: the auctions file the list commands work on
+  QString connection;  // --connection api|pages: this command's connection
 };
 
 // The program's wiring point, built when a command first needs it, so that
@@ -72,6 +73,8 @@ void registerListCommands(CommandRegistry& registry);
 
 // The bid commands: "bid", "snipe", "watch".
 void registerBiddingCommands(CommandRegistry& registry);
+// The published APIs' sign-in: "signin".
+void registerMarketplaceCommands(CommandRegistry& registry);
 
 // The auctions file of the options opened for a command that writes it, as
 // the list commands open it; null (with the reason on `err`) when it may not

@@ -7,7 +7,9 @@
 #include "StopSignals.h"
 #include "app/Program.h"
 #include "mainwindow/NestedWait.h"
+#include "marketplace/SecretStoreChoice.h"
 #include "platform/linux/DataFolder.h"
+#include "platform/linux/FileSecretStore.h"
 #include "platform/linux/LinuxPlatform.h"
 
 namespace bwinspect {
@@ -49,8 +51,14 @@ struct InspectRuntime::Parts {
   // `watch` ticks on while a page, a warm-up or the time page is awaited.
   bw::NestedWaitHttpClient waiting;
   NetworkFailureReporter reporter;
-  bw::Program program{forTerminal(linuxPlatform, bell, reporter), bw::resolveDataFolder(),
-                      [] { return stopRequested(); }};
+  // The API's secrets: the keyring, else a 0600 file beside the settings.
+  bw::FileSecretStore fileSecrets{bw::apiSecretsFile(linuxPlatform.settings.fileName())};
+  bw::marketplace::ChosenSecretStore secrets{linuxPlatform.secrets, fileSecrets,
+                                             fileSecrets.path()};
+  bw::Program program{{.platform = forTerminal(linuxPlatform, bell, reporter),
+                       .dataFolder = bw::resolveDataFolder(),
+                       .stopRequested = [] { return stopRequested(); },
+                       .apiSecrets = &secrets}};
 };
 
 InspectRuntime::InspectRuntime(QTextStream& err) : err_(err) {}

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -24,6 +25,9 @@ QJsonObject readAll(const QString& path) {
 bool writeAll(const QString& path, const QJsonObject& secrets) {
   const QByteArray target = QFile::encodeName(path);
   const QByteArray temporary = target + ".saving";
+  // The settings folder may not exist yet: nothing was saved there before.
+  const QString folder = QFileInfo(path).absolutePath();
+  if (!QDir().mkpath(folder)) return false;
   const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   ::fchmod(fd, 0600);
@@ -67,6 +71,16 @@ bool FileSecretStore::remove(const QString& key) {
   if (!secrets.contains(key)) return false;
   secrets.remove(key);
   return writeAll(path_, secrets);
+}
+
+}  // namespace bw
+
+namespace bw {
+
+QString apiSecretsFile(const QString& settingsFile) {
+  const QFileInfo settings(settingsFile);
+  return settings.absolutePath() + u'/' + settings.completeBaseName() +
+         QStringLiteral("-secrets.json");
 }
 
 }  // namespace bw

@@ -21,4 +21,8 @@ class FileSecretStore final : public ISecretStore {
   QString path_;
 };
 
+// The file beside the settings file (".../Quorvin/BidWarden.conf" →
+// ".../Quorvin/BidWarden-secrets.json").
+QString apiSecretsFile(const QString& settingsFile);
+
 }  // namespace bw

@@ -55,12 +55,13 @@ const char* const kScenario = R"({
       "endsIn": 30, "bids": [ { "bidder": "demo_bidder", "max": 95.00, "at": -600 } ] },
     { "item": 4004, "title": "Tin Robot", "seller": "toybox", "startPrice": 5.00, "endsIn": 3600 }
   ],
-  "faults": [ { "match": "item=4004", "kind": "empty" } ]
+  "faults": [ { "match": "item=4004", "kind": "empty" },
+              { "match": "legacy_item_id=4004", "kind": "empty" } ]
 })";
 
-class WindowTest : public ::testing::Test {
+class WindowTestBase {
  protected:
-  WindowTest() {
+  WindowTestBase() {
     env.settings.setValue(QStringLiteral("Identities"), QStringLiteral("EbayID"),
                           QStringLiteral("demo_bidder"));
     env.settings.setValue(QStringLiteral("Files"), QStringLiteral("LastFile"), file());
@@ -105,7 +106,23 @@ class WindowTest : public ::testing::Test {
   TestEnvironment& env = market.env;
 };
 
-TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
+class WindowTest : public WindowTestBase, public ::testing::Test {};
+
+// The same window on either connection: the classic pages or the published
+// APIs, signed in as the user.
+class EveryConnectionWindowTest : public WindowTestBase,
+                                  public ::testing::TestWithParam<Connection> {
+ protected:
+  EveryConnectionWindowTest() {
+    if (GetParam() == Connection::Apis) market.useApis();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Connections, EveryConnectionWindowTest,
+                         ::testing::Values(Connection::Pages, Connection::Apis),
+                         [](const auto& info) { return connectionText(info.param).toStdString(); });
+
+TEST_P(EveryConnectionWindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
   auto w = start();
   ASSERT_EQ(rows(*w), 4);
   EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("4001"));
@@ -134,7 +151,7 @@ TEST_F(WindowTest, StartupReadsEveryAuctionPaintsTheGridAndRaisesNoAlert) {
   EXPECT_EQ(log.count(QStringLiteral("Closing splash screen")), 1);
 }
 
-TEST_F(WindowTest, ARefreshAfterChangesAlertsABidChangeAndCongratulatesTheWinner) {
+TEST_P(EveryConnectionWindowTest, ARefreshAfterChangesAlertsABidChangeAndCongratulatesTheWinner) {
   auto w = start();
   market.advance(65'000);  // lens_lover bids on 4001; 4003 ends with demo_bidder ahead
   w->refreshCycle().refreshNow();

@@ -169,6 +169,15 @@ TEST(ApiOAuth, SignInsThatGoWrongSaySoPlainly) {
   EXPECT_FALSE(world.session.signedIn());
 }
 
+TEST(ApiOAuth, ASignInWhoseTokensCannotBeStoredIsNoSignIn) {
+  ApiWorld world;
+  world.market.env.secrets.refuseWrites = true;
+  const TokenResult r = world.signIn();
+  EXPECT_FALSE(r.ok());
+  EXPECT_TRUE(r.message.contains("could not be stored")) << r.message.toStdString();
+  EXPECT_FALSE(world.session.signedIn());
+}
+
 TEST(ApiOAuth, UserTokenIsRefreshedBeforeItExpires) {
   ApiWorld world;
   const TokenResult first = world.signIn();

@@ -139,6 +139,7 @@ TEST_F(SellerDialogs, OptionsFromTheBidDialogAndThePasswordRule) {
 }
 
 const char* const kScenario = R"({
+  "accounts": [ { "id": "demo_bidder", "password": "demo", "watching": [6002] } ],
   "auctions": [
     { "item": 6001, "title": "Tin Robot", "seller": "atomic_age", "startPrice": 5.00, "endsIn": 3600 },
     { "item": 6002, "title": "Ray Gun", "seller": "atomic_age", "startPrice": 7.00, "endsIn": 3600 }
@@ -168,6 +169,33 @@ TEST(MassAddDialog, BySellerAgainstTheMarketplace) {
   EXPECT_EQ(auctions->Count(), 2);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(dialog.lblProgress->text().isEmpty());
+}
+
+// Through the published APIs the watch list is the signed-in user's own,
+// and mass add by bidder is not offered.
+TEST(MassAddDialog, ThroughTheApisTheWatchListNeedsNoPasswordAndBidderListsAreOff) {
+  SimulatedMarketplace market{kScenario};
+  TestEnvironment& env = market.env;
+  market.useApis();
+  env.program().overrideConnection(Connection::Apis);
+  env.messageBox.answer = IMessageBox::Answer::Yes;
+  auto auctions = env.program().newAuctions(false);
+  frmMassAddEbay dialog({.http = &env.http,
+                         .messageBox = &env.messageBox,
+                         .auctions = auctions.get(),
+                         .host = nullptr,
+                         .view = nullptr,
+                         .sleep = {},
+                         .marketplace = &env.program().marketplace()});
+  dialog.show();
+  EXPECT_FALSE(dialog.optBidderID->isEnabled());
+  EXPECT_TRUE(dialog.optBidderID->toolTip().contains("another bidder's bids"));
+  dialog.optWatchList->click();
+  EXPECT_FALSE(dialog.txtPassword->isVisible());
+  ASSERT_TRUE(dialog.cmdOK->isEnabled());
+  dialog.cmdOK->click();
+  ASSERT_EQ(auctions->Count(), 1);
+  EXPECT_TRUE(auctions->Exists("6002"));
 }
 
 }  // namespace

@@ -7,11 +7,14 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "marketsim/Simulator.h"
+#include "model/Marketplace.h"
 #include "platform/linux/CurlHttpClient.h"
 #include "support/TestDoubles.h"
 
@@ -64,6 +67,47 @@ class SimulatedMarketplace {
       if (a.toObject().value(QStringLiteral("item")).toString() == item) return a.toObject();
     }
     return {};
+  }
+
+  // Where a browser lands after the consent page at `consentAddress`, with
+  // the user's ID and password and "agree" or "disagree".
+  QString consentLanding(const QString& consentAddress, const QString& user,
+                         const QString& password, const QString& answer = "agree") {
+    const QUrl address(consentAddress);
+    QUrlQuery form(address);
+    form.addQueryItem("userid", user);
+    form.addQueryItem("pass", password);
+    form.addQueryItem("consent", answer);
+    HttpRequest post;
+    post.method = HttpRequest::Method::Post;
+    post.url = address.adjusted(QUrl::RemoveQuery).toEncoded();
+    post.body = form.query(QUrl::FullyEncoded).toUtf8();
+    post.headers.append(std::pair<QByteArray, QByteArray>(
+        QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded")));
+    const HttpResponse answered = http_.perform(post);
+    return QString::fromUtf8(answered.redirectTo.isEmpty() ? answered.header("Location")
+                                                           : answered.redirectTo);
+  }
+
+  // The program on the simulator's published APIs: the base and the demo
+  // application's keys in the program's environment, the connection chosen
+  // in the settings; signed in as `user` unless it is empty.
+  void useApis(const QString& user = "demo_bidder", const QString& password = "demo") {
+    const QString base = QString::fromStdString(sim->baseUrl());
+    env.environment.insert("BIDWARDEN_MARKETPLACE_API", base);
+    env.environment.insert("BIDWARDEN_API_CLIENT_ID", "sim-client-id");
+    env.environment.insert("BIDWARDEN_API_CLIENT_SECRET", "sim-client-secret");
+    env.environment.insert("BIDWARDEN_API_RUNAME", "sim-RuName");
+    env.settings.setValue("Marketplace", "Connection", "apis");
+    env.secrets.running = true;
+    if (user.isEmpty()) return;
+    const auto apis = env.program().publishedApis();
+    const QStringList scopes{marketplace::kPublicScope, marketplace::kBiddingScope};
+    const QString landed =
+        consentLanding(apis->session().consentAddress(scopes, "test"), user, password);
+    const marketplace::TokenResult signedIn = apis->session().signIn(landed, "test", scopes);
+    if (!signedIn.ok())
+      throw std::runtime_error("sign-in failed: " + signedIn.message.toStdString());
   }
 
   // The client that reaches the simulator (for a test that cut it off).

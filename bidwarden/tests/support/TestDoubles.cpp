@@ -54,7 +54,11 @@ QStringList MemorySettingsStore::storedKeys() const { return values_.keys(); }
 TestEnvironment::TestEnvironment(const LocaleInfo& info) : locale(info) {
   if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
   dataFolder_ = dir_.path() + '/';
-  program_ = std::make_unique<Program>(services(), dataFolder_);
+  program_ = std::make_unique<Program>(ProgramDependencies{
+      .platform = services(), .dataFolder = dataFolder_, .environment = [this](const char* name) {
+        const auto it = environment.constFind(QString::fromLatin1(name));
+        return it == environment.cend() ? QString() : *it;
+      }});
 }
 
 PlatformServices TestEnvironment::services() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -162,6 +163,9 @@ class TestEnvironment {
   FakeShell shell;
   RecordingMessageBox messageBox;
   MemorySecretStore secrets;
+  // The environment variables the program reads (BIDWARDEN_MARKETPLACE_API,
+  // BIDWARDEN_API_*); the process's own are never read.
+  QHash<QString, QString> environment;
 
   const QString& dataFolder() const { return dataFolder_; }
   // The log's lines (CR LF removed), empty when there is no log.

@@ -1,0 +1,155 @@
+#pragma once
+// The marketplace seam: one interface over the classic pages and over the
+// published APIs. The composition root (app/Program) chooses the
+// implementation from the settings and hands it to the reader, the clock
+// and mass add.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "marketplace/ApiEndpoints.h"
+#include "marketplace/Browse.h"
+#include "marketplace/BuyOffer.h"
+#include "marketplace/CallLimits.h"
+#include "marketplace/OAuth.h"
+#include "marketplace/Trading.h"
+#include "model/ItemPageReader.h"
+#include "time/ClockSync.h"
+
+namespace bw {
+
+class Auction;
+class IClock;
+class IHttpClient;
+class IMonotonicClock;
+class IProfitCalculator;
+class ISecretStore;
+class IStatusPanel;
+
+enum class Connection { Pages, Apis };
+
+// "pages" or "apis" ("api" too, as bwinspect's option spells it); nullopt
+// for anything else.
+std::optional<Connection> connectionNamed(const QString& text);
+// The settings' text of a connection.
+QString connectionText(Connection connection);
+
+// Item numbers a list gave, or why there are none.
+struct ItemList {
+  bool ok = false;
+  QStringList numbers;
+  QString message;
+};
+
+class IMarketplace {
+ public:
+  virtual ~IMarketplace() = default;
+  virtual Connection connection() const = 0;
+  // Refreshes one auction's record: true when every field was read, false
+  // when the refresh failed (the record keeps what it had, or is marked
+  // invalid when the marketplace no longer knows the item).
+  virtual bool readAuction(Auction& auction, IProfitCalculator* profit) = 0;
+  // The marketplace's clock within the sampling limits; nullopt: the
+  // classic time page is read by the clock synchroniser itself.
+  virtual std::optional<MarketplaceClockReading> readClock(
+      const ClockOffsetEstimator::Limits& limits) = 0;
+  // The user's watch list and a seller's open auctions, for mass add in
+  // this connection; the classic pages read them in the mass-add dialog.
+  virtual ItemList watchList() = 0;
+  virtual ItemList sellerAuctions(const QString& seller, const QString& keywords) = 0;
+  // Mass add by bidder: only the classic pages show another bidder's bids.
+  virtual bool offersBidderLists() const = 0;
+  // A full refresh of `calls` auctions begins and ends; the published APIs
+  // space its calls.
+  virtual void beginCycle(int /*calls*/) {}
+  virtual void endCycle() {}
+};
+
+// Today's item pages, byte for byte as before.
+class ClassicPages final : public IMarketplace {
+ public:
+  Connection connection() const override { return Connection::Pages; }
+  bool readAuction(Auction& auction, IProfitCalculator* profit) override;
+  std::optional<MarketplaceClockReading> readClock(const ClockOffsetEstimator::Limits&) override {
+    return std::nullopt;
+  }
+  ItemList watchList() override;
+  ItemList sellerAuctions(const QString& seller, const QString& keywords) override;
+  bool offersBidderLists() const override { return true; }
+};
+
+// What one listing reading says in the item page reader's fields, so that
+// the shared apply step writes it. `nowUtcMs` gives the time left; the
+// high bidder is the user's own ID when `userLeads`, else unknown.
+ItemPageFields listingFields(const marketplace::ListingReading& listing, std::int64_t nowUtcMs,
+                             QChar decimal, const std::optional<bool>& userLeads,
+                             const QString& userId);
+
+// What the high bidder column shows where no API names the high bidder.
+inline constexpr const char* kUnknownHighBidder = "(unknown)";
+
+struct PublishedApisDependencies {
+  IHttpClient* http = nullptr;
+  IClock* clock = nullptr;
+  IMonotonicClock* monotonic = nullptr;
+  ISecretStore* secrets = nullptr;      // the keyring, or the 0600 file
+  IStatusPanel* statusPanel = nullptr;  // the call-limit back-off is shown here
+  marketplace::ApiEndpoints endpoints;
+  marketplace::ApiKeys keys;  // already merged with the environment
+  QString marketplaceId = QLatin1String(marketplace::kDefaultMarketplaceId);
+  // The refresh interval, for the spacing of a cycle's calls; none: calls
+  // are not spaced (tools, tests).
+  std::function<std::int64_t()> refreshIntervalMs = {};
+};
+
+// The published APIs: an application token for Browse, the user's token
+// for the watch list and the user's standing, the Date header for the clock.
+class PublishedApis final : public IMarketplace {
+ public:
+  explicit PublishedApis(PublishedApisDependencies dependencies);
+  Connection connection() const override { return Connection::Apis; }
+  bool readAuction(Auction& auction, IProfitCalculator* profit) override;
+  std::optional<MarketplaceClockReading> readClock(
+      const ClockOffsetEstimator::Limits& limits) override;
+  ItemList watchList() override;
+  ItemList sellerAuctions(const QString& seller, const QString& keywords) override;
+  bool offersBidderLists() const override { return false; }
+  void beginCycle(int calls) override;
+  void endCycle() override {
+    spacingMs_ = 0;
+    inCycle_ = false;
+    bidding_.reset();
+  }
+
+  marketplace::OAuthSession& session() { return session_; }
+  marketplace::OfferClient& offers() { return offer_; }
+  const marketplace::ApiEndpoints& endpoints() const { return deps_.endpoints; }
+  const marketplace::BackOff& backOff() const { return backOff_; }
+
+ private:
+  // Monotonic time where there is a monotonic clock, else the clock's.
+  std::int64_t nowMs() const;
+  bool mayCall(const QString& what);
+  void limitHit(const HttpResponse& answer);
+  void wentThrough();
+  std::optional<bool> userLeads(const Auction& auction, const QString& itemId);
+  const QStringList& biddingList();
+
+  PublishedApisDependencies deps_;
+  marketplace::OAuthSession session_;
+  marketplace::BrowseClient browse_;
+  marketplace::TradingClient trading_;
+  marketplace::OfferClient offer_;
+  marketplace::BackOff backOff_;
+  std::int64_t spacingMs_ = 0;
+  std::int64_t lastCallMs_ = 0;
+  QString shownLimit_;
+  // The user's bidding list (GetMyeBayBuying), read once a cycle.
+  std::optional<QStringList> bidding_;
+  bool inCycle_ = false;
+};
+
+}  // namespace bw

@@ -82,6 +82,7 @@ class Program final : public IAuctionsHolder {
 
   ProcessState& state() { return bw::state(); }
   const PlatformServices& platform() const { return deps_.platform; }
+  const std::function<bool()>& stopRequested() const { return deps_.stopRequested; }
   ClockSynchronizer& clockSynchronizer() { return clockSynchronizer_; }
   AuctionOperations& auctionOperations() { return auctionOperations_; }
   // This run's connection, whatever the settings say (bwinspect --connection).

@@ -65,14 +65,16 @@ int main(int argc, char* argv[]) {
   // The API's secrets: the keyring, else a 0600 file beside the settings.
   bw::FileSecretStore fileSecrets(bw::apiSecretsFile(platform.core.settings.fileName()));
   bw::marketplace::ChosenSecretStore secrets(*services.secrets, fileSecrets, fileSecrets.path());
+  // Set by SIGTERM or SIGINT: the re-read after a placed bid ends at once.
+  bool closing = false;
   bw::Program program({.platform = services,
                        .dataFolder = dataFolder,
+                       .stopRequested = [&closing] { return closing; },
                        .connection = bw::connectionNamed(commandLine.connection),
                        .apiSecrets = &secrets,
                        .spaceApiCalls = true});
   bw::gui::frmAuctions window(program);
 
-  bool closing = false;
   common::TerminationSignalNotifier terminations;
   QObject::connect(&terminations, &common::TerminationSignalNotifier::terminationRequested, &window,
                    [&] {

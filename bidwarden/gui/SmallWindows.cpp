@@ -1,5 +1,6 @@
 #include "SmallWindows.h"
 #include "gui/DialogLook.h"
+#include "platform/linux/DataFolder.h"
 
 #include <algorithm>
 
@@ -146,7 +147,7 @@ frmCloseWarning::frmCloseWarning(QWidget* parent) : QDialog(parent) {
   service->setWordWrap(true);
   column->addWidget(service);
   // Unbroken and selectable, so that it can be copied into a terminal.
-  auto* command = new QLabel(QLatin1String(kHandSnipesToServiceCommand), this);
+  auto* command = new QLabel(handSnipesToServiceCommand(chosenDataFolder()), this);
   command->setObjectName(QStringLiteral("lblServiceCommand"));
   command->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   command->setTextInteractionFlags(Qt::TextSelectableByMouse);

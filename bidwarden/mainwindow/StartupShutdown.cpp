@@ -159,6 +159,13 @@ QString handSnipesToServiceText() {
       "To have them placed without this window, answer Yes and then run this in a terminal:");
 }
 
+QString handSnipesToServiceCommand(const QString& chosenDataFolder) {
+  if (chosenDataFolder.isEmpty()) return QLatin1String(kHandSnipesToServiceCommand);
+  QString quoted = chosenDataFolder;
+  quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+  return QStringLiteral("BIDWARDEN_HOME='") + quoted + QStringLiteral("' bwinspect watch");
+}
+
 bool runShutdown(const ShutdownDependencies& d, CloseMode mode) {
   const QString source = QStringLiteral("frmAuctions.Form_Unload");
   try {

@@ -67,6 +67,10 @@ bool runStartup(const StartupDependencies& dependencies);
 inline constexpr const char* kHandSnipesToServiceCommand =
     "systemctl --user enable --now bidwarden-watch.service";
 QString handSnipesToServiceText();
+// The command for a data folder the user chose (BIDWARDEN_HOME; empty: the
+// default one). The service sees only the default folder, so for another
+// the command runs the watch itself with that folder.
+QString handSnipesToServiceCommand(const QString& chosenDataFolder);
 
 // The close warning's answer.
 struct CloseWarningAnswer {

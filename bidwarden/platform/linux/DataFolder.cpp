@@ -25,6 +25,11 @@ QString resolveDataFolder() {
   return folder;
 }
 
+QString chosenDataFolder() {
+  const QString folder = qEnvironmentVariable("BIDWARDEN_HOME");
+  return folder.isEmpty() ? QString() : QDir(folder).absolutePath();
+}
+
 QStringList copyShippedFiles(const QString& installFolder, const QString& dataFolder) {
   QStringList copied;
   const QDir source(installFolder);

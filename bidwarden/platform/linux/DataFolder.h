@@ -9,6 +9,8 @@ namespace bw {
 // ~/.local/share/BidWarden. Created when missing. Ends in "/".
 // Returns an empty text when the folder cannot be created.
 QString resolveDataFolder();
+// The folder BIDWARDEN_HOME names, made absolute; empty when it is not set.
+QString chosenDataFolder();
 
 // Copies every file of `installFolder` that is missing in `dataFolder`
 // (the sounds, read-me and help that ship with the program). Returns the

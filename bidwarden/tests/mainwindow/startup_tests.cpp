@@ -210,5 +210,23 @@ TEST_F(ShutdownTest, MinimisedWindowKeepsItsStoredSize) {
   EXPECT_EQ(env.settings.value("Window", "State", ""), QStringLiteral("1"));
 }
 
+// The service watches the default data folder only: for a folder the user
+// chose, the close warning's command must watch that folder's file.
+TEST(CloseWarningCommand, WatchesTheFolderTheWindowUses) {
+  const struct {
+    QString chosenFolder;
+    QString command;
+  } cases[] = {
+      {QString(), QStringLiteral("systemctl --user enable --now bidwarden-watch.service")},
+      {QStringLiteral("/home/ann/My Bids"),
+       QStringLiteral("BIDWARDEN_HOME='/home/ann/My Bids' bwinspect watch")},
+      {QStringLiteral("/home/ann/Ann's"),
+       QStringLiteral("BIDWARDEN_HOME='/home/ann/Ann'\\''s' bwinspect watch")},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(handSnipesToServiceCommand(c.chosenFolder), c.command)
+        << c.chosenFolder.toStdString();
+}
+
 }  // namespace
 }  // namespace bw::test

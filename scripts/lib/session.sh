@@ -21,3 +21,21 @@ start_xvfb() {
   export DISPLAY=":$(cat "$scratch/display")" XDG_RUNTIME_DIR="$scratch/run"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
 }
+
+# start_window_on_simulator: the simulator ($marketsim, $scenario) and
+# BidWarden ($bidwarden) on a scratch profile whose list holds 3001-3003
+# (added with $bwinspect), on the virtual screen; sets log, bw_pid, wid and
+# fail (which shows the log's end).
+start_window_on_simulator() {
+  start_marketsim "$marketsim" "$scenario" "$scratch" || exit 1
+  pids+=("$sim_pid")
+  use_scratch_profile "$scratch"
+  log="$BIDWARDEN_HOME/BidWarden.log"
+  fail() { echo "FAILED: $*"; echo "--- log"; tail -30 "$log" 2>/dev/null; exit 1; }
+  "$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" add 3001 3002 3003 >/dev/null
+  "$bidwarden" >"$scratch/bw.out" 2>&1 &
+  bw_pid=$!
+  pids+=($bw_pid)
+  wid="$(xdotool search --sync --onlyvisible --name "^Bid Warden" | head -1)"
+  [[ -n "$wid" ]] || fail "no window"
+}

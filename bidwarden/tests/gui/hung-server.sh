@@ -12,18 +12,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null && command -v curl >
 
 scratch_session
 start_xvfb
-start_marketsim "$marketsim" "$scenario" "$scratch" || exit 1
-pids+=("$sim_pid")
-use_scratch_profile "$scratch"
-log="$BIDWARDEN_HOME/BidWarden.log"
-fail() { echo "FAILED: $*"; echo "--- log"; tail -30 "$log" 2>/dev/null; exit 1; }
-"$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" add 3001 3002 3003 >/dev/null
-
-"$bidwarden" >"$scratch/bw.out" 2>&1 &
-bw_pid=$!
-pids+=($bw_pid)
-wid="$(xdotool search --sync --onlyvisible --name "^Bid Warden" | head -1)"
-[[ -n "$wid" ]] || fail "no window"
+start_window_on_simulator
 finished() { grep -c "Finished Refreshing Auctions Grid" "$log" 2>/dev/null || true; }
 stopped() { grep -c "Refresh stopped by the user" "$log" 2>/dev/null || true; }
 for _ in $(seq 100); do [[ "$(finished)" -ge 1 ]] && break; sleep 0.1; done

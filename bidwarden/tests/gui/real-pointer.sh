@@ -14,18 +14,7 @@ command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or x
 scratch_session
 start_xvfb
 
-start_marketsim "$marketsim" "$scenario" "$scratch" || exit 1
-pids+=("$sim_pid")
-use_scratch_profile "$scratch"
-log="$BIDWARDEN_HOME/BidWarden.log"
-fail() { echo "FAILED: $*"; echo "--- log"; tail -30 "$log" 2>/dev/null; exit 1; }
-"$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" add 3001 3002 3003 >/dev/null
-
-"$bidwarden" >"$scratch/bw.out" 2>&1 &
-bw_pid=$!
-pids+=($bw_pid)
-wid="$(xdotool search --sync --onlyvisible --name "^Bid Warden" | head -1)"
-[[ -n "$wid" ]] || fail "no window"
+start_window_on_simulator
 for _ in $(seq 100); do grep -q "Finished Refreshing Auctions Grid" "$log" 2>/dev/null && break; sleep 0.1; done
 sleep 1
 read -r width height < <(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')

@@ -940,6 +940,13 @@ TEST_F(WindowTest, EveryControlOfEveryWindowHasAnAccessibleName) {
   unnamed << unnamedIn(warning);
   gui::frmAbout about([] {}, w.get());
   unnamed << unnamedIn(about);
+  gui::HelpWindow help({});
+  help.showPage(QStringLiteral("grid.html"));
+  unnamed << unnamedIn(help);
+  help.hide();
+  frmAskProfitTracking ask(w.get());
+  unnamed << unnamedIn(ask);
+  ask.hide();
 
   BidProtocol protocol;
   frmBidEntry bid(

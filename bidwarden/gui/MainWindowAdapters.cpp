@@ -16,7 +16,22 @@
 
 namespace bw::gui {
 
+namespace {
+
+// A panel is read out by its text; an empty one says what it is for.
+void showPanelText(QLabel* panel, const QString& text, const QString& purpose) {
+  panel->setText(text);
+  panel->setAccessibleName(text.isEmpty() ? purpose : QString());
+}
+
+const QString kStatusPanel = QStringLiteral("Status");
+const QString kCountdownPanel = QStringLiteral("Refresh countdown");
+const QString kClockPanel = QStringLiteral("Clock difference");
+
+}  // namespace
+
 StatusBarAdapter::StatusBarAdapter(QMainWindow& window) : bar_(window.statusBar()) {
+  bar_->setAccessibleName(QStringLiteral("Status bar"));
   panel1_ = new QLabel(&window);
   panel1_->setObjectName(QStringLiteral("panel1"));
   panel2_ = new QLabel(&window);
@@ -29,6 +44,9 @@ StatusBarAdapter::StatusBarAdapter(QMainWindow& window) : bar_(window.statusBar(
   clockPanel_->setToolTip(
       QStringLiteral("How far the clock may be off eBay's, and when it was last synchronized"));
   clockPanel_->hide();
+  showPanelText(panel1_, QString(), kStatusPanel);
+  showPanelText(panel2_, QString(), kCountdownPanel);
+  showPanelText(clockPanel_, QString(), kClockPanel);
   window.statusBar()->addWidget(panel1_, 1);
   window.statusBar()->addPermanentWidget(clockPanel_);
   window.statusBar()->addPermanentWidget(panel2_);
@@ -37,18 +55,18 @@ StatusBarAdapter::StatusBarAdapter(QMainWindow& window) : bar_(window.statusBar(
 QString StatusBarAdapter::text() const { return panel1_->text(); }
 
 void StatusBarAdapter::setText(const QString& text) {
-  panel1_->setText(text);
+  showPanelText(panel1_, text, kStatusPanel);
   fitClockPanel();
   panel1_->repaint();
 }
 
 void StatusBarAdapter::setCountdownText(const QString& text) {
-  if (!text.isEmpty()) panel2_->setText(text);
+  if (!text.isEmpty()) showPanelText(panel2_, text, kCountdownPanel);
 }
 
 void StatusBarAdapter::setClockEstimateText(const QString& text) {
   clockText_ = text;
-  if (clockPanel_->text() != text) clockPanel_->setText(text);
+  if (clockPanel_->text() != text) showPanelText(clockPanel_, text, kClockPanel);
   fitClockPanel();
 }
 

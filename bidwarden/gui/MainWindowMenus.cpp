@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "Artwork.h"
 #include "gui/frmAuctions.h"
@@ -98,6 +99,9 @@ MainWindowMenus::MainWindowMenus(frmAuctions& window) : window_(window) {
     QObject::connect(item, &QAction::enabledChanged, button, &QAction::setEnabled);
     bar->addAction(button);
   }
+  // The toolbar's own overflow button shows only an arrow.
+  if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+    more->setAccessibleName(QStringLiteral("More commands"));
 }
 
 QAction* MainWindowMenus::action(const QString& name) const {

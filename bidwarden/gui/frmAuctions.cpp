@@ -110,6 +110,7 @@ void frmAuctions::buildCentralArea() {
   txtItemNumber_->setObjectName(QStringLiteral("txtItemNumber"));
   txtItemNumber_->setFixedWidth(twips(1215) + 20);
   txtItemNumber_->setPlaceholderText(QStringLiteral("Item number"));
+  txtItemNumber_->setAccessibleName(QStringLiteral("Item number"));
   txtItemNumber_->installEventFilter(this);
   cmdAddAuction_ = new QPushButton(QStringLiteral("&Add eBay Auction"), central);
   cmdAddAuction_->setObjectName(QStringLiteral("cmdAddAuction"));
@@ -147,6 +148,7 @@ void frmAuctions::buildCentralArea() {
 void frmAuctions::buildGrid(QWidget* parent) {
   grid_ = new QTableView(parent);
   grid_->setObjectName(QStringLiteral("mfgAuctions"));
+  grid_->setAccessibleName(QStringLiteral("Auctions"));
   // The column widths are the grid's twips; its text is a point smaller than
   // the desktop's so the bold headings fit them.
   QFont gridFont = grid_->font();

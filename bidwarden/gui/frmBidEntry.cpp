@@ -118,6 +118,8 @@ void frmBidEntry::build() {
   dtpDay->setDisplayFormat(QStringLiteral("M/d/yyyy"));
   dtpTime = new QTimeEdit;
   dtpTime->setDisplayFormat(QStringLiteral("h:mm:ss AP"));
+  dtpDay->setAccessibleName(QStringLiteral("Bid date"));
+  dtpTime->setAccessibleName(QStringLiteral("Bid time"));
 
   const auto delayBox = [] {
     auto* edit = new QLineEdit;

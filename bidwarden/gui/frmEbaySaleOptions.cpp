@@ -141,6 +141,7 @@ frmEbaySaleOptions::frmEbaySaleOptions(Auctions* auctions, IProfitCalculator* pr
   money->addRow(QStringLiteral("Minimum bid per item:"), txtMinBid);
   auto* days = new QHBoxLayout;
   days->addWidget(txtDuration);
+  txtDuration->setAccessibleName(QStringLiteral("Duration in days"));
   days->addWidget(new QLabel(QStringLiteral("days"), this));
   days->addStretch();
   money->addRow(QStringLiteral("Duration:"), days);

@@ -38,7 +38,11 @@ frmMassAddEbay::frmMassAddEbay(MassAddDependencies dependencies, QWidget* parent
   lblProgress = new QLabel(this);
 
   auto* grid = new QGridLayout;
-  grid->addWidget(new QLabel(QStringLiteral("eBay User ID:"), this), 0, 0);
+  auto* lblID = new QLabel(QStringLiteral("eBay User ID:"), this);
+  lblID->setBuddy(txtID);
+  lblPassword->setBuddy(txtPassword);
+  lblMax->setBuddy(cboLimit);
+  grid->addWidget(lblID, 0, 0);
   grid->addWidget(txtID, 0, 1);
   grid->addWidget(lblPassword, 1, 0);
   grid->addWidget(txtPassword, 1, 1);

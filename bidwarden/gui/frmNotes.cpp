@@ -18,6 +18,7 @@ frmNotes::frmNotes(Auctions& auctions, NotesHost* host, QWidget* parent)
   txtNotes->setFont(font);
   txtNotes->setTabChangesFocus(true);
   txtNotes->installEventFilter(this);
+  txtNotes->setAccessibleName(QStringLiteral("Notes"));
   Label1 = new QLabel(this);
   auto* cmdClear = new QPushButton(QStringLiteral("Clear"), this);
   auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);

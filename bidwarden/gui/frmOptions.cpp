@@ -154,6 +154,11 @@ QWidget* frmOptions::generalTab() {
   txtSeconds = box(tab, 2, 40);
   txtDefaultSnipeMinutes = box(tab, 3, 40);
   txtDefaultSnipeSeconds = box(tab, 2, 40);
+  // Each box's caption is split around it: the name joins the two.
+  txtMinutes->setAccessibleName(QStringLiteral("Auto-refresh minutes"));
+  txtSeconds->setAccessibleName(QStringLiteral("Auto-refresh seconds"));
+  txtDefaultSnipeMinutes->setAccessibleName(QStringLiteral("Default snipe minutes"));
+  txtDefaultSnipeSeconds->setAccessibleName(QStringLiteral("Default snipe seconds"));
   auto* timing = new QGridLayout;
   timing->addWidget(new QLabel(QStringLiteral("Auto-refresh Auctions Every:"), tab), 0, 0);
   timing->addWidget(txtMinutes, 0, 1);
@@ -292,6 +297,7 @@ QWidget* frmOptions::synchronizationTab() {
   chkReSynch = new QCheckBox(
       QStringLiteral("Synchronize PC clock with eBay's on program start and re-synchronize"), tab);
   txtReSynch = box(tab, 3, 40);
+  txtReSynch->setAccessibleName(QStringLiteral("Re-synchronize clock every hours"));
   auto* every = new QHBoxLayout;
   every->addSpacing(20);
   every->addWidget(new QLabel(QStringLiteral("clock every"), tab));
@@ -324,6 +330,7 @@ QWidget* frmOptions::synchronizationTab() {
   zoneLayout->addWidget(optUseUserTimeZoneOffset);
   auto* direction = new QWidget(tab);
   txtUserHoursOffset = box(direction, 4, 44);
+  txtUserHoursOffset->setAccessibleName(QStringLiteral("Time offset in hours"));
   optTimeAhead = new QRadioButton(QStringLiteral("ahead of"), direction);
   optTimeBehind = new QRadioButton(QStringLiteral("behind"), direction);
   auto* offset = new QHBoxLayout(direction);
@@ -392,17 +399,22 @@ QWidget* frmOptions::alertsTab() {
   txtWonFile->setReadOnly(true);
   auto* pickBidChange = new QPushButton(QStringLiteral("..."), audio);
   auto* pickWon = new QPushButton(QStringLiteral("..."), audio);
+  pickBidChange->setAccessibleName(QStringLiteral("Choose bid change sound file"));
+  pickWon->setAccessibleName(QStringLiteral("Choose won auction sound file"));
   pickBidChange->setFixedWidth(28);
   pickWon->setFixedWidth(28);
   auto* testBidChange = new QPushButton(QStringLiteral("Test &Bid Change Sound"), audio);
   auto* testWinner = new QPushButton(QStringLiteral("Test &Winner Sound"), audio);
   chkDontPlaySounds = new QCheckBox(QStringLiteral("Don't Play Sound Effects"), audio);
   auto* audioLayout = new QGridLayout(audio);
-  audioLayout->addWidget(new QLabel(QStringLiteral("Bid Change Alert Sound Affect File:"), audio),
-                         0, 0);
+  auto* lblBidChangeFile = new QLabel(QStringLiteral("Bid Change Alert Sound Affect File:"), audio);
+  lblBidChangeFile->setBuddy(txtBidChangeFile);
+  audioLayout->addWidget(lblBidChangeFile, 0, 0);
   audioLayout->addWidget(txtBidChangeFile, 0, 1);
   audioLayout->addWidget(pickBidChange, 0, 2);
-  audioLayout->addWidget(new QLabel(QStringLiteral("Won Auction Sound Affect File:"), audio), 1, 0);
+  auto* lblWonFile = new QLabel(QStringLiteral("Won Auction Sound Affect File:"), audio);
+  lblWonFile->setBuddy(txtWonFile);
+  audioLayout->addWidget(lblWonFile, 1, 0);
   audioLayout->addWidget(txtWonFile, 1, 1);
   audioLayout->addWidget(pickWon, 1, 2);
   auto* tests = new QHBoxLayout;
@@ -438,6 +450,7 @@ QWidget* frmOptions::alertsTab() {
 QWidget* frmOptions::urlTab() {
   auto* tab = new QWidget;
   msfURLs = new QTableWidget(0, 2, tab);
+  msfURLs->setAccessibleName(QStringLiteral("URLs"));
   msfURLs->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("URL")});
   msfURLs->verticalHeader()->hide();
   msfURLs->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -25,7 +25,19 @@
 #include <QTextBrowser>
 #include <QTest>
 
+#include <QAccessible>
+#include <QRadioButton>
+#include <QTabWidget>
+
 #include "gui/frmAuctions.h"
+#include "gui/MainWindowSellerTools.h"
+#include "gui/SmallWindows.h"
+#include "gui/frmBidEntry.h"
+#include "gui/frmEbaySaleOptions.h"
+#include "gui/frmMassAddEbay.h"
+#include "gui/frmNotes.h"
+#include "gui/frmOptions.h"
+#include "core/ProfitInfo.h"
 #include "MainWindowDriving.h"
 #include "list/AuctionsFileLock.h"
 #include "mainwindow/NestedWait.h"
@@ -851,6 +863,131 @@ TEST_F(WindowTest, ATerminationSignalWhileTheBidDialogIsUpClosesInOrder) {
   saved.Load(file());
   EXPECT_EQ(saved.Count(), 4);
   saved.Save(QString());
+}
+
+}  // namespace
+}  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+// The objects a screen reader announces by name: controls and the grid. A
+// view's cells are named by their data, so the walk stops at the view.
+bool needsName(QAccessible::Role role) {
+  switch (role) {
+    case QAccessible::PushButton:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Table:
+    case QAccessible::List:
+    case QAccessible::Tree:
+    case QAccessible::PageTab:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::Slider:
+    case QAccessible::ProgressBar:
+    case QAccessible::StatusBar: return true;
+    default: return false;
+  }
+}
+
+void collectUnnamed(QAccessibleInterface* node, const QString& path, QStringList& unnamed) {
+  // What the screen reader does not present needs no name.
+  if (node == nullptr || !node->isValid() || node->state().invisible) return;
+  const QAccessible::Role role = node->role();
+  // Status bar panels are labels the user reads: each says what it shows.
+  const bool panel = role == QAccessible::StaticText && node->parent() != nullptr &&
+                     node->parent()->role() == QAccessible::StatusBar;
+  if ((needsName(role) || panel) && node->text(QAccessible::Name).trimmed().isEmpty())
+    unnamed << path;
+  // A view's cells and a combo box's list are named by their data.
+  if (role == QAccessible::Table || role == QAccessible::List || role == QAccessible::Tree ||
+      role == QAccessible::ComboBox)
+    return;
+  for (int i = 0; i < node->childCount(); ++i) {
+    QAccessibleInterface* child = node->child(i);
+    const QObject* object = child != nullptr ? child->object() : nullptr;
+    const QString step =
+        object == nullptr ? QString::number(i)
+        : object->objectName().isEmpty()
+            ? QStringLiteral("%1#%2").arg(QLatin1String(object->metaObject()->className())).arg(i)
+            : object->objectName();
+    collectUnnamed(child, path + QLatin1Char('/') + step, unnamed);
+  }
+}
+
+QStringList unnamedIn(QWidget& window) {
+  window.show();
+  QApplication::processEvents();
+  QStringList unnamed;
+  collectUnnamed(QAccessible::queryAccessibleInterface(&window), window.windowTitle(), unnamed);
+  return unnamed;
+}
+
+// Every window the user meets, built as the gallery builds it: each control
+// has a name a screen reader can say.
+TEST_F(WindowTest, EveryControlOfEveryWindowHasAnAccessibleName) {
+  auto w = start();
+  QStringList unnamed = unnamedIn(*w);
+
+  gui::frmAlert alert([] {}, [] {}, w.get());
+  alert.showAlerts(QStringLiteral("Bid Changed On Item 4001"), 4800, 2000, 1800, 1200);
+  unnamed << unnamedIn(alert);
+  gui::frmCloseWarning warning(w.get());
+  unnamed << unnamedIn(warning);
+  gui::frmAbout about([] {}, w.get());
+  unnamed << unnamedIn(about);
+  gui::HelpWindow help({});
+  help.showPage(QStringLiteral("grid.html"));
+  unnamed << unnamedIn(help);
+  help.hide();
+  frmAskProfitTracking ask(w.get());
+  unnamed << unnamedIn(ask);
+  ask.hide();
+
+  BidProtocol protocol;
+  frmBidEntry bid(
+      BidEntryDependencies{nullptr, &env.messageBox, &protocol, &env.program().auctionOperations(),
+                           w.get(), &state().ProgramSettings},
+      w.get());
+  ASSERT_TRUE(bid.load(*env.program().TheAuctions->Item(QStringLiteral("4002"))));
+  unnamed << unnamedIn(bid);
+  bid.hide();
+
+  gui::MainWindowSellerTools& tools = w->sellerTools();
+  frmOptions options({.host = &tools, .messageBox = &env.messageBox, .sound = &env.sound}, false,
+                     w.get());
+  for (int tab = 0; tab < options.tabs->count(); ++tab) {
+    options.tabs->setCurrentIndex(tab);
+    unnamed << unnamedIn(options);
+  }
+  options.hide();
+  frmAddURL addUrl(&tools, &env.messageBox, w.get());
+  unnamed << unnamedIn(addUrl);
+  frmMassAddEbay massAdd({.http = &env.http,
+                          .messageBox = &env.messageBox,
+                          .auctions = env.program().TheAuctions.get(),
+                          .host = nullptr,
+                          .view = nullptr,
+                          .sleep = {}},
+                         w.get());
+  unnamed << unnamedIn(massAdd);
+  massAdd.optWatchList->click();
+  unnamed << unnamedIn(massAdd);
+  w->grid()->selectRow(0);
+  frmEbaySaleOptions sale(env.program().TheAuctions.get(), &env.program().auctionOperations(),
+                          &env.messageBox, &tools, w.get());
+  unnamed << unnamedIn(sale);
+  InitializeProfitInfo();
+  frmNotes notes(*env.program().TheAuctions, &tools, w.get());
+  ASSERT_TRUE(notes.load(QStringLiteral("4001")));
+  unnamed << unnamedIn(notes);
+
+  unnamed.removeDuplicates();
+  EXPECT_EQ(unnamed, QStringList()) << unnamed.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

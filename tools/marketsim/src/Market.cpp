@@ -387,15 +387,19 @@ HttpAnswer Market::updateServer(const std::string& base, const std::string& path
            {"HelpURL", base + "/help"},
            {"UpgradeInstructions", base + "/UpgradeInstructions.txt"},
            {"Wave", base + "/"}}}};
-    for (const auto& [name, keys] : scenario_.extraIni) {
+    // Named pairs rather than structured bindings: clang 14 does not let a
+    // lambda capture a binding.
+    for (const auto& extraSection : scenario_.extraIni) {
+      const auto& name = extraSection.first;
       auto section = std::find_if(sections.begin(), sections.end(),
                                   [&](const auto& s) { return equalsNoCase(s.first, name); });
       if (section == sections.end()) section = sections.insert(sections.end(), {name, {}});
-      for (const auto& [key, val] : keys) {
+      for (const auto& extraKey : extraSection.second) {
+        const auto& key = extraKey.first;
         auto existing = std::find_if(section->second.begin(), section->second.end(),
                                      [&](const auto& k) { return equalsNoCase(k.first, key); });
-        if (existing != section->second.end()) existing->second = val;
-        else section->second.emplace_back(key, val);
+        if (existing != section->second.end()) existing->second = extraKey.second;
+        else section->second.emplace_back(key, extraKey.second);
       }
     }
     std::string ini;

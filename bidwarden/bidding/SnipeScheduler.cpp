@@ -260,7 +260,7 @@ void SnipeScheduler::tick() {
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
     if (list == nullptr) return;
     try {
-      placeDue(*list);
+      walk(*list, /*dueBidsOnly=*/true);
     } catch (...) {
       logCurrentException(kSource);
     }
@@ -289,7 +289,7 @@ void SnipeScheduler::tick() {
   inTick_ = false;
 }
 
-void SnipeScheduler::walk(Auctions& list) {
+void SnipeScheduler::walk(Auctions& list, bool dueBidsOnly) {
   // By number: a placement lets the event loop run, and the list may change
   // meanwhile.
   QStringList numbers;
@@ -299,32 +299,18 @@ void SnipeScheduler::walk(Auctions& list) {
     if (deps_.auctions() != &list) return;
     Auction* auction = list.Item(number);
     if (auction == nullptr || placing_.count(number)) continue;
-    if (isPlacing(*auction)) {
+    if (!dueBidsOnly && isPlacing(*auction)) {
       settle(list, *auction);
       continue;
     }
     if (!isPending(*auction)) continue;
     if (isEndedText(auction->TimeRemaining())) {
-      endedWhilePending(*auction);
+      if (!dueBidsOnly) endedWhilePending(*auction);
     } else if (marketNow >= auction->MyBidWhenToPlace()) {
       placeBid(list, *auction, marketNow);
-    } else {
+    } else if (!dueBidsOnly) {
       earlyCheck(*auction);
     }
-  }
-}
-
-void SnipeScheduler::placeDue(Auctions& list) {
-  QStringList numbers;
-  for (const Auction& auction : list) numbers << auction.Number();
-  DateTime marketNow = MarketplaceNow();
-  for (const QString& number : numbers) {
-    if (deps_.auctions() != &list) return;
-    Auction* auction = list.Item(number);
-    if (auction == nullptr || placing_.count(number) || !isPending(*auction) ||
-        isEndedText(auction->TimeRemaining()) || marketNow < auction->MyBidWhenToPlace())
-      continue;
-    placeBid(list, *auction, marketNow);
   }
 }
 

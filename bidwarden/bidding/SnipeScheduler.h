@@ -121,8 +121,8 @@ class SnipeScheduler {
 
  private:
   void onTimer();
-  void walk(Auctions& list);
-  void placeDue(Auctions& list);
+  // dueBidsOnly: inside another tick's wait, only bids that are due go out.
+  void walk(Auctions& list, bool dueBidsOnly = false);
   void placeBid(Auctions& list, Auction& auction, DateTime& marketNow);
   void markPlacing(Auctions& list, Auction& auction);
   void saveOutcome(Auctions& list, const QString& number);

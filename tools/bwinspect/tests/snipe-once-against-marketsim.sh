@@ -81,7 +81,9 @@ PY
 }
 
 # on_time ITEM DUE MS: the make-bid of ITEM reached the marketplace at most
-# MS ms after its second DUE (and not before it).
+# MS ms after its second DUE (and not before it). A bid held up by a frozen
+# request would arrive seconds late; the bound leaves room for a loaded test
+# machine, and the arrival benchmark measures the precision.
 on_time() {
   simlog
   python3 - "$scratch/log.json" "$1" "$2" "$3" <<'PY' || fail "make-bid of $1 not within $3 ms of $2"
@@ -159,8 +161,8 @@ start_watch --file "$file"
 wait_for 40 grep -q '^Item=8005 ' "$scratch/out" || fail "8005 not placed while 8004's page hangs"
 curl -sf -X POST -d "{}" "$address/__sim/release" >/dev/null || fail "release"
 ended_within 10
-on_time 8004 "$due4" 50
-on_time 8005 "$due5" 50
+on_time 8004 "$due4" 999
+on_time 8005 "$due5" 999
 
 # --- A time page that answers after 25 s: the synchronisation gives way to the snipe.
 begin slowclock '[SynchTimeAtIntervals]\nValue=True\n' "8006 20"
@@ -168,7 +170,7 @@ snipe 8006 12
 timepage '{"delayMs": 25000}'
 start_watch --file "$file"
 ended_within 20
-on_time 8006 "$due" 50
+on_time 8006 "$due" 999
 grep -aq 'Clock synchronisation given up: a snipe is due' "$BIDWARDEN_HOME/BidWarden.log" ||
   fail "the synchronisation's end is not logged"
 

@@ -90,10 +90,13 @@ class MarketplaceBids final : public IBidPlacer {
   int PlaceBid(Auction& auction) override { return placeBidOnce(auction, {}); }
   int placeBidOnce(Auction& auction,
                    const std::function<void(Auction&)>& acceptBidLeaving) override {
-    last_ = &marketplace_().bids();
-    return last_->placeBidOnce(auction, acceptBidLeaving);
+    IBidPlacer& bids = marketplace_().bids();
+    const int code = bids.placeBidOnce(auction, acceptBidLeaving);
+    // Kept here: the connection may be rebuilt before they are asked for.
+    timings_ = bids.lastTimings();
+    return code;
   }
-  BidTimings lastTimings() const override { return last_ ? last_->lastTimings() : BidTimings{}; }
+  BidTimings lastTimings() const override { return timings_; }
   void openConnection(const Auction& auction) override {
     marketplace_().bids().openConnection(auction);
   }
@@ -101,7 +104,7 @@ class MarketplaceBids final : public IBidPlacer {
 
  private:
   std::function<IMarketplace&()> marketplace_;
-  IBidPlacer* last_ = nullptr;
+  BidTimings timings_;
 };
 
 // Today's item pages and bid pages, byte for byte as before; the bid

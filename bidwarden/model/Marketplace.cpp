@@ -386,7 +386,8 @@ QString BiddingAccessNotice::whenArranging(IMarketplace& marketplace) {
     if (!toldThisRun_.isNull() && toldThisRun_ == keys) return QString();
     toldThisRun_ = keys.isNull() ? QStringLiteral("") : keys;
   }
-  LogIt(kSource, QStringLiteral("Told the user that the application keys may not bid"));
+  LogIt(QStringLiteral("Marketplace.Access"),
+        QStringLiteral("Told the user that the application keys may not bid"));
   return text();
 }
 

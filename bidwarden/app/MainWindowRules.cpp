@@ -41,10 +41,9 @@ MainWindowRules::MainWindowRules(Program& program, const MainWindowViews& v)
              .nextNewFileName = [] { return NextNewAuctionsFileName(); },
              .locks = &locks,
              .listInUse = &program.listInUse()}),
-      protocol({.statusPanel = v.statusBar, .clock = program.platform().clock}),
       scheduler(
           {.auctions = [&program] { return program.TheAuctions.get(); },
-           .placer = &protocol,
+           .placer = &program.bids(),
            .reader = &program.auctionOperations(),
            .window = v.auctionsWindow,
            .alerts = &alerts,

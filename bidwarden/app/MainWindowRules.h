@@ -84,7 +84,6 @@ class MainWindowRules {
   RecentFiles recent;
   PendingFileLock locks;
   FileCommands files;
-  BidProtocol protocol;
   QtTickTimer tickTimer;
   SnipeScheduler scheduler;
   MainWindowCommands commands;

@@ -32,7 +32,9 @@ Program::Program(ProgramDependencies dependencies)
                                 return marketplace().readClock(limits);
                               }}),
       auctionOperations_(deps_.profit != nullptr ? deps_.profit : &profitCalculator_,
-                         [this]() -> IMarketplace& { return marketplace(); }) {}
+                         [this]() -> IMarketplace& { return marketplace(); }),
+      classicBids_({.statusPanel = &statusPanel_, .clock = deps_.platform.clock}),
+      accessNotice_(deps_.platform.settings) {}
 
 Program::Program(const PlatformServices& platform, const QString& dataFolder,
                  std::function<bool()> stopRequested)

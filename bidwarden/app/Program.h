@@ -3,8 +3,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include "bidding/BidProtocol.h"
 #include "core/IStatusPanel.h"
-#include <optional>
 #include "core/ProcessState.h"
 #include "list/Auctions.h"
 #include "list/ListInUse.h"
@@ -96,6 +96,11 @@ class Program final : public IAuctionsHolder {
   // rebuilt when the connection's settings changed.
   IMarketplace& marketplace();
   Connection connection() const;
+  // Bids through whichever connection is in use when a bid goes out.
+  IBidPlacer& bids() { return bids_; }
+  // The one-time explanation that the keys may not bid, for a bid being
+  // arranged now; empty when there is nothing to say.
+  QString biddingAccessExplanation() { return accessNotice_.whenArranging(marketplace()); }
   // Drops the built connection (new keys or tokens): the next use builds it
   // again from the settings and the secret store.
   void reconnect() { marketplace_.reset(); }
@@ -142,7 +147,10 @@ class Program final : public IAuctionsHolder {
   EbayProfitCalculator profitCalculator_;
   ClockSynchronizer clockSynchronizer_;
   ProgramAuctionOperations auctionOperations_;
-  ClassicPages classicPages_;
+  BidProtocol classicBids_;
+  ClassicPages classicPages_{classicBids_};
+  MarketplaceBids bids_{[this]() -> IMarketplace& { return marketplace(); }};
+  BiddingAccessNotice accessNotice_;
   std::unique_ptr<IMarketplace> marketplace_;
   QStringList marketplaceBuiltFor_;
   ListInUse listInUse_;

@@ -2,6 +2,7 @@
 #include "list/ListInUse.h"
 
 #include "bidding/BidProtocol.h"
+#include "model/Marketplace.h"
 #include "core/DateReader.h"
 #include "core/Error.h"
 #include "core/Format.h"
@@ -164,6 +165,10 @@ void BidEntryLogic::openSequence(Auction& auction) {
             IMessageBox::Icon::Critical, QStringLiteral("Minimum Bid Too High"));
     closeDialog();
     return;
+  }
+  if (deps_.accessExplanation) {
+    if (const QString why = deps_.accessExplanation(); !why.isEmpty())
+      message(why, IMessageBox::Icon::Information, BiddingAccessNotice::title());
   }
   const ProgramSettingsRecord empty;
   const ProgramSettingsRecord& settings = deps_.settings != nullptr ? *deps_.settings : empty;

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 #include <optional>
 #include "bidding/BiddingViews.h"
 #include "core/DateTime.h"
@@ -74,6 +75,9 @@ struct BidEntryDependencies {
   ProgramSettingsRecord* settings = nullptr;
   // Marked while the auction is read or bid on (null: nobody asks).
   ListInUse* listInUse = nullptr;
+  // Why bids on this connection will be refused, said once when a bid is
+  // first arranged (empty: nothing to say). Empty function: never.
+  std::function<QString()> accessExplanation = {};
 };
 
 // The rules of frmBidEntry, without a display.

@@ -231,42 +231,11 @@ int BidProtocol::rehearse(Auction& auction) {
 QString BidProtocol::amountText(const Money& amount) { return amount.toText().replace(u',', u'.'); }
 
 QString BidProtocol::problemPageName(const QString& itemNumber, const DateTime& at) {
-  return QStringLiteral("BidProblem") + itemNumber + u'_' +
-         QString::asprintf("%04d-%02d-%02d_%02d.%02d.%02d", at.year(), at.month(), at.day(),
-                           at.hour(), at.minute(), at.second()) +
-         QStringLiteral(".htm");
+  return bidProblemPageName(itemNumber, at);
 }
 
 QString BidProtocol::resultMessage(int code, const QString& itemNumber) {
-  const QString placed = QStringLiteral("Bid successfully placed on eBay Auction ") + itemNumber;
-  const QString notPlaced = QStringLiteral("Bid not placed on eBay Auction ") + itemNumber;
-  switch (code) {
-    case BidResult::HighBidder: return placed + QStringLiteral(" : You are the high bidder!");
-    case BidResult::Outbid:
-      return placed +
-             QStringLiteral(" : But you were immediately out-bid by another bidder's existing ") +
-             QStringLiteral("proxy bid!");
-    case BidResult::ReserveNotMet:
-      return placed + QStringLiteral(" : But the auction's reserve was not met.");
-    case BidResult::BadUserOrPassword:
-      return notPlaced + QStringLiteral(" : Unknown user ID or incorrect password entered.");
-    case BidResult::BadAmount: return notPlaced + QStringLiteral(" : Invalid bid amount.");
-    case BidResult::NotRegistered:
-      return notPlaced + QStringLiteral(" : User ID is not a registered eBay user.");
-    case BidResult::AuctionEnded:
-      return notPlaced + QStringLiteral(" : Auction Ended before bid could be placed");
-    case BidResult::EndedByBuyItNow:
-      return notPlaced + QStringLiteral(" : Auction Ended early with Buy It Now purchase.");
-    case BidResult::ConnectionDown: return notPlaced + QStringLiteral(" : Unable to connect");
-    case BidResult::Unknown: return notPlaced + QStringLiteral(" : Unknown Error");
-    case BidResult::BidderBlocked:
-      return notPlaced +
-             QStringLiteral(" : The seller has blocked you from bidding on this auction.");
-    case BidResult::OutcomeUnknown:
-      return QStringLiteral("Bid sent on eBay Auction ") + itemNumber +
-             QStringLiteral(" : No answer came, so whether it was placed is unknown.");
-    default: return QString();
-  }
+  return bidResultMessage(code, itemNumber);
 }
 
 void BidProtocol::showStatus(const QString& text) {

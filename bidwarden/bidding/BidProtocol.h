@@ -9,24 +9,6 @@
 
 namespace bw {
 
-// The result codes of a bid placement.
-namespace BidResult {
-inline constexpr int NotAttempted = 0;
-inline constexpr int HighBidder = 1;
-inline constexpr int Outbid = 2;
-inline constexpr int ReserveNotMet = 3;
-inline constexpr int BadUserOrPassword = 4;
-inline constexpr int BadAmount = 5;
-inline constexpr int NotRegistered = 6;
-inline constexpr int AuctionEnded = 7;
-inline constexpr int EndedByBuyItNow = 8;
-inline constexpr int ConnectionDown = 9;
-inline constexpr int Unknown = 10;
-inline constexpr int BidderBlocked = 11;
-// The accept-bid left and no answer came: the bid may have been taken.
-inline constexpr int OutcomeUnknown = 12;
-}  // namespace BidResult
-
 class IClock;
 
 // What the user is told of a bid whose accept-bid left without an answer

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include "core/IStatusPanel.h"
+#include "model/BidPlacer.h"
 
 namespace bw {
 
@@ -45,36 +46,6 @@ class IAuctionsWindow {
   // Shows the Options dialog (not modal) on its time synchronisation tab
   // with the focus on the interval synchronisation box.
   virtual void openTimeSynchronizationOptions() = 0;
-};
-
-// When the posts of one placement left and their answers came: local ms
-// of the corrected clock, 0 for a step that did not happen.
-struct BidTimings {
-  std::int64_t makeBidSentMs = 0;
-  std::int64_t makeBidAnsweredMs = 0;
-  std::int64_t acceptBidSentMs = 0;
-  std::int64_t acceptBidAnsweredMs = 0;
-};
-
-// Places the bid arranged in an auction's own fields; returns the result
-// code 0 to 11.
-class IBidPlacer {
- public:
-  virtual ~IBidPlacer() = default;
-  virtual int PlaceBid(Auction& auction) = 0;
-  // PlaceBid that calls `acceptBidLeaving` just before the accept-bid is
-  // posted (after which the bid may be taken whatever happens here).
-  virtual int placeBidOnce(Auction& auction,
-                           const std::function<void(Auction&)>& /*acceptBidLeaving*/) {
-    return PlaceBid(auction);
-  }
-  // The timings of the last PlaceBid.
-  virtual BidTimings lastTimings() const { return {}; }
-  // Opens the connection the auction's bid will be posted on.
-  virtual void openConnection(const Auction&) {}
-  // Posts the make-bid step alone, never the accept step: the code of a
-  // refusal it shows (amount, ended, blocked, no answer), else 0.
-  virtual int rehearse(Auction&) { return 0; }
 };
 
 }  // namespace bw

@@ -238,13 +238,15 @@ void frmAuctions::mnuActionBid_Click() {
   rules_.commands.bid([this] {
     Auction* a = selectedAuction();
     if (!a) return;
-    frmBidEntry dialog({.messages = program_.platform().messageBox,
-                        .placer = &rules_.protocol,
-                        .reader = &program_.auctionOperations(),
-                        .window = this,
-                        .settings = &state().ProgramSettings,
-                        .listInUse = &program_.listInUse()},
-                       this);
+    frmBidEntry dialog(
+        {.messages = program_.platform().messageBox,
+         .placer = &program_.bids(),
+         .reader = &program_.auctionOperations(),
+         .window = this,
+         .settings = &state().ProgramSettings,
+         .listInUse = &program_.listInUse(),
+         .accessExplanation = [this] { return program_.biddingAccessExplanation(); }},
+        this);
     if (dialog.load(*a)) dialog.exec();
     rules_.refresh.PopulateGrid();
   });

@@ -265,6 +265,12 @@ bool OAuthSession::signedIn() const {
          readStoredToken(deps_.secrets, secretKey(deps_.endpoints, kUserTokenKey)).has_value();
 }
 
+QStringList OAuthSession::userScopes() const {
+  const std::optional<StoredToken> refresh =
+      readStoredToken(deps_.secrets, secretKey(deps_.endpoints, kRefreshTokenKey));
+  return refresh ? refresh->scopes : QStringList();
+}
+
 void OAuthSession::signOut() {
   if (deps_.secrets == nullptr) return;
   deps_.secrets->remove(secretKey(deps_.endpoints, kUserTokenKey));

@@ -107,6 +107,9 @@ class OAuthSession {
   // Refreshes now (after an API refused the token as expired).
   TokenResult refreshUserToken();
   bool signedIn() const;
+  // The scopes the user consented to at the last sign-in; empty when not
+  // signed in or not known.
+  QStringList userScopes() const;
   void signOut();
 
  private:

@@ -9,6 +9,7 @@
 #include "model/Auction.h"
 #include "platform/IClock.h"
 #include "platform/IMonotonicClock.h"
+#include "platform/ISettingsStore.h"
 #include "platform/InterfaceWait.h"
 #include "settings/LogIt.h"
 #include "web/PageText.h"
@@ -209,10 +210,19 @@ std::optional<bool> PublishedApis::userLeads(const Auction& auction, const QStri
   const QString status = auction.MyBidStatus().trimmed();
   const QString ownId = state().ProgramSettings.EbayID.trimmed();
   const bool led = !ownId.isEmpty() && auction.HighBidder().trimmed() == ownId;
+  // A bid whose answer was lost (or whose process ended) is settled from
+  // the user's own standing, whatever the bidding list says.
+  const bool unsettled = status == QLatin1String(BidStatus::Placing) ||
+                         status == QLatin1String(BidStatus::OutcomeUnknown);
   if (status != QLatin1String(BidStatus::Placed) && status != QLatin1String(BidStatus::Outbid) &&
-      !led && !biddingList().contains(auction.Number().trimmed()))
+      !led && !unsettled && !biddingList().contains(auction.Number().trimmed()))
     return std::nullopt;
   const marketplace::BidOutcome standing = offer_.getBidding(itemId);
+  if (standing.kind == marketplace::BidOutcomeKind::NoBidOnRecord) {
+    LogIt(kSource,
+          QStringLiteral("The marketplace has no bid of yours on ") + auction.Number().trimmed());
+    return false;
+  }
   if (!standing.standing) {
     LogIt(kSource, QStringLiteral("Your standing on ") + auction.Number().trimmed() +
                        QStringLiteral(" is not known: ") + standing.message);
@@ -222,7 +232,11 @@ std::optional<bool> PublishedApis::userLeads(const Auction& auction, const QStri
 }
 
 bool PublishedApis::readAuction(Auction& auction, IProfitCalculator* profit) {
-  if (pagetext::upperSameLength(auction.TimeRemaining()).contains(QLatin1String("END")))
+  // An ended auction is read again only to settle a bid of unknown outcome.
+  const QString status = auction.MyBidStatus().trimmed();
+  if (pagetext::upperSameLength(auction.TimeRemaining()).contains(QLatin1String("END")) &&
+      status != QLatin1String(BidStatus::Placing) &&
+      status != QLatin1String(BidStatus::OutcomeUnknown))
     return true;
   const QString number = auction.Number().trimmed();
   const QString address = deps_.endpoints.browseUrl(
@@ -238,8 +252,11 @@ bool PublishedApis::readAuction(Auction& auction, IProfitCalculator* profit) {
       wentThrough();
       const QChar decimal = currentLocale().decimalSeparator;
       const std::int64_t now = deps_.clock != nullptr ? deps_.clock->utcNowMs() : 0;
-      fields = listingFields(read.listing, now, decimal, userLeads(auction, read.listing.itemId),
-                             state().ProgramSettings.EbayID.trimmed());
+      QString ownId = state().ProgramSettings.EbayID.trimmed();
+      if (ownId.isEmpty()) ownId = auction.MyBidUserID().trimmed();
+      listings_[number] = read.listing;
+      fields =
+          listingFields(read.listing, now, decimal, userLeads(auction, read.listing.itemId), ownId);
       if (!inCycle_) bidding_.reset();
       break;
     }
@@ -285,6 +302,28 @@ std::optional<MarketplaceClockReading> PublishedApis::readClock(
   return reading;
 }
 
+marketplace::BrowseResult PublishedApis::listing(const QString& number) {
+  const QString key = number.trimmed();
+  if (const auto known = listings_.find(key); known != listings_.end()) {
+    marketplace::BrowseResult result;
+    result.listing = known->second;
+    return result;
+  }
+  marketplace::BrowseResult read = browse_.getItemByLegacyId(key);
+  if (read.status == BrowseStatus::Ok) listings_[key] = read.listing;
+  return read;
+}
+
+BiddingAccess PublishedApis::biddingAccess() {
+  if (deps_.endpoints.environment() != marketplace::ApiEnvironment::Production)
+    return BiddingAccess::Open;
+  if (biddingRefused_) return BiddingAccess::Missing;
+  const QStringList scopes = session_.userScopes();
+  if (scopes.isEmpty()) return BiddingAccess::Unknown;
+  return scopes.contains(QLatin1String(marketplace::kBiddingScope)) ? BiddingAccess::Open
+                                                                    : BiddingAccess::Missing;
+}
+
 ItemList PublishedApis::watchList() {
   ItemList list;
   if (!mayCall(QStringLiteral("the watch list"))) {
@@ -321,6 +360,35 @@ ItemList PublishedApis::sellerAuctions(const QString& seller, const QString& key
   for (const marketplace::ListingSummary& listing : result.listings)
     list.numbers.append(listing.legacyItemId);
   return list;
+}
+
+QString BiddingAccessNotice::text() {
+  return QStringLiteral(
+      "The marketplace opens its bidding API only to applications it has approved, and your "
+      "application keys do not have that access: a bid or snipe arranged now will be refused when "
+      "it is placed. Ask the marketplace's developer program for access to the Buy Offer API, or "
+      "bid through the classic pages (Marketplace connection \"pages\"). The sandbox lets every "
+      "application bid, for trying it out.");
+}
+
+QString BiddingAccessNotice::whenArranging(IMarketplace& marketplace) {
+  if (marketplace.connection() != Connection::Apis ||
+      marketplace.biddingAccess() != BiddingAccess::Missing)
+    return QString();
+  const QString keys = marketplace.applicationId();
+  const QString section = QStringLiteral("Marketplace");
+  const QString key = QStringLiteral("BiddingAccessExplained");
+  if (store_ != nullptr) {
+    if (store_->contains(section, key) && store_->value(section, key, QString()) == keys)
+      return QString();
+    store_->setValue(section, key, keys);
+  } else {
+    if (!toldThisRun_.isNull() && toldThisRun_ == keys) return QString();
+    toldThisRun_ = keys.isNull() ? QStringLiteral("") : keys;
+  }
+  LogIt(QStringLiteral("Marketplace.Access"),
+        QStringLiteral("Told the user that the application keys may not bid"));
+  return text();
 }
 
 }  // namespace bw

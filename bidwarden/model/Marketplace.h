@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -16,6 +17,7 @@
 #include "marketplace/CallLimits.h"
 #include "marketplace/OAuth.h"
 #include "marketplace/Trading.h"
+#include "model/BidPlacer.h"
 #include "model/ItemPageReader.h"
 #include "time/ClockSync.h"
 
@@ -27,7 +29,9 @@ class IHttpClient;
 class IMonotonicClock;
 class IProfitCalculator;
 class ISecretStore;
+class ISettingsStore;
 class IStatusPanel;
+class PublishedApis;
 
 enum class Connection { Pages, Apis };
 
@@ -36,6 +40,9 @@ enum class Connection { Pages, Apis };
 std::optional<Connection> connectionNamed(const QString& text);
 // The settings' text of a connection.
 QString connectionText(Connection connection);
+
+// Whether the connection's keys may bid, as far as is known before a bid.
+enum class BiddingAccess { Open, Missing, Unknown };
 
 // Item numbers a list gave, or why there are none.
 struct ItemList {
@@ -66,11 +73,45 @@ class IMarketplace {
   // space its calls.
   virtual void beginCycle(int /*calls*/) {}
   virtual void endCycle() {}
+  // Bids through this connection: placing, rehearsing, getting ready.
+  virtual IBidPlacer& bids() = 0;
+  virtual BiddingAccess biddingAccess() { return BiddingAccess::Open; }
+  // The application's key (client ID) where the connection has one.
+  virtual QString applicationId() const { return QString(); }
 };
 
-// Today's item pages, byte for byte as before.
+// The bids of whichever connection the program uses when a call comes, so
+// that the dialog and the scheduler keep one placer across a change of
+// connection.
+class MarketplaceBids final : public IBidPlacer {
+ public:
+  explicit MarketplaceBids(std::function<IMarketplace&()> marketplace)
+      : marketplace_(std::move(marketplace)) {}
+  int PlaceBid(Auction& auction) override { return placeBidOnce(auction, {}); }
+  int placeBidOnce(Auction& auction,
+                   const std::function<void(Auction&)>& acceptBidLeaving) override {
+    IBidPlacer& bids = marketplace_().bids();
+    const int code = bids.placeBidOnce(auction, acceptBidLeaving);
+    // Kept here: the connection may be rebuilt before they are asked for.
+    timings_ = bids.lastTimings();
+    return code;
+  }
+  BidTimings lastTimings() const override { return timings_; }
+  void openConnection(const Auction& auction) override {
+    marketplace_().bids().openConnection(auction);
+  }
+  int rehearse(Auction& auction) override { return marketplace_().bids().rehearse(auction); }
+
+ private:
+  std::function<IMarketplace&()> marketplace_;
+  BidTimings timings_;
+};
+
+// Today's item pages and bid pages, byte for byte as before; the bid
+// conversation lives above this layer and is handed in.
 class ClassicPages final : public IMarketplace {
  public:
+  explicit ClassicPages(IBidPlacer& bids) : bids_(bids) {}
   Connection connection() const override { return Connection::Pages; }
   bool readAuction(Auction& auction, IProfitCalculator* profit) override;
   std::optional<MarketplaceClockReading> readClock(const ClockOffsetEstimator::Limits&) override {
@@ -79,6 +120,10 @@ class ClassicPages final : public IMarketplace {
   ItemList watchList() override;
   ItemList sellerAuctions(const QString& seller, const QString& keywords) override;
   bool offersBidderLists() const override { return true; }
+  IBidPlacer& bids() override { return bids_; }
+
+ private:
+  IBidPlacer& bids_;
 };
 
 // What one listing reading says in the item page reader's fields, so that
@@ -105,6 +150,33 @@ struct PublishedApisDependencies {
   std::function<std::int64_t()> refreshIntervalMs = {};
 };
 
+// Bids through the Buy Offer API: placeProxyBid with the user's token on
+// the RESTful id of the listing read, the outcome in the classic result
+// codes; a bid whose answer did not come is settled by the next read
+// (getBidding), never sent again.
+class ApiBids final : public IBidPlacer {
+ public:
+  explicit ApiBids(PublishedApis& apis) : apis_(apis) {}
+  int PlaceBid(Auction& auction) override { return placeBidOnce(auction, {}); }
+  int placeBidOnce(Auction& auction,
+                   const std::function<void(Auction&)>& acceptBidLeaving) override;
+  BidTimings lastTimings() const override { return timings_; }
+  // Reads the listing (its RESTful id) and renews a user token near its
+  // end, so that the bid leaves without either on its way.
+  void openConnection(const Auction& auction) override;
+  // Token valid and scoped for bidding, item readable and still an
+  // auction, amount at least the minimum to bid, currency unchanged.
+  int rehearse(Auction& auction) override;
+
+ private:
+  int placeThroughApi(Auction& auction, const std::function<void(Auction&)>& acceptBidLeaving);
+  void showStatus(const QString& text);
+  std::int64_t nowMs() const;
+
+  PublishedApis& apis_;
+  BidTimings timings_;
+};
+
 // The published APIs: an application token for Browse, the user's token
 // for the watch list and the user's standing, the Date header for the clock.
 class PublishedApis final : public IMarketplace {
@@ -123,6 +195,11 @@ class PublishedApis final : public IMarketplace {
     inCycle_ = false;
     bidding_.reset();
   }
+  IBidPlacer& bids() override { return bids_; }
+  // Missing in production when the sign-in leaves out the bidding scope or
+  // the marketplace refused a bid for want of access; the sandbox is open.
+  BiddingAccess biddingAccess() override;
+  QString applicationId() const override { return deps_.keys.clientId; }
 
   marketplace::OAuthSession& session() { return session_; }
   marketplace::OfferClient& offers() { return offer_; }
@@ -130,6 +207,9 @@ class PublishedApis final : public IMarketplace {
   const marketplace::BackOff& backOff() const { return backOff_; }
 
  private:
+  friend class ApiBids;
+  // The listing of a legacy number as last read, else read now.
+  marketplace::BrowseResult listing(const QString& number);
   // Monotonic time where there is a monotonic clock, else the clock's.
   std::int64_t nowMs() const;
   bool mayCall(const QString& what);
@@ -150,6 +230,29 @@ class PublishedApis final : public IMarketplace {
   // The user's bidding list (GetMyeBayBuying), read once a cycle.
   std::optional<QStringList> bidding_;
   bool inCycle_ = false;
+  // The last reading of each listing: the bid needs its RESTful id.
+  std::map<QString, marketplace::ListingReading> listings_;
+  bool biddingRefused_ = false;
+  ApiBids bids_{*this};
+};
+
+// The marketplace keeps its bidding API to applications it has approved.
+// Production keys known to lack that access get one plain explanation per
+// application key, when a bid is arranged (bid dialog, bwinspect bid and
+// snipe), never when a snipe falls due.
+class BiddingAccessNotice {
+ public:
+  // Null: once per run.
+  explicit BiddingAccessNotice(ISettingsStore* store) : store_(store) {}
+  // The text to show now for a bid arranged on `marketplace`; empty when
+  // there is nothing to say, or it was said before for these keys.
+  QString whenArranging(IMarketplace& marketplace);
+  static QString title() { return QStringLiteral("Bidding Through the Marketplace's API"); }
+  static QString text();
+
+ private:
+  ISettingsStore* store_;
+  QString toldThisRun_;
 };
 
 }  // namespace bw

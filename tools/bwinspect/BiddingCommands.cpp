@@ -251,10 +251,14 @@ class BidDialogCommand : public Command {
     ConsoleMessageBox messages(err);
     ConsoleWindow window(*list);
     HeadlessView view;
-    bw::BidProtocol protocol;
-    bw::BidEntryLogic dialog(bw::BidEntryDependencies{&view, &messages, &protocol,
-                                                      &program().auctionOperations(), &window,
-                                                      &bw::state().ProgramSettings});
+    bw::BidEntryLogic dialog(bw::BidEntryDependencies{
+        .view = &view,
+        .messages = &messages,
+        .placer = &program().bids(),
+        .reader = &program().auctionOperations(),
+        .window = &window,
+        .settings = &bw::state().ProgramSettings,
+        .accessExplanation = [this] { return program().biddingAccessExplanation(); }});
     if (!dialog.open(*auction)) return kExitFailed;
     if (dialog.loading()) {
       err << "bwinspect " << name() << ": the bid dialog could not be opened (see the log)\n";
@@ -315,9 +319,8 @@ class BidDialogCommand : public Command {
     if (in <= bw::SnipeScheduler::kNoRehearsalSeconds) return;
     ConsoleWindow window(list);
     ConsoleAlerts alerts(out);
-    bw::BidProtocol protocol;
     bw::SnipeScheduler scheduler(bw::SnipeSchedulerDependencies{[&list] { return &list; },
-                                                                &protocol,
+                                                                &program().bids(),
                                                                 nullptr,
                                                                 &window,
                                                                 &alerts,
@@ -445,11 +448,10 @@ class WatchCommand final : public Command {
 
     ConsoleWindow window(*list);
     ConsoleAlerts alerts(out);
-    bw::BidProtocol protocol(bw::BidProtocolDependencies{nullptr, program().platform().clock});
     bw::QtTickTimer timer;
     bw::SnipeScheduler scheduler(bw::SnipeSchedulerDependencies{
-        [list] { return list; }, &protocol, &program().auctionOperations(), &window, &alerts,
-        nullptr, &settings, program().platform().clock, &timer,
+        [list] { return list; }, &program().bids(), &program().auctionOperations(), &window,
+        &alerts, nullptr, &settings, program().platform().clock, &timer,
         [this] { program().clockSynchronizer().SynchronizeTimeToEbay(); },
         [&out, &scheduler](const bw::Auction& auction, int code) {
           out << "Item=" << auction.Number() << " Result=" << code

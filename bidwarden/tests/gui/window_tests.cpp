@@ -185,7 +185,7 @@ TEST_P(EveryConnectionWindowTest, ARefreshAfterChangesAlertsABidChangeAndCongrat
   EXPECT_EQ(textColour(*w, rowOf(*w, QStringLiteral("4001"))), QColor(0, 0, 255));
 }
 
-TEST_F(WindowTest, TheSchedulerPlacesAPendingBidAtItsSecondAndTheRowShowsIt) {
+TEST_P(EveryConnectionWindowTest, TheSchedulerPlacesAPendingBidAtItsSecondAndTheRowShowsIt) {
   auto w = start();
   Auction& journal = *env.program().TheAuctions->Item(QStringLiteral("4002"));
   journal.setMyBidStatus(QStringLiteral("PENDING"));
@@ -203,9 +203,16 @@ TEST_F(WindowTest, TheSchedulerPlacesAPendingBidAtItsSecondAndTheRowShowsIt) {
 
   market.advance(30'000);
   w->snipeScheduler().tick();
+  w->snipeScheduler().tick();  // a later tick sends nothing more
   EXPECT_EQ(
       market.auctionState(QStringLiteral("4002")).value(QStringLiteral("highBidder")).toString(),
       QStringLiteral("demo_bidder"));
+  // Once, through the connection's own request.
+  const std::string bidCommand = GetParam() == Connection::Apis ? "placeProxyBid" : "AcceptBid";
+  int sent = 0;
+  for (const marketsim::RequestLogEntry& e : market.sim->requestLog())
+    sent += e.command == bidCommand && e.item == "4002" ? 1 : 0;
+  EXPECT_EQ(sent, 1);
   EXPECT_NE(journal.MyBidStatus().trimmed(), QStringLiteral("PENDING"));
   ASSERT_NE(w->alertWindow(), nullptr);  // the result is an alert
   EXPECT_TRUE(w->alertWindow()->text().contains(QStringLiteral("4002")))

@@ -1,0 +1,249 @@
+#include "core/Error.h"
+#include "core/IStatusPanel.h"
+#include "core/ProcessState.h"
+#include "core/TextFile.h"
+#include "model/Auction.h"
+#include "model/Marketplace.h"
+#include "platform/IClock.h"
+#include "settings/LogIt.h"
+
+namespace bw {
+
+namespace {
+
+// The classic bid's log sources, so that one log reads alike on both
+// connections.
+const QString kPlaceBidSource = QStringLiteral("Auction.PlaceBid");
+const QString kPlaceEbayBidSource = QStringLiteral("Auction.PlaceEbayBid");
+const QString kRehearseSource = QStringLiteral("Auction.RehearseBid");
+
+using marketplace::BidOutcomeKind;
+
+// A request that found no server, or was refused, cannot have been acted on.
+bool reachedServer(const HttpResponse& response) {
+  return response.opened ||
+         (response.failure != HttpFailure::None && response.failure != HttpFailure::Refused &&
+          response.failure != HttpFailure::HostNotFound);
+}
+
+// What a user token that could not be had means for a bid: it never left.
+int tokenCode(const marketplace::TokenResult& token) {
+  switch (token.status) {
+    case marketplace::TokenStatus::NetworkFailure:
+    case marketplace::TokenStatus::RateLimited: return BidResult::ConnectionDown;
+    case marketplace::TokenStatus::MissingKeys:
+    case marketplace::TokenStatus::KeysRefused:
+    case marketplace::TokenStatus::Refused: return BidResult::Unknown;
+    default: return BidResult::BadUserOrPassword;  // not signed in, sign in again, no access
+  }
+}
+
+Money moneyOf(const marketplace::ApiAmount& amount) {
+  return Money::fromText(amount.value, LocaleInfo::enUS());
+}
+
+void writeProblemPage(const Auction& auction, const QByteArray& body) {
+  const QString path =
+      state().gstrPath + bidProblemPageName(auction.Number(), DateTime::localNow());
+  LogIt(kPlaceEbayBidSource, QStringLiteral("  Writing out returned page to ") + path);
+  try {
+    createTextFile(path, QString::fromUtf8(body) + QStringLiteral("\r\n"));
+  } catch (const Error& e) {
+    logError(kPlaceEbayBidSource, e);
+  }
+}
+
+}  // namespace
+
+std::int64_t ApiBids::nowMs() const {
+  return apis_.deps_.clock != nullptr ? apis_.deps_.clock->localNowMs() : 0;
+}
+
+void ApiBids::showStatus(const QString& text) {
+  if (apis_.deps_.statusPanel != nullptr) apis_.deps_.statusPanel->setText(text);
+}
+
+int ApiBids::placeBidOnce(Auction& auction, const std::function<void(Auction&)>& acceptBidLeaving) {
+  timings_ = BidTimings{};
+  try {
+    LogIt(kPlaceBidSource, QStringLiteral("Preparing to placing bid on item ") + auction.Number() +
+                               QStringLiteral("..."));
+    if (auction.MyBidAmount() == Money()) {
+      throw Error(Error::BidFailure1002, kPlaceBidSource,
+                  QStringLiteral("Bid amount not supplied"));
+    }
+    showStatus(QStringLiteral("Placing Bid on eBay Auction ") + auction.Number() +
+               QStringLiteral(" : ") + auction.Description());
+    const int code = placeThroughApi(auction, acceptBidLeaving);
+    const QString message = bidResultMessage(code, auction.Number());
+    showStatus(message);
+    LogIt(kPlaceBidSource,
+          QStringLiteral("Done placing bid for auction ") + auction.Number() + u' ' + message);
+    return code;
+  } catch (...) {
+    logCurrentException(kPlaceBidSource);
+    return BidResult::NotAttempted;
+  }
+}
+
+int ApiBids::placeThroughApi(Auction& auction,
+                             const std::function<void(Auction&)>& acceptBidLeaving) {
+  const QString number = auction.Number();
+  const auto log = [](const QString& line) { LogIt(kPlaceEbayBidSource, line); };
+  log(QStringLiteral("Placing bid on item ") + number +
+      QStringLiteral(" through the marketplace's API..."));
+  if (auction.MyBidQuantity() > 1) {
+    log(QStringLiteral(
+        "  The marketplace's bidding API bids on one unit only; a bid on several was not sent"));
+    return BidResult::NotAttempted;
+  }
+  // The token first: a renewal on the bid's way would hold it back, and a
+  // bid that cannot be authorised never leaves.
+  const marketplace::TokenResult token = apis_.session_.userToken();
+  if (!token.ok()) {
+    log(QStringLiteral("Unable to place eBay bid : ") + token.message);
+    if (token.status == marketplace::TokenStatus::NoApiAccess) apis_.biddingRefused_ = true;
+    if (apis_.deps_.statusPanel != nullptr && !token.message.isEmpty())
+      apis_.deps_.statusPanel->setText(token.message);
+    return tokenCode(token);
+  }
+  const marketplace::BrowseResult read = apis_.listing(number);
+  if (read.status != marketplace::BrowseStatus::Ok) {
+    log(QStringLiteral("Unable to place eBay bid : the listing could not be read (") +
+        read.message + u')');
+    if (read.status == marketplace::BrowseStatus::ItemNotFound) return BidResult::AuctionEnded;
+    if (read.status == marketplace::BrowseStatus::RateLimited) apis_.limitHit(read.call.response);
+    return BidResult::ConnectionDown;
+  }
+  const marketplace::BidRequest request{.itemId = read.listing.itemId,
+                                        .maxAmount = auction.MyBidAmount(),
+                                        .currency = read.listing.shownPrice().currency,
+                                        .quantity = 1};
+  if (acceptBidLeaving) acceptBidLeaving(auction);
+  timings_.makeBidSentMs = nowMs();
+  const marketplace::BidOutcome outcome = apis_.offer_.placeBid(request);
+  timings_.makeBidAnsweredMs = nowMs();
+
+  const auto placed = [&](int code, const char* status, const char* text) {
+    auction.setMyBidStatus(QLatin1String(status));
+    if (code == BidResult::ReserveNotMet)
+      auction.setReserveStatus(QStringLiteral("RESERVE NOT MET"));
+    log(QStringLiteral("Finished Placing Bid. Result: ") + QLatin1String(text));
+    return code;
+  };
+  const auto refused = [&](int code) {
+    log(QStringLiteral("Unable to place eBay bid : ") + outcome.message);
+    return code;
+  };
+  switch (outcome.kind) {
+    case BidOutcomeKind::HighBidder:
+      return placed(BidResult::HighBidder, BidStatus::Placed,
+                    "BID WAS PLACED AND IS CURRENTLY HIGH BID");
+    case BidOutcomeKind::Outbid:
+      return placed(BidResult::Outbid, BidStatus::Outbid,
+                    "BID WAS PLACED BUT WAS IMMEDIATELY OUTBID");
+    case BidOutcomeKind::ReserveNotMet:
+      return placed(BidResult::ReserveNotMet, BidStatus::Placed, "RESERVE NOT MET");
+    case BidOutcomeKind::PlacedStandingUnknown:
+      log(QStringLiteral("  The bid on item ") + number + QStringLiteral(" was placed (") +
+          outcome.proxyBidId + QStringLiteral(") but its standing could not be read"));
+      return placed(BidResult::OutcomeUnknown, BidStatus::OutcomeUnknown, "OUTCOME UNKNOWN");
+    case BidOutcomeKind::AmountRefused: return refused(BidResult::BadAmount);
+    case BidOutcomeKind::AuctionEnded: return refused(BidResult::AuctionEnded);
+    case BidOutcomeKind::EndedByBuyItNow: return refused(BidResult::EndedByBuyItNow);
+    case BidOutcomeKind::BidderBlocked:
+    case BidOutcomeKind::NotRegistered: return refused(BidResult::BidderBlocked);
+    case BidOutcomeKind::NoApiAccess: apis_.biddingRefused_ = true; [[fallthrough]];
+    case BidOutcomeKind::SignInAgain:
+      if (apis_.deps_.statusPanel != nullptr) apis_.deps_.statusPanel->setText(outcome.message);
+      return refused(BidResult::BadUserOrPassword);
+    case BidOutcomeKind::QuantityNotOffered: return refused(BidResult::NotAttempted);
+    case BidOutcomeKind::RateLimited:
+      apis_.limitHit(outcome.call.response);
+      return refused(BidResult::ConnectionDown);
+    case BidOutcomeKind::ConnectionDown:
+      // Once it has left, no answer is no proof that the bid was not taken.
+      if (reachedServer(outcome.call.response)) {
+        log(QStringLiteral("  The bid on item ") + number +
+            QStringLiteral(" left but no answer came (") + outcome.call.description() +
+            QStringLiteral("): whether eBay took the bid is unknown"));
+        return placed(BidResult::OutcomeUnknown, BidStatus::OutcomeUnknown, "OUTCOME UNKNOWN");
+      }
+      log(QStringLiteral("Unable to place eBay bid : Connection down"));
+      return BidResult::ConnectionDown;
+    default:
+      log(QStringLiteral("  Unable to place bid on eBay auction #") + number +
+          QStringLiteral(". ") + outcome.message);
+      writeProblemPage(auction, outcome.call.response.body);
+      log(QStringLiteral("Done writing out returned page"));
+      return BidResult::Unknown;
+  }
+}
+
+void ApiBids::openConnection(const Auction& auction) {
+  const QString number = auction.Number().trimmed();
+  const marketplace::BrowseResult read = apis_.listing(number);
+  if (read.status != marketplace::BrowseStatus::Ok)
+    LogIt(kPlaceEbayBidSource, QStringLiteral("Getting ready for the bid on item ") + number +
+                                   QStringLiteral(": ") + read.message);
+  const marketplace::TokenResult token = apis_.session_.userToken();
+  if (!token.ok())
+    LogIt(kPlaceEbayBidSource, QStringLiteral("Getting ready for the bid on item ") + number +
+                                   QStringLiteral(": ") + token.message);
+}
+
+int ApiBids::rehearse(Auction& auction) {
+  try {
+    const QString number = auction.Number();
+    LogIt(kRehearseSource, QStringLiteral("Rehearsing the bid on item ") + number +
+                               QStringLiteral(" (checks through the marketplace's API)..."));
+    int code = 0;
+    QString found = QStringLiteral("the bid would be taken");
+    const marketplace::TokenResult token = apis_.session_.userToken();
+    const QStringList scopes = apis_.session_.userScopes();
+    // A fresh reading: the listing may have changed since the last one.
+    apis_.listings_.erase(number.trimmed());
+    if (!token.ok()) {
+      code = tokenCode(token);
+      found = token.message;
+    } else if (!scopes.isEmpty() && !scopes.contains(QLatin1String(marketplace::kBiddingScope))) {
+      code = BidResult::BadUserOrPassword;
+      found = QStringLiteral("the sign-in does not allow bidding; sign in again with bidding");
+    } else if (const marketplace::BrowseResult read = apis_.listing(number);
+               read.status != marketplace::BrowseStatus::Ok) {
+      code = read.status == marketplace::BrowseStatus::ItemNotFound ? BidResult::AuctionEnded
+                                                                    : BidResult::ConnectionDown;
+      found = read.message;
+    } else {
+      const marketplace::ListingReading& listing = read.listing;
+      const std::int64_t now = apis_.deps_.clock != nullptr ? apis_.deps_.clock->utcNowMs() : 0;
+      const QString currency = pageCurrencyCode(listing.shownPrice().currency);
+      const QString arranged = auction.AuctionCurrency().trimmed();
+      if (!listing.isAuction()) {
+        code = BidResult::AuctionEnded;
+        found = QStringLiteral("the listing is no auction");
+      } else if (listing.itemEndDateUtcMs && *listing.itemEndDateUtcMs <= now) {
+        code = BidResult::AuctionEnded;
+        found = QStringLiteral("the auction has ended");
+      } else if (!arranged.isEmpty() && currency != arranged) {
+        code = BidResult::BadAmount;
+        found = QStringLiteral("the listing's currency is ") + listing.shownPrice().currency +
+                QStringLiteral(", not the bid's ") + arranged;
+      } else if (listing.minimumPriceToBid.present() &&
+                 auction.MyBidAmount() < moneyOf(listing.minimumPriceToBid)) {
+        code = BidResult::BadAmount;
+        found = QStringLiteral("the bid is below the minimum to bid, ") +
+                listing.minimumPriceToBid.value + u' ' + listing.minimumPriceToBid.currency;
+      }
+    }
+    LogIt(kRehearseSource, QStringLiteral("  Rehearsal of item ") + number + QStringLiteral(": ") +
+                               found + QStringLiteral(" (code ") + QString::number(code) +
+                               QChar(')'));
+    return code;
+  } catch (...) {
+    logCurrentException(kRehearseSource);
+    return BidResult::ConnectionDown;
+  }
+}
+
+}  // namespace bw

@@ -457,6 +457,10 @@ bool GetEbayAuctionData(Auction& auction, IProfitCalculator* profit) {
   if (pagetext::upperSameLength(auction.TimeRemaining()).contains(QLatin1String("END"))) {
     return true;
   }
+  return FetchItemPage(auction, profit);
+}
+
+bool FetchItemPage(Auction& auction, IProfitCalculator* profit) {
   const QString address = itemPageReadAddress(auction.Number());
   LogIt(kSource, QStringLiteral("Getting auction data from ") + address + QStringLiteral("..."));
   QString page;

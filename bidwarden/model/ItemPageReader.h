@@ -68,6 +68,10 @@ bool applyItemPage(Auction& auction, const ItemPageFields& fields,
 // whose time left says it has ended is not fetched and gives true.
 bool GetEbayAuctionData(Auction& auction);
 
+// The same fetch and read whatever the time left says: a bid whose outcome
+// is not known yet is settled from the page of an auction that has ended.
+bool FetchItemPage(Auction& auction, IProfitCalculator* profit = nullptr);
+
 // The same read on a page that is already at hand (not yet flattened), as
 // fetched from `address` (which only appears in the log).
 bool ReadItemPage(Auction& auction, const QString& page, const QString& address,

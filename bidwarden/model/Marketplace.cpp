@@ -22,6 +22,17 @@ const QString kSource = QStringLiteral("Auction.GetEbayAuctionData");
 
 using marketplace::BrowseStatus;
 
+// A bid that may have reached the marketplace without its answer being kept.
+bool bidUnsettled(const Auction& auction) {
+  const QString status = auction.MyBidStatus().trimmed();
+  return status == QLatin1String(BidStatus::Placing) ||
+         status == QLatin1String(BidStatus::OutcomeUnknown);
+}
+
+bool timeLeftSaysEnded(const Auction& auction) {
+  return pagetext::upperSameLength(auction.TimeRemaining()).contains(QLatin1String("END"));
+}
+
 // "2 days 3 hours", "4 hours 12 mins", "4 mins 12 secs", as the item page
 // says it.
 QString timeLeftText(std::int64_t ms) {
@@ -61,6 +72,9 @@ QString connectionText(Connection connection) {
 }
 
 bool ClassicPages::readAuction(Auction& auction, IProfitCalculator* profit) {
+  // An ended auction is read again only to settle a bid of unknown outcome:
+  // the record still shows the standing from before the bid.
+  if (bidUnsettled(auction) && timeLeftSaysEnded(auction)) return FetchItemPage(auction, profit);
   return auction.UpdateAuctionData(profit);
 }
 
@@ -212,10 +226,8 @@ std::optional<bool> PublishedApis::userLeads(const Auction& auction, const QStri
   const bool led = !ownId.isEmpty() && auction.HighBidder().trimmed() == ownId;
   // A bid whose answer was lost (or whose process ended) is settled from
   // the user's own standing, whatever the bidding list says.
-  const bool unsettled = status == QLatin1String(BidStatus::Placing) ||
-                         status == QLatin1String(BidStatus::OutcomeUnknown);
   if (status != QLatin1String(BidStatus::Placed) && status != QLatin1String(BidStatus::Outbid) &&
-      !led && !unsettled && !biddingList().contains(auction.Number().trimmed()))
+      !led && !bidUnsettled(auction) && !biddingList().contains(auction.Number().trimmed()))
     return std::nullopt;
   const marketplace::BidOutcome standing = offer_.getBidding(itemId);
   if (standing.kind == marketplace::BidOutcomeKind::NoBidOnRecord) {
@@ -233,11 +245,7 @@ std::optional<bool> PublishedApis::userLeads(const Auction& auction, const QStri
 
 bool PublishedApis::readAuction(Auction& auction, IProfitCalculator* profit) {
   // An ended auction is read again only to settle a bid of unknown outcome.
-  const QString status = auction.MyBidStatus().trimmed();
-  if (pagetext::upperSameLength(auction.TimeRemaining()).contains(QLatin1String("END")) &&
-      status != QLatin1String(BidStatus::Placing) &&
-      status != QLatin1String(BidStatus::OutcomeUnknown))
-    return true;
+  if (timeLeftSaysEnded(auction) && !bidUnsettled(auction)) return true;
   const QString number = auction.Number().trimmed();
   const QString address = deps_.endpoints.browseUrl(
       QStringLiteral("/item/get_item_by_legacy_id?legacy_item_id=") + number);

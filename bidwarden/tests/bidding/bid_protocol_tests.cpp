@@ -183,6 +183,32 @@ TEST(BidProtocolTest, AuctionThatClosesBetweenThePostsIsOverAtTheSecond) {
       "Finished Placing Bid. Result: UNABLE TO PLACE BID BECAUSE AUCTION ALREADY OVER")));
 }
 
+// A bid whose answer was lost is settled from the item page even when the
+// auction has ended since: the record still shows the standing from before
+// the bid. A settled bid on an ended auction is not read again.
+TEST(BidProtocolTest, ABidOfUnknownOutcomeIsReadFromThePageOfAnEndedAuction) {
+  const struct {
+    const char* status;
+    const char* highBidderAfter;
+  } cases[] = {{BidStatus::Placing, "sniper"},
+               {BidStatus::OutcomeUnknown, "sniper"},
+               {BidStatus::Placed, "rival"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    SimulatedMarketplace market(kScenario);
+    Auction placed = sniperBid("101");
+    BidProtocol protocol;
+    ASSERT_EQ(protocol.PlaceBid(placed), BidResult::HighBidder);
+    market.advance(601 * 1000);
+    Auction record = sniperBid("101");
+    record.setHighBidder(QStringLiteral("rival"));
+    record.setTimeRemaining(QLatin1String(TimeRemainingText::ItemEnded));
+    record.setMyBidStatus(QLatin1String(c.status));
+    EXPECT_TRUE(ClassicPages(protocol).readAuction(record, nullptr));
+    EXPECT_EQ(record.HighBidder().trimmed(), QLatin1String(c.highBidderAfter));
+  }
+}
+
 TEST(BidProtocolTest, PostsCarryAPointTheQuantityRulesAndTheEncodedIdentity) {
   SimulatedMarketplace market(kScenario, LocaleInfo::deDE());
   Auction single = sniperBid("101", "1234,5");

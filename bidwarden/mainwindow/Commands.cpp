@@ -1,4 +1,5 @@
 #include "mainwindow/Commands.h"
+#include <QCoreApplication>
 #include "core/DateReader.h"
 #include "core/Error.h"
 #include "core/Format.h"
@@ -80,53 +81,54 @@ QString itemNumberBoxText(const QString& text) {
 }
 
 MessageSpec alreadyLoadedMessage(const QString& itemNumber) {
-  return {QStringLiteral("Auction ") + itemNumber + QStringLiteral(" is already loaded"),
-          IMessageBox::Icon::Exclamation, QStringLiteral("Invalid")};
+  return {QCoreApplication::translate("Commands", "Auction %1 is already loaded").arg(itemNumber),
+          IMessageBox::Icon::Exclamation, QCoreApplication::translate("Commands", "Invalid")};
 }
 
 MessageSpec unableToAddMessage() {
-  return {
-      QStringLiteral("Unable to add auction.  Possible reasons are an invalid auction number ") +
-          QStringLiteral("or a problem with the auction site."),
-      IMessageBox::Icon::Exclamation, QStringLiteral("Error")};
+  return {QCoreApplication::translate("Commands",
+                                      "Unable to add auction.  Possible reasons are an invalid "
+                                      "auction number or a problem with the auction site."),
+          IMessageBox::Icon::Exclamation, QCoreApplication::translate("Commands", "Error")};
 }
 
 MessageSpec deleteConfirmation(const QStringList& numbers, const QString& firstDescription) {
   MessageSpec m;
   m.icon = IMessageBox::Icon::Exclamation;
-  m.title = QStringLiteral("Delete Confirmation");
+  m.title = QCoreApplication::translate("Commands", "Delete Confirmation");
   m.buttons = IMessageBox::Buttons::YesNo;
   if (numbers.size() == 1)
-    m.text = QStringLiteral("Are you sure you wish to delete item ") + numbers.front() +
-             QStringLiteral(" - ") + firstDescription + QStringLiteral("?");
+    m.text =
+        QCoreApplication::translate("Commands", "Are you sure you wish to delete item %1 - %2?")
+            .arg(numbers.front(), firstDescription);
   else
-    m.text = QStringLiteral("Are you sure you wish to delete the following items: ") +
-             numbers.join(QStringLiteral(", ")) + QStringLiteral("?");
+    m.text = QCoreApplication::translate("Commands",
+                                         "Are you sure you wish to delete the following items: %1?")
+                 .arg(numbers.join(QStringLiteral(", ")));
   return m;
 }
 
 std::optional<MessageSpec> bidRefusal(const Auction& a) {
   if (a.EBayNonAuctionItem())
     return MessageSpec{
-        QStringLiteral("This item is a fixed price listing and does not accept ") + kQuote +
-            QStringLiteral("bids") + kQuote +
-            QStringLiteral(". Bid Warden can not place bids on eBay ") + kQuote +
-            QStringLiteral("Fixed Price") + kQuote +
-            QStringLiteral(" items.  The ability to make instant ") +
-            QStringLiteral("purchases on this type of item is planned to be added in the next "
-                           "update of ") +
-            QStringLiteral("Bid Warden."),
+        QCoreApplication::translate(
+            "Commands",
+            "This item is a fixed price listing and does not accept %1bids%1. Bid Warden can not "
+            "place bids on eBay %1Fixed Price%1 items.  The ability to make instant purchases on "
+            "this type of item is planned to be added in the next update of Bid Warden.")
+            .arg(kQuote),
         IMessageBox::Icon::Information,
-        QStringLiteral("Fixed Price Listings Don't Accept ") + kQuote + QStringLiteral("Bids") +
-            kQuote};
+        QCoreApplication::translate("Commands", "Fixed Price Listings Don't Accept %1Bids%1")
+            .arg(kQuote)};
   const Money limit = Money::fromWhole(15000);
   if (a.MinimumBid() >= limit || a.PriceInUSD() >= limit)
-    return MessageSpec{
-        QStringLiteral("The minimum bid for this item is at or above $15,000. Bid Warden can "
-                       "not place ") +
-            QStringLiteral("bids this high due to extra validation information that eBay "
-                           "requires for bids of $15,000 or higher."),
-        IMessageBox::Icon::Information, QStringLiteral("Minimum Bid Too High")};
+    return MessageSpec{QCoreApplication::translate(
+                           "Commands",
+                           "The minimum bid for this item is at or above $15,000. Bid "
+                           "Warden can not place bids this high due to extra validation "
+                           "information that eBay requires for bids of $15,000 or higher."),
+                       IMessageBox::Icon::Information,
+                       QCoreApplication::translate("Commands", "Minimum Bid Too High")};
   return std::nullopt;
 }
 

@@ -7,7 +7,7 @@
 set -euo pipefail
 source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 source "$(dirname "$0")/../../../scripts/lib/session.sh"
-bidwarden="$1" bwinspect="$2" marketsim="$3" scenario="$4" screenshot="${5:-}"
+bidwarden="$(realpath "$1")" bwinspect="$2" marketsim="$3" scenario="$4" screenshot="${5:-}"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
 
 scratch_session
@@ -41,8 +41,12 @@ grep -q "Opening auctions file $other" "$log" || fail "the window did not open t
 for _ in $(seq 50); do [[ "$(xdotool getwindowname "$wid")" == "Bid Warden - Sale.dat" ]] && break; sleep 0.1; done
 [[ "$(xdotool getwindowname "$wid")" == "Bid Warden - Sale.dat" ]] ||
   fail "the caption is '$(xdotool getwindowname "$wid")'"
-xdotool search --onlyvisible --name "^Bid Warden - Sale.dat$" | grep -qx "$wid" ||
-  fail "the window did not come back from being minimised"
+shown() { xdotool search --onlyvisible --name "^Bid Warden - Sale.dat$" | grep -qx "$wid"; }
+for _ in $(seq 50); do shown && break; sleep 0.1; done
+shown || fail "the window did not come back from being minimised"
+# The file left behind is free for other writers again.
+"$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" sort Bids ASC >"$scratch/out" 2>&1 ||
+  fail "the previous file is still held: $(cat "$scratch/out")"
 [[ -n "$screenshot" ]] && { sleep 1; import -window root "$screenshot"; }
 
 # Without a file the window is only raised; the open file stays.
@@ -55,9 +59,12 @@ ends_within 5 $! || rc=$?
 # A file that cannot be read: a message, its reason on stderr, no hand-over.
 "$bidwarden" "$scratch/Missing.dat" >"$scratch/missing.out" 2>&1 &
 missing=$!
-box="$(xdotool search --sync --onlyvisible --pid "$missing" --name "^Bid Warden$" | head -1)"
+box="$(xdotool search --all --sync --onlyvisible --pid "$missing" --name "^Bid Warden$" | head -1)"
 [[ -n "$box" ]] || fail "no message for a missing file"
-xdotool key --window "$box" Return
+# (Keys sent to the box itself are refused by the X server here; typed with
+# the pointer over it, Return reaches its default button.)
+xdotool mousemove --window "$box" 20 20
+xdotool key Return
 rc=0
 ends_within 5 "$missing" || rc=$?
 [[ $rc -eq 2 ]] || fail "a missing file ended with $rc"
@@ -65,14 +72,14 @@ grep -q "The auctions file $scratch/Missing.dat cannot be opened: no such file."
   fail "no reason given: $(cat "$scratch/missing.out")"
 
 # Another data folder is another program's: its start does not meet this one.
-BIDWARDEN_HOME="$scratch/home2" "$bidwarden" >"$scratch/home2.out" 2>&1 &
+BIDWARDEN_HOME="$scratch/home2" XDG_CONFIG_HOME="$scratch/config2" "$bidwarden" >"$scratch/home2.out" 2>&1 &
 apart=$!
 pids+=("$apart")
-own="$(xdotool search --sync --onlyvisible --pid "$apart" --name "^Bid Warden - " | head -1)"
+own="$(xdotool search --all --sync --onlyvisible --pid "$apart" --name "^Bid Warden - " | head -1)"
 [[ -n "$own" ]] || fail "a start on another data folder showed no window of its own"
 kill "$apart"
 rc=0
 ends_within 10 "$apart" || rc=$?
-[[ $rc -eq 0 ]] || fail "the start on another data folder ended with $rc"
+[[ $rc -eq 0 ]] || { cat "$scratch/home2.out"; tail -5 "$scratch/home2/BidWarden.log"; fail "the start on another data folder ended with $rc"; }
 kill -0 "$bw_pid" || fail "the first window ended"
 echo "a second start hands its file to the running window and ends"

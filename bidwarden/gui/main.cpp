@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
 #include <QTranslator>
@@ -38,10 +39,15 @@ int main(int argc, char* argv[]) {
 
   // The windows' texts in the user's language, where a translation is
   // installed (share/bidwarden/translations/bidwarden_<language>.qm).
-  QTranslator translator;
+  // Qt's own texts (standard buttons, file dialogs) from the system's Qt
+  // translations.
+  QTranslator translator, qtTranslator;
   if (translator.load(QLocale(), QStringLiteral("bidwarden"), QStringLiteral("_"),
                       bw::programFilesFolder() + QStringLiteral("/translations")))
     QCoreApplication::installTranslator(&translator);
+  if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qtTranslator);
 
   // What is left once Qt has taken its own options.
   const bw::CommandLine commandLine = bw::parseCommandLine(QApplication::arguments());

@@ -13,7 +13,7 @@
 
 TInfoDlg::TInfoDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("InfoDlg"));
-  setWindowTitle(QStringLiteral("File Information"));
+  setWindowTitle(tr("File Information"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* layout = new QVBoxLayout(this);
   auto* bevel = new QFrame(this);
@@ -67,8 +67,7 @@ void ShowFileInfo(const QString& path, QWidget* owner, FileInfoRequest from) {
   if (answer.outcome == FileInfoOutcome::Refused) {
     if (from == FileInfoRequest::MainWindow) {
       QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                      QStringLiteral("Can not get information of the file!"), QMessageBox::Ok,
-                      owner);
+                      tr("Can not get information of the file!"), QMessageBox::Ok, owner);
       box.exec();
     }
     return;

@@ -66,8 +66,8 @@ void ShowFileInfo(const QString& path, QWidget* owner, FileInfoRequest from) {
   if (answer.outcome == FileInfoOutcome::NoEngine) return;
   if (answer.outcome == FileInfoOutcome::Refused) {
     if (from == FileInfoRequest::MainWindow) {
-      QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                      tr("Can not get information of the file!"), QMessageBox::Ok, owner);
+      QMessageBox box(QMessageBox::Warning, TInfoDlg::tr("Warning"),
+                      TInfoDlg::tr("Can not get information of the file!"), QMessageBox::Ok, owner);
       box.exec();
     }
     return;

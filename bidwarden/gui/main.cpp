@@ -37,10 +37,9 @@ int main(int argc, char* argv[]) {
   QApplication::setWindowIcon(bw::gui::programIcon());
   QApplication::setQuitOnLastWindowClosed(false);
 
-  // The windows' texts in the user's language, where a translation is
-  // installed (share/bidwarden/translations/bidwarden_<language>.qm).
-  // Qt's own texts (standard buttons, file dialogs) from the system's Qt
-  // translations.
+  // The windows' texts in the user's language where a translation is
+  // installed (share/bidwarden/translations/bidwarden_<language>.qm), and
+  // Qt's own (standard buttons, file dialogs) from the system's.
   QTranslator translator, qtTranslator;
   if (translator.load(QLocale(), QStringLiteral("bidwarden"), QStringLiteral("_"),
                       bw::programFilesFolder() + QStringLiteral("/translations")))

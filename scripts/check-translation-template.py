@@ -25,6 +25,7 @@ SAMPLES = {"bidwarden": [
     ("FileCommands", "The file %1 already exists. Do you wish to replace it?"),
     ("main", "The auctions file %1 cannot be opened: %2."),
     ("BidEntryLogic", "(Minimum Bid: %1)"),
+    ("BidStatus", " using eBay user ID %1."),
 ], "reelvise": [
     ("TfrmConvert", "Input File"),
     ("TfrmConvert", "These files already exist:\n%1\nReplace them?"),

@@ -14,6 +14,7 @@
 #include "Artwork.h"
 #include "mainwindow/FilesAndLayout.h"
 #include "mainwindow/GridLayout.h"
+#include "mainwindow/RefreshCycle.h"
 
 namespace bw::gui {
 
@@ -39,9 +40,10 @@ StatusBarAdapter::StatusBarAdapter(QMainWindow& window) : bar_(window.statusBar(
   panel1_->setObjectName(QStringLiteral("panel1"));
   panel2_ = new QLabel(&window);
   panel2_->setObjectName(QStringLiteral("panel2"));
-  panel2_->setFixedWidth(std::max(
-      twips(kCountdownPanelWidth),
-      panel2_->fontMetrics().horizontalAdvance(QStringLiteral("Refresh Countdown: 00:00")) + 12));
+  // Wide enough for the longest countdown in the user's language.
+  panel2_->setFixedWidth(
+      std::max(twips(kCountdownPanelWidth),
+               panel2_->fontMetrics().horizontalAdvance(countdownText(1, 59 * 60 + 59)) + 12));
   clockPanel_ = new QLabel(&window);
   clockPanel_->setObjectName(QStringLiteral("clockPanel"));
   clockPanel_->setToolTip(QCoreApplication::translate(

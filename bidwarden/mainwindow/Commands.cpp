@@ -148,9 +148,11 @@ MessageSpec bidStatusMessage(const Auction& a, float differentialHours, const Sn
     QString text = snipeRecordText(*record) + QStringLiteral(".");
     const QString status = a.MyBidStatus().trimmed();
     if (!status.isEmpty())
-      text += QStringLiteral("\n\nBid status now: ") + status + QStringLiteral(".");
+      text += QCoreApplication::translate("BidStatus", "\n\nBid status now: %1.").arg(status);
     return {text, IMessageBox::Icon::Information,
-            QStringLiteral("Snipe Record: ") + kQuote + a.Description() + kQuote};
+            QCoreApplication::translate("BidStatus", "Snipe Record: %1%2%1")
+                .arg(kQuote)
+                .arg(a.Description())};
   }
   const DateTime when = a.MyBidWhenToPlace();
   const std::optional<DateTime> end = readDate(a.EndTime());
@@ -164,33 +166,39 @@ MessageSpec bidStatusMessage(const Auction& a, float differentialHours, const Sn
       (clockCorrectionMs + (clockCorrectionMs < 0 ? -500 : 500)) / 1000;  // nearest second
   const DateTime local =
       when.addSeconds(-60 * differentialMinutes(differentialHours) - correctionSeconds);
-  QString text = QStringLiteral("A maximum bid of ") +
-                 gridPriceText(a.AuctionCurrency(), a.MyBidAmount()) +
-                 QStringLiteral(" will be placed on this auction on ") +
-                 formatDateTime(when, QStringLiteral("dddd, mmmm d")) + QStringLiteral(" at ") +
-                 formatDateTime(when, QStringLiteral("h:mm:ss AMPM")) +
-                 QStringLiteral(" US West Coast Time (") + local.toText() +
-                 QStringLiteral(" local time) exactly ");
-  if (days == 1) text += QStringLiteral("1 Day, ");
-  else if (days > 1) text += QString::number(days) + QStringLiteral(" Days, ");
-  if (hours == 1) text += QStringLiteral("1 hour, ");
-  else if (hours > 1) text += QString::number(hours) + QStringLiteral(" hours, ");
+  QString text = QCoreApplication::translate(
+                     "BidStatus",
+                     "A maximum bid of %1 will be placed on this auction on %2 at %3 US West Coast "
+                     "Time (%4 local time) exactly ")
+                     .arg(gridPriceText(a.AuctionCurrency(), a.MyBidAmount()),
+                          formatDateTime(when, QStringLiteral("dddd, mmmm d")),
+                          formatDateTime(when, QStringLiteral("h:mm:ss AMPM")), local.toText());
+  if (days == 1) text += QCoreApplication::translate("BidStatus", "1 Day, ");
+  else if (days > 1) text += QCoreApplication::translate("BidStatus", "%1 Days, ").arg(days);
+  if (hours == 1) text += QCoreApplication::translate("BidStatus", "1 hour, ");
+  else if (hours > 1) text += QCoreApplication::translate("BidStatus", "%1 hours, ").arg(hours);
   bool minutesPart = true;
-  if (minutes == 1) text += QStringLiteral("1 minute");
-  else if (minutes > 1) text += QString::number(minutes) + QStringLiteral(" minutes");
+  if (minutes == 1) text += QCoreApplication::translate("BidStatus", "1 minute");
+  else if (minutes > 1) text += QCoreApplication::translate("BidStatus", "%1 minutes").arg(minutes);
   else minutesPart = false;
   if (minutesPart)
-    text += QStringLiteral(" and ") + QString::number(seconds) +
-            QStringLiteral(" seconds before the auction ends)");
-  else text += QString::number(seconds) + QStringLiteral(" seconds before the auction ends");
+    text += QCoreApplication::translate("BidStatus", " and %1 seconds before the auction ends)")
+                .arg(seconds);
+  else
+    text +=
+        QCoreApplication::translate("BidStatus", "%1 seconds before the auction ends").arg(seconds);
   if (a.Quantity() > 1)
-    text += QStringLiteral(" for a quantity of ") +
-            formatNumber(static_cast<long long>(a.MyBidQuantity()), QStringLiteral("#,##0"));
-  text += QStringLiteral(" using eBay user ID ") + a.MyBidUserID() + QStringLiteral(".");
+    text +=
+        QCoreApplication::translate("BidStatus", " for a quantity of %1")
+            .arg(formatNumber(static_cast<long long>(a.MyBidQuantity()), QStringLiteral("#,##0")));
+  text += QCoreApplication::translate("BidStatus", " using eBay user ID %1.").arg(a.MyBidUserID());
   if (record != nullptr)
-    text += QStringLiteral("\n\nLast snipe: ") + snipeRecordText(*record) + QStringLiteral(".");
+    text += QCoreApplication::translate("BidStatus", "\n\nLast snipe: %1.")
+                .arg(snipeRecordText(*record));
   return {text, IMessageBox::Icon::Information,
-          QStringLiteral("Pending Bid Status: ") + kQuote + a.Description() + kQuote};
+          QCoreApplication::translate("BidStatus", "Pending Bid Status: %1%2%1")
+              .arg(kQuote)
+              .arg(a.Description())};
 }
 
 QStringList urlMenuCaptions(const MyDictionary& urls) {

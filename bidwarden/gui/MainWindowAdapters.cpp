@@ -179,10 +179,18 @@ void AlertWindowAdapter::close() {
 
 namespace {
 // "Auction Files (*.dat)|*.dat|All Files (*.*)|*.*" as a file dialog's filter.
+// The filters' names as the dialogs show them (the program's filters are
+// the ones in FilesAndLayout.h).
+[[maybe_unused]] constexpr const char* kFilterNames[] = {
+    QT_TRANSLATE_NOOP("FileDialogs", "Auction Files (*.dat)"),
+    QT_TRANSLATE_NOOP("FileDialogs", "Auction Files (*.prn)"),
+    QT_TRANSLATE_NOOP("FileDialogs", "All Files (*.*)")};
+
 QString qtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) out.push_back(parts[i]);
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    out.push_back(QCoreApplication::translate("FileDialogs", parts[i].toUtf8().constData()));
   return out.join(QStringLiteral(";;"));
 }
 }  // namespace

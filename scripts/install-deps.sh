@@ -14,7 +14,7 @@ packages=(
   xvfb xauth x11-utils imagemagick xdotool trayer
   python3 curl
   clang-14 libclang-rt-14-dev clang-format-14
-  qt6-svg-dev dpkg-dev desktop-file-utils libglib2.0-bin appstream lintian strace procps man-db
+  qt6-svg-dev qt6-tools-dev qt6-l10n-tools dpkg-dev desktop-file-utils libglib2.0-bin appstream lintian strace procps man-db
 )
 
 missing=()

@@ -1,4 +1,5 @@
 #include "app/MainWindowRules.h"
+#include <QFileInfo>
 #include "app/Program.h"
 #include "app/StartupSettings.h"
 #include "core/Error.h"
@@ -104,6 +105,14 @@ MainWindowRules::LoadOutcome MainWindowRules::load(IStartupView& view, ITrayIcon
                             .highBidder = read.highBidderColour};
     recent.setPaths(read.recentFiles);
     files.setCurrentFile(read.auctionsFile);
+    // A file named on the command line takes the last file's place, which
+    // moves to the recent files as File › Open would move it.
+    if (!windowSteps.namedFile.isEmpty() &&
+        QFileInfo(windowSteps.namedFile) != QFileInfo(read.auctionsFile)) {
+      recent.AddRecentlyUsedFile(read.auctionsFile);
+      recent.RemoveRecentlyUsedFile(windowSteps.namedFile);
+      files.setCurrentFile(windowSteps.namedFile);
+    }
     if (windowSteps.urlMenuChanged) windowSteps.urlMenuChanged();
   };
   deps.steps.checkForNewVersion = [this] { return sellerTools.checkForNewVersion(); };

@@ -67,6 +67,9 @@ class MainWindowRules {
   struct WindowSteps {
     std::function<void()> urlMenuChanged;  // the URLs menu shows the read URLs
     std::function<void()> fitColumns;      // the columns fit the loaded rows
+    // The auctions file named on the command line (absolute); empty: the
+    // last file.
+    QString namedFile = {};
   };
   LoadOutcome load(IStartupView& view, ITrayIcon* tray, const WindowSteps& windowSteps);
   // frmAuctions' unload step (runShutdown); false when the user keeps the

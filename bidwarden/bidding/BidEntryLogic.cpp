@@ -62,37 +62,36 @@ BidEntryLogic::BidEntryLogic(BidEntryDependencies dependencies) : deps_(dependen
 
 QString BidEntryLogic::minimumBidText(const QString& currency, const Money& minimumBid) {
   if (currency == QLatin1String("USD")) {
-    return QStringLiteral("(Minimum Bid: ") + formatNumber(minimumBid, QStringLiteral("$0.00")) +
-           u')';
+    return tr("(Minimum Bid: %1)").arg(formatNumber(minimumBid, QStringLiteral("$0.00")));
   }
   if (currency.endsWith(u'$')) {
-    return QStringLiteral("(Minimum Bid: ") + currency +
-           formatNumber(minimumBid, QStringLiteral("0.00")) + u')';
+    return tr("(Minimum Bid: %1)").arg(currency + formatNumber(minimumBid, QStringLiteral("0.00")));
   }
-  return QStringLiteral("(Minimum Bid: ") + currency +
-         formatNumber(minimumBid, QStringLiteral(" 0.00")) + u')';
+  return tr("(Minimum Bid: %1)").arg(currency + formatNumber(minimumBid, QStringLiteral(" 0.00")));
 }
 
 QString BidEntryLogic::currencyWarning(const QString& currency) {
   static const std::pair<const char*, const char*> kNames[] = {
-      {"CHF", "Swiss Francs"},       {"C $", "Canadian Dollars"},  {"CAD", "Canadian Dollars"},
-      {"GBP", "British Pounds"},     {"DM", "German Marks"},       {"AU $", "Australian Dollars"},
-      {"AUD", "Australian Dollars"}, {"NLG", "Dutch Guilders"},    {"ITL", "Italian Lira"},
-      {"FRF", "French Francs"},      {"JPY", "Japanese Yen"},      {"EUR", "European Euros"},
-      {"ERO", "European Euros"},     {"SGD", "Singapore Dollars"}, {"IEP", "Irish Punts"}};
+      {"CHF", QT_TR_NOOP("Swiss Francs")},       {"C $", QT_TR_NOOP("Canadian Dollars")},
+      {"CAD", QT_TR_NOOP("Canadian Dollars")},   {"GBP", QT_TR_NOOP("British Pounds")},
+      {"DM", QT_TR_NOOP("German Marks")},        {"AU $", QT_TR_NOOP("Australian Dollars")},
+      {"AUD", QT_TR_NOOP("Australian Dollars")}, {"NLG", QT_TR_NOOP("Dutch Guilders")},
+      {"ITL", QT_TR_NOOP("Italian Lira")},       {"FRF", QT_TR_NOOP("French Francs")},
+      {"JPY", QT_TR_NOOP("Japanese Yen")},       {"EUR", QT_TR_NOOP("European Euros")},
+      {"ERO", QT_TR_NOOP("European Euros")},     {"SGD", QT_TR_NOOP("Singapore Dollars")},
+      {"IEP", QT_TR_NOOP("Irish Punts")}};
   if (currency == QLatin1String("USD")) return QString();
   for (const auto& [code, name] : kNames) {
-    if (currency == QLatin1String(code))
-      return QStringLiteral("You are bidding in ") + QLatin1String(name);
+    if (currency == QLatin1String(code)) return tr("You are bidding in %1").arg(tr(name));
   }
-  return QStringLiteral("You are bidding in ") + currency;
+  return tr("You are bidding in %1").arg(currency);
 }
 
 QString BidEntryLogic::endTimeText(const DateTime& end) {
-  return QStringLiteral("This Listing Ends on ") + formatDateTime(end, QStringLiteral("dddd")) +
-         QStringLiteral(", ") + formatDateTime(end, QStringLiteral("m/d/yy")) +
-         QStringLiteral(" at ") + formatDateTime(end, QStringLiteral("h:mm:ss AMPM")) +
-         QStringLiteral(" US Pacific Coast Time");
+  return tr("This Listing Ends on %1, %2 at %3 US Pacific Coast Time")
+      .arg(formatDateTime(end, QStringLiteral("dddd")),
+           formatDateTime(end, QStringLiteral("m/d/yy")),
+           formatDateTime(end, QStringLiteral("h:mm:ss AMPM")));
 }
 
 std::optional<std::int64_t> BidEntryLogic::delaySeconds(const QString& hours,
@@ -151,18 +150,17 @@ void BidEntryLogic::openSequence(Auction& auction) {
   form_.quantityEnabled = auction.Quantity() >= 2;
   if (deps_.reader != nullptr) deps_.reader->UpdateAuctionData(auction);
   if (isEndedText(auction.TimeRemaining()) || isEndedText(auction.EndTime())) {
-    message(QStringLiteral("Sorry, this item has closed and is nolonger taking bids."),
-            IMessageBox::Icon::Critical, QStringLiteral("Item Ended"));
+    message(tr("Sorry, this item has closed and is nolonger taking bids."),
+            IMessageBox::Icon::Critical, tr("Item Ended"));
     closeDialog();
     return;
   }
   const Money limit = Money::fromWhole(kBidLimitWhole);
   if (auction.MinimumBid() >= limit || auction.PriceInUSD() >= limit) {
-    message(QStringLiteral(
-                "The minimum bid for this item is at or above $15,000. Bid Warden can not place "
-                "bids this high due to extra validation information that eBay requires for bids of "
-                "$15,000 or higher."),
-            IMessageBox::Icon::Critical, QStringLiteral("Minimum Bid Too High"));
+    message(tr("The minimum bid for this item is at or above $15,000. Bid Warden can not place "
+               "bids this high due to extra validation information that eBay requires for bids of "
+               "$15,000 or higher."),
+            IMessageBox::Icon::Critical, tr("Minimum Bid Too High"));
     closeDialog();
     return;
   }
@@ -206,20 +204,18 @@ void BidEntryLogic::activate() {
   if (auction_ == nullptr || closed_) return;
   if (auction_->MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending)) {
     message(
-        QStringLiteral(
-            "You already have a pending bid set up for this item.\nIf you set up a new pending bid "
-            "it will replace the \nexisting pending bid."),
-        IMessageBox::Icon::Information, QStringLiteral("Pending Bid Already Set Up"));
+        tr("You already have a pending bid set up for this item.\nIf you set up a new pending bid "
+           "it will replace the \nexisting pending bid."),
+        IMessageBox::Icon::Information, tr("Pending Bid Already Set Up"));
   }
   if (auction_->HighBidder().trimmed().toUpper() == QLatin1String("PRIVATE AUCTION")) {
     message(
-        QStringLiteral(
-            "This is a \"private auction\" listing.  As such Bid Warden will not be able to tell "
-            "who "
-            "the winning bidder is and may color code the item as a \"won\" auction after placing "
-            "the snipe even though another bidder may still get in a last second bid that tops "
-            "yours."),
-        IMessageBox::Icon::Information, QStringLiteral("Private Auction"));
+        tr("This is a \"private auction\" listing.  As such Bid Warden will not be able to tell "
+           "who "
+           "the winning bidder is and may color code the item as a \"won\" auction after placing "
+           "the snipe even though another bidder may still get in a last second bid that tops "
+           "yours."),
+        IMessageBox::Icon::Information, tr("Private Auction"));
   }
 }
 
@@ -302,8 +298,8 @@ void BidEntryLogic::timeFocusLost() {
   try {
     const std::optional<DateTime> end = endTime();
     if (end && pickedMoment() >= *end) {
-      message(QStringLiteral("Bid time must be before auction ends (US Pacific Coast Time)"),
-              IMessageBox::Icon::Exclamation, QStringLiteral("Invalid Bid Time Entered"));
+      message(tr("Bid time must be before auction ends (US Pacific Coast Time)"),
+              IMessageBox::Icon::Exclamation, tr("Invalid Bid Time Entered"));
       timeValid_ = false;
     } else {
       timeValid_ = true;
@@ -375,18 +371,16 @@ void BidEntryLogic::ok() {
     LogIt(kOkSource, QStringLiteral("About to create bid"));
     const std::int64_t quantity = wholeOf(form_.quantity);
     if (auction_->Quantity() < quantity) {
-      message(QStringLiteral("Quantity specified exceeds quantity available"),
-              IMessageBox::Icon::Exclamation, QStringLiteral("Invalid Quantity"));
+      message(tr("Quantity specified exceeds quantity available"), IMessageBox::Icon::Exclamation,
+              tr("Invalid Quantity"));
       if (deps_.view != nullptr) deps_.view->focus(BidEntryBox::Quantity);
       return;
     }
     const Money amount = Money::fromText(form_.amount.trimmed(), currentLocale());
     if (amount >= Money::fromWhole(kBidLimitWhole)) {
-      message(
-          QStringLiteral(
-              "Bid Warden can not place bids this high due to extra validation information that "
-              "eBay requires for bids of $15,000 or higher."),
-          IMessageBox::Icon::Exclamation, QStringLiteral("Bid is too high"));
+      message(tr("Bid Warden can not place bids this high due to extra validation information that "
+                 "eBay requires for bids of $15,000 or higher."),
+              IMessageBox::Icon::Exclamation, tr("Bid is too high"));
       if (deps_.view != nullptr) deps_.view->focus(BidEntryBox::Amount);
       return;
     }
@@ -448,60 +442,60 @@ void BidEntryLogic::placeNow() {
           deps_.window->updateSelectedRow();
         }
       }
-      plain(QStringLiteral("Bid successfully placed - You are the high bidder!"));
+      plain(tr("Bid successfully placed - You are the high bidder!"));
       auction_->setMyBidStatus(QLatin1String(BidStatus::Placed));
       closeDialog();
       return;
     }
     case BidResult::Outbid:
-      plain(QStringLiteral("Bid successfully placed but you were immediately outbid."));
+      plain(tr("Bid successfully placed but you were immediately outbid."));
       break;
     case BidResult::ReserveNotMet:
-      plain(QStringLiteral("Bid successfully place but the reserve was not met."));
+      plain(tr("Bid successfully place but the reserve was not met."));
       break;
     case BidResult::BadUserOrPassword:
-      plain(QStringLiteral("Bid placement failed due to unknown user or incorrect password"));
+      plain(tr("Bid placement failed due to unknown user or incorrect password"));
       break;
     case BidResult::BadAmount:
-      plain(QStringLiteral(
-          "Bid placement failed due to invalid bid amount.  This is usually due to a bid below "
-          "next bid increment."));
+      plain(
+          tr("Bid placement failed due to invalid bid amount.  This is usually due to a bid below "
+             "next bid increment."));
       break;
     case BidResult::NotRegistered:
-      plain(QStringLiteral("Bid placement failed due to passed userid is not registered."));
+      plain(tr("Bid placement failed due to passed userid is not registered."));
       save();
       closeDialog();
       return;
     case BidResult::AuctionEnded:
     case BidResult::EndedByBuyItNow:
       plain(code == BidResult::AuctionEnded
-                ? QStringLiteral("Bid placement failed because the auction has already ended.")
-                : QStringLiteral("Bid placement failed because the auction has ended early with a "
-                                 "\"Buy It Now\" "
-                                 "purchase."));
+                ? tr("Bid placement failed because the auction has already ended.")
+                : tr("Bid placement failed because the auction has ended early with a "
+                     "\"Buy It Now\" "
+                     "purchase."));
       auction_->setMyBidStatus(QLatin1String(BidStatus::Outbid));
       closeDialog();
       return;
     case BidResult::ConnectionDown:
-      message(QStringLiteral("Unable to place bid. Your computer does not appear to be connected "
-                             "to the Internet."),
-              IMessageBox::Icon::Critical, QStringLiteral("Connection Problem"));
+      message(tr("Unable to place bid. Your computer does not appear to be connected "
+                 "to the Internet."),
+              IMessageBox::Icon::Critical, tr("Connection Problem"));
       save();
       closeDialog();
       return;
     case BidResult::Unknown:
-      plain(QStringLiteral("Bid placement failed due to an unknown error"));
+      plain(tr("Bid placement failed due to an unknown error"));
       save();
       closeDialog();
       return;
     case BidResult::OutcomeUnknown:
       message(outcomeUnknownText(auction_->Number()), IMessageBox::Icon::Exclamation,
-              QStringLiteral("Outcome Unknown"));
+              tr("Outcome Unknown"));
       save();
       closeDialog();
       return;
     case BidResult::BidderBlocked:
-      plain(QStringLiteral(
+      plain(tr(
           "Bid placement failed because the seller has blocked this bidder from bidding on their "
           "auctions."));
       auction_->setMyBidStatus(QLatin1String(BidStatus::BidderBlocked));
@@ -515,7 +509,7 @@ void BidEntryLogic::placeNow() {
   if (form_.bidNow) form_.timingOptionsEnabled = false;
   if (code == BidResult::BadUserOrPassword) {
     form_.amount = formatNumber(auction_->MinimumBid(), kAmountPattern);
-    form_.okCaption = QStringLiteral("&Re-Bid");
+    form_.okCaption = tr("&Re-Bid");
     applyOkRule();
     if (deps_.view != nullptr) deps_.view->focus(BidEntryBox::UserId);
   } else {
@@ -525,7 +519,7 @@ void BidEntryLogic::placeNow() {
 }
 
 void BidEntryLogic::reBidState() {
-  form_.okCaption = QStringLiteral("&Re-Bid");
+  form_.okCaption = tr("&Re-Bid");
   if (deps_.reader != nullptr) deps_.reader->UpdateAuctionData(*auction_);
   form_.minimumBidText = minimumBidText(auction_->AuctionCurrency(), auction_->MinimumBid());
   form_.amount = formatNumber(auction_->MinimumBid(), kAmountPattern);
@@ -559,17 +553,15 @@ void BidEntryLogic::placeLater() {
   if (deps_.view != nullptr) deps_.view->setBusy(false);
   if (deps_.settings == nullptr || !deps_.settings->SynchTimeAtIntervals) {
     const IMessageBox::Answer answer = message(
-        QStringLiteral(
-            "You do not presently have Bid Warden configured to synchronize your PC's clock at "
-            "regular "
-            "intervals.  Correct time synchronization is vital to accurate bid timing.  It is "
-            "recommended that you configure Bid Warden to synchronize your clock at regular "
-            "intervals "
-            "and 5 minutes before each snipe.\n\nWould you like to change your time "
-            "synchronization "
-            "settings?"),
-        IMessageBox::Icon::Exclamation, QStringLiteral("Time Synchronization"),
-        IMessageBox::Buttons::YesNo);
+        tr("You do not presently have Bid Warden configured to synchronize your PC's clock at "
+           "regular "
+           "intervals.  Correct time synchronization is vital to accurate bid timing.  It is "
+           "recommended that you configure Bid Warden to synchronize your clock at regular "
+           "intervals "
+           "and 5 minutes before each snipe.\n\nWould you like to change your time "
+           "synchronization "
+           "settings?"),
+        IMessageBox::Icon::Exclamation, tr("Time Synchronization"), IMessageBox::Buttons::YesNo);
     if (answer == IMessageBox::Answer::Yes) {
       if (deps_.view != nullptr) deps_.view->hideDialog();
       if (deps_.window != nullptr) deps_.window->openTimeSynchronizationOptions();

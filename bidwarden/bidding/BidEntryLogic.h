@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -82,6 +83,8 @@ struct BidEntryDependencies {
 
 // The rules of frmBidEntry, without a display.
 class BidEntryLogic {
+  Q_DECLARE_TR_FUNCTIONS(BidEntryLogic)
+
  public:
   explicit BidEntryLogic(BidEntryDependencies dependencies);
 

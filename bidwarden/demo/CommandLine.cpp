@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFileInfo>
 
 #include "ProjectVersion.h"
 
@@ -9,8 +11,12 @@ namespace bw {
 namespace {
 constexpr char kHelp[] =
     "usage: BidWarden [--demo] [--connection api|pages] [--help] [--version] [Qt options]\n"
+    "                 [FILE]\n"
     "Tracks online auctions, raises alerts and places bids on time.\n"
     "\n"
+    "  FILE       the auctions file (.dat) to open instead of the last one; when\n"
+    "             Bid Warden already runs on this data folder, its window comes to\n"
+    "             the front and opens FILE there\n"
     "  --demo     run against the bundled marketplace simulator (demo account\n"
     "             demo_bidder, password demo) in a scratch data folder\n"
     "  --connection api|pages\n"
@@ -39,12 +45,14 @@ CommandLine parseCommandLine(const QStringList& arguments) {
   const QCommandLineOption connection(QStringLiteral("connection"), QString(),
                                       QStringLiteral("api|pages"));
   parser.addOptions({demo, help, version, connection});
+  parser.addPositionalArgument(QStringLiteral("file"), QString());
   // Unknown options are no reason to refuse a start.
   parser.parse(arguments);
   return {.demo = parser.isSet(demo),
           .connection = parser.value(connection),
           .help = parser.isSet(help),
-          .version = parser.isSet(version)};
+          .version = parser.isSet(version),
+          .file = parser.positionalArguments().value(0)};
 }
 
 QStringList programArguments(int argc, char** argv) {
@@ -63,6 +71,16 @@ std::optional<int> answerInformationOptions(const CommandLine& line, std::FILE* 
     return 0;
   }
   return std::nullopt;
+}
+
+QString unreadableFileReason(const QString& path) {
+  const QFileInfo file(path);
+  if (!file.exists()) return QCoreApplication::translate("CommandLine", "no such file");
+  if (file.isDir()) return QCoreApplication::translate("CommandLine", "it is a folder");
+  QFile reading(path);
+  if (!file.isReadable() || !reading.open(QIODevice::ReadOnly))
+    return QCoreApplication::translate("CommandLine", "it cannot be read");
+  return QString();
 }
 
 }  // namespace bw

@@ -1,4 +1,5 @@
 #include "gui/MainWindowAdapters.h"
+#include <QCoreApplication>
 
 #include <QCursor>
 #include <QFileDialog>
@@ -13,36 +14,41 @@
 #include "Artwork.h"
 #include "mainwindow/FilesAndLayout.h"
 #include "mainwindow/GridLayout.h"
+#include "mainwindow/RefreshCycle.h"
 
 namespace bw::gui {
 
 namespace {
 
 // A panel is read out by its text; an empty one says what it is for.
-void showPanelText(QLabel* panel, const QString& text, const QString& purpose) {
+void showPanelText(QLabel* panel, const QString& text, const char* purpose) {
   panel->setText(text);
-  panel->setAccessibleName(text.isEmpty() ? purpose : QString());
+  panel->setAccessibleName(
+      text.isEmpty() ? QCoreApplication::translate("MainWindowAdapters", purpose) : QString());
 }
 
-const QString kStatusPanel = QStringLiteral("Status");
-const QString kCountdownPanel = QStringLiteral("Refresh countdown");
-const QString kClockPanel = QStringLiteral("Clock difference");
+constexpr const char* kStatusPanel = QT_TRANSLATE_NOOP("MainWindowAdapters", "Status");
+constexpr const char* kCountdownPanel =
+    QT_TRANSLATE_NOOP("MainWindowAdapters", "Refresh countdown");
+constexpr const char* kClockPanel = QT_TRANSLATE_NOOP("MainWindowAdapters", "Clock difference");
 
 }  // namespace
 
 StatusBarAdapter::StatusBarAdapter(QMainWindow& window) : bar_(window.statusBar()) {
-  bar_->setAccessibleName(QStringLiteral("Status bar"));
+  bar_->setAccessibleName(QCoreApplication::translate("MainWindowAdapters", "Status bar"));
   panel1_ = new QLabel(&window);
   panel1_->setObjectName(QStringLiteral("panel1"));
   panel2_ = new QLabel(&window);
   panel2_->setObjectName(QStringLiteral("panel2"));
-  panel2_->setFixedWidth(std::max(
-      twips(kCountdownPanelWidth),
-      panel2_->fontMetrics().horizontalAdvance(QStringLiteral("Refresh Countdown: 00:00")) + 12));
+  // Wide enough for the longest countdown in the user's language.
+  panel2_->setFixedWidth(
+      std::max(twips(kCountdownPanelWidth),
+               panel2_->fontMetrics().horizontalAdvance(countdownText(1, 59 * 60 + 59)) + 12));
   clockPanel_ = new QLabel(&window);
   clockPanel_->setObjectName(QStringLiteral("clockPanel"));
-  clockPanel_->setToolTip(
-      QStringLiteral("How far the clock may be off eBay's, and when it was last synchronized"));
+  clockPanel_->setToolTip(QCoreApplication::translate(
+      "MainWindowAdapters",
+      "How far the clock may be off eBay's, and when it was last synchronized"));
   clockPanel_->hide();
   showPanelText(panel1_, QString(), kStatusPanel);
   showPanelText(panel2_, QString(), kCountdownPanel);
@@ -95,13 +101,15 @@ void TrayAdapter::addTrayIcon() {
       !QSystemTrayIcon::isSystemTrayAvailable())
     return;  // no tray here: the window stays in the task bar
   icon_ = new QSystemTrayIcon(programIcon(), &window_);
-  icon_->setToolTip(QStringLiteral("Bid Warden"));
+  icon_->setToolTip(QCoreApplication::translate("MainWindowAdapters", "Bid Warden"));
   menu_ = new QMenu(&window_);
   menu_->setObjectName(QStringLiteral("mnuSysTrayPop"));
-  menu_->addAction(QStringLiteral("&Restore"), &window_, [this] { commands_.restore(); });
-  menu_->addAction(QStringLiteral("Refresh &All Items"), &window_,
-                   [this] { commands_.refreshAll(); });
-  menu_->addAction(QStringLiteral("E&xit"), &window_, [this] { commands_.exit(); });
+  menu_->addAction(QCoreApplication::translate("MainWindowAdapters", "&Restore"), &window_,
+                   [this] { commands_.restore(); });
+  menu_->addAction(QCoreApplication::translate("MainWindowAdapters", "Refresh &All Items"),
+                   &window_, [this] { commands_.refreshAll(); });
+  menu_->addAction(QCoreApplication::translate("MainWindowAdapters", "E&xit"), &window_,
+                   [this] { commands_.exit(); });
   // Not the icon's own context menu: that would open over a visible window
   // too, and the tray menu belongs to the window while it is in the tray.
   QObject::connect(
@@ -144,7 +152,8 @@ void AlertWindowAdapter::showAlertWindow(const QString& text, const AlertWindowL
   // Raised while the window was in the tray: the desktop tells the user too.
   if (std::exchange(fromTray_, false)) {
     const QStringList lines = alerts_().alerts().lines();
-    tray_.notify(QStringLiteral("Auction Alert!"), lines.isEmpty() ? text : lines.last());
+    tray_.notify(QCoreApplication::translate("MainWindowAdapters", "Auction Alert!"),
+                 lines.isEmpty() ? text : lines.last());
   }
 }
 
@@ -170,26 +179,36 @@ void AlertWindowAdapter::close() {
 
 namespace {
 // "Auction Files (*.dat)|*.dat|All Files (*.*)|*.*" as a file dialog's filter.
+// The filters' names as the dialogs show them (the program's filters are
+// the ones in FilesAndLayout.h).
+[[maybe_unused]] constexpr const char* kFilterNames[] = {
+    QT_TRANSLATE_NOOP("FileDialogs", "Auction Files (*.dat)"),
+    QT_TRANSLATE_NOOP("FileDialogs", "Auction Files (*.prn)"),
+    QT_TRANSLATE_NOOP("FileDialogs", "All Files (*.*)")};
+
 QString qtFilter(const QString& filter) {
   const QStringList parts = filter.split(QLatin1Char('|'));
   QStringList out;
-  for (int i = 0; i + 1 < parts.size(); i += 2) out.push_back(parts[i]);
+  for (int i = 0; i + 1 < parts.size(); i += 2)
+    out.push_back(QCoreApplication::translate("FileDialogs", parts[i].toUtf8().constData()));
   return out.join(QStringLiteral(";;"));
 }
 }  // namespace
 
 QString FileDialogsAdapter::chooseFileToOpen(const QString& filter, const QString& folder) {
   if (!scripted_.isNull()) return std::exchange(scripted_, QString());
-  return QFileDialog::getOpenFileName(&parent_, QStringLiteral("Open"), folder, qtFilter(filter),
-                                      nullptr, QFileDialog::ReadOnly);
+  return QFileDialog::getOpenFileName(&parent_,
+                                      QCoreApplication::translate("MainWindowAdapters", "Open"),
+                                      folder, qtFilter(filter), nullptr, QFileDialog::ReadOnly);
 }
 
 QString FileDialogsAdapter::chooseFileToSave(const QString& filter, const QString& folder) {
   if (!scripted_.isNull()) return std::exchange(scripted_, QString());
   return QFileDialog::getSaveFileName(
       &parent_,
-      filter == QLatin1String(kExportFileFilter) ? QStringLiteral("Export for Excel")
-                                                 : QStringLiteral("Save As"),
+      filter == QLatin1String(kExportFileFilter)
+          ? QCoreApplication::translate("MainWindowAdapters", "Export for Excel")
+          : QCoreApplication::translate("MainWindowAdapters", "Save As"),
       folder, qtFilter(filter), nullptr, QFileDialog::DontConfirmOverwrite);
 }
 

@@ -1,6 +1,7 @@
 #include "gui/MainWindowMenus.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -18,35 +19,41 @@ using W = frmAuctions;
 
 // clang-format off
 constexpr WindowCommand kCommands[] = {
-    {C::File, "mnuFileNew", "&New", "Ctrl+N", &W::mnuFileNew_Click, "New", "Create new empty auctions file"},
-    {C::File, "mnuFileOpen", "&Open...", "Ctrl+O", &W::mnuFileOpen_Click, "Open", "Open auctions file..."},
-    {C::File, "mnuFileSaveAs", "Save &As...", nullptr, &W::mnuFileSaveAs_Click, "Save", "Save as..."},
-    {C::File, "mnuFileExport", "&Export for Excel...", nullptr, &W::mnuFileExport_Click},
+    {C::File, "mnuFileNew", QT_TRANSLATE_NOOP("MainWindowMenus", "&New"), "Ctrl+N", &W::mnuFileNew_Click, "New", QT_TRANSLATE_NOOP("MainWindowMenus", "Create new empty auctions file")},
+    {C::File, "mnuFileOpen", QT_TRANSLATE_NOOP("MainWindowMenus", "&Open..."), "Ctrl+O", &W::mnuFileOpen_Click, "Open", QT_TRANSLATE_NOOP("MainWindowMenus", "Open auctions file...")},
+    {C::File, "mnuFileSaveAs", QT_TRANSLATE_NOOP("MainWindowMenus", "Save &As..."), nullptr, &W::mnuFileSaveAs_Click, "Save", QT_TRANSLATE_NOOP("MainWindowMenus", "Save as...")},
+    {C::File, "mnuFileExport", QT_TRANSLATE_NOOP("MainWindowMenus", "&Export for Excel..."), nullptr, &W::mnuFileExport_Click},
     // The recent files come here, between two separators.
-    {C::File, "mnuFileExit", "E&xit", nullptr, &W::mnuFileExit_Click},
-    {C::Action, "mnuActionOpenAuction", "&Open Auction Page(s)", nullptr, &W::mnuActionOpenAuction_Click, "OpenAuction", "Open auction page(s)", false, true},
-    {C::Action, "mnuActionRowDelete", "&Delete Row(s)", "Del", &W::mnuActionRowDelete_Click, "Delete", "Delete selected row(s)"},
-    {C::Action, "mnuActionStop", "&Stop Refresh", "Esc", &W::mnuActionStop_Click, "Stop", "Stop the refresh (Esc)"},
-    {C::Action, "mnuActionUpdateRow", "&Update Selected Row(s) Only", "Shift+F5", &W::mnuActionUpdate_Click, "UpdateRow", "Update selected row(s) only"},
-    {C::Action, "mnuActionBid", "&Bid on This Auction!", nullptr, &W::mnuActionBid_Click, "Bid", "Bid on this auction", true, true},
-    {C::Action, "mnuActionBidCancel", "&Cancel Pending Bid", nullptr, &W::mnuActionBidCancel_Click, "CancelBid", "Cancel pending bid"},
-    {C::Action, "mnuActionBidStatus", "&View Bid Status", nullptr, &W::mnuActionBidStatus_Click, "BidStatus", "View selected auction's pending bid status..."},
-    {C::Action, "mnuActionBidHistory", "View Auction's Bid &History Page", nullptr, &W::mnuActionBidHistory_Click},
-    {C::Action, "mnuActionProfitTracking", "Update &Profit Tracking on Selected Row...", nullptr, &W::mnuActionProfitTracking_Click, "ProfitTracking", "Update profit tracking on selected row...", true, true},
-    {C::Action, "mnuActionNotes", "&Item Notes...", nullptr, &W::mnuActionNotes_Click, "Notes", "Create/Edit Item Notes..."},
-    {C::Action, "mnuActionMassAddEbay", "Mass Add &eBay Auctions...", nullptr, &W::mnuActionMassAddEbay_Click, "MassAddEbay", "Mass add eBay auctions..."},
+    {C::File, "mnuFileExit", QT_TRANSLATE_NOOP("MainWindowMenus", "E&xit"), nullptr, &W::mnuFileExit_Click},
+    {C::Action, "mnuActionOpenAuction", QT_TRANSLATE_NOOP("MainWindowMenus", "&Open Auction Page(s)"), nullptr, &W::mnuActionOpenAuction_Click, "OpenAuction", QT_TRANSLATE_NOOP("MainWindowMenus", "Open auction page(s)"), false, true},
+    {C::Action, "mnuActionRowDelete", QT_TRANSLATE_NOOP("MainWindowMenus", "&Delete Row(s)"), "Del", &W::mnuActionRowDelete_Click, "Delete", QT_TRANSLATE_NOOP("MainWindowMenus", "Delete selected row(s)")},
+    {C::Action, "mnuActionStop", QT_TRANSLATE_NOOP("MainWindowMenus", "&Stop Refresh"), "Esc", &W::mnuActionStop_Click, "Stop", QT_TRANSLATE_NOOP("MainWindowMenus", "Stop the refresh (Esc)")},
+    {C::Action, "mnuActionUpdateRow", QT_TRANSLATE_NOOP("MainWindowMenus", "&Update Selected Row(s) Only"), "Shift+F5", &W::mnuActionUpdate_Click, "UpdateRow", QT_TRANSLATE_NOOP("MainWindowMenus", "Update selected row(s) only")},
+    {C::Action, "mnuActionBid", QT_TRANSLATE_NOOP("MainWindowMenus", "&Bid on This Auction!"), nullptr, &W::mnuActionBid_Click, "Bid", QT_TRANSLATE_NOOP("MainWindowMenus", "Bid on this auction"), true, true},
+    {C::Action, "mnuActionBidCancel", QT_TRANSLATE_NOOP("MainWindowMenus", "&Cancel Pending Bid"), nullptr, &W::mnuActionBidCancel_Click, "CancelBid", QT_TRANSLATE_NOOP("MainWindowMenus", "Cancel pending bid")},
+    {C::Action, "mnuActionBidStatus", QT_TRANSLATE_NOOP("MainWindowMenus", "&View Bid Status"), nullptr, &W::mnuActionBidStatus_Click, "BidStatus", QT_TRANSLATE_NOOP("MainWindowMenus", "View selected auction's pending bid status...")},
+    {C::Action, "mnuActionBidHistory", QT_TRANSLATE_NOOP("MainWindowMenus", "View Auction's Bid &History Page"), nullptr, &W::mnuActionBidHistory_Click},
+    {C::Action, "mnuActionProfitTracking", QT_TRANSLATE_NOOP("MainWindowMenus", "Update &Profit Tracking on Selected Row..."), nullptr, &W::mnuActionProfitTracking_Click, "ProfitTracking", QT_TRANSLATE_NOOP("MainWindowMenus", "Update profit tracking on selected row..."), true, true},
+    {C::Action, "mnuActionNotes", QT_TRANSLATE_NOOP("MainWindowMenus", "&Item Notes..."), nullptr, &W::mnuActionNotes_Click, "Notes", QT_TRANSLATE_NOOP("MainWindowMenus", "Create/Edit Item Notes...")},
+    {C::Action, "mnuActionMassAddEbay", QT_TRANSLATE_NOOP("MainWindowMenus", "Mass Add &eBay Auctions..."), nullptr, &W::mnuActionMassAddEbay_Click, "MassAddEbay", QT_TRANSLATE_NOOP("MainWindowMenus", "Mass add eBay auctions...")},
     // "&Open URL" comes first in its menu.
-    {C::Tools, "mnuToolsSynch", "&Synchronize Clock with eBay", nullptr, &W::mnuToolsSynch_Click, "Synch", "Synchronize PC's clock with eBay's", false, true},
-    {C::Tools, "mnuToolsUpdate", "Check For Program &Updates", nullptr, &W::mnuToolsUpdate_Click, "Update", "Check for program updates"},
-    {C::Tools, "mnuToolsOptions", "&Options...", nullptr, &W::mnuToolsOptions_Click, "Options", "Change program option settings..."},
-    {C::Help, "mnuHelpContents", "&Contents...", nullptr, &W::mnuHelpContents_Click, "Help", "View help file"},
-    {C::Help, "mnuHelpIndex", "&Index...", nullptr, &W::mnuHelpIndex_Click},
-    {C::Help, "mnuHelpWeb", "Bid Warden Help on the &Web...", nullptr, &W::mnuHelpWeb_Click},
-    {C::Help, "mnuHelpAbout", "&About Bid Warden...", nullptr, &W::mnuHelpAbout_Click, nullptr, nullptr, true},
+    {C::Tools, "mnuToolsSynch", QT_TRANSLATE_NOOP("MainWindowMenus", "&Synchronize Clock with eBay"), nullptr, &W::mnuToolsSynch_Click, "Synch", QT_TRANSLATE_NOOP("MainWindowMenus", "Synchronize PC's clock with eBay's"), false, true},
+    {C::Tools, "mnuToolsUpdate", QT_TRANSLATE_NOOP("MainWindowMenus", "Check For Program &Updates"), nullptr, &W::mnuToolsUpdate_Click, "Update", QT_TRANSLATE_NOOP("MainWindowMenus", "Check for program updates")},
+    {C::Tools, "mnuToolsOptions", QT_TRANSLATE_NOOP("MainWindowMenus", "&Options..."), nullptr, &W::mnuToolsOptions_Click, "Options", QT_TRANSLATE_NOOP("MainWindowMenus", "Change program option settings...")},
+    {C::Help, "mnuHelpContents", QT_TRANSLATE_NOOP("MainWindowMenus", "&Contents..."), nullptr, &W::mnuHelpContents_Click, "Help", QT_TRANSLATE_NOOP("MainWindowMenus", "View help file")},
+    {C::Help, "mnuHelpIndex", QT_TRANSLATE_NOOP("MainWindowMenus", "&Index..."), nullptr, &W::mnuHelpIndex_Click},
+    {C::Help, "mnuHelpWeb", QT_TRANSLATE_NOOP("MainWindowMenus", "Bid Warden Help on the &Web..."), nullptr, &W::mnuHelpWeb_Click},
+    {C::Help, "mnuHelpAbout", QT_TRANSLATE_NOOP("MainWindowMenus", "&About Bid Warden..."), nullptr, &W::mnuHelpAbout_Click, nullptr, nullptr, true},
 };
 // clang-format on
 
-constexpr const char* kMenuTitles[] = {"&File", "&Action", "&Tools", "&Help"};
+constexpr const char* kMenuTitles[] = {
+    QT_TRANSLATE_NOOP("MainWindowMenus", "&File"), QT_TRANSLATE_NOOP("MainWindowMenus", "&Action"),
+    QT_TRANSLATE_NOOP("MainWindowMenus", "&Tools"), QT_TRANSLATE_NOOP("MainWindowMenus", "&Help")};
+
+QString translated(const char* text) {
+  return QCoreApplication::translate("MainWindowMenus", text);
+}
 
 }  // namespace
 
@@ -55,11 +62,11 @@ std::span<const WindowCommand> windowCommands() { return kCommands; }
 MainWindowMenus::MainWindowMenus(frmAuctions& window) : window_(window) {
   QMenu* menus[std::size(kMenuTitles)];
   for (std::size_t m = 0; m < std::size(kMenuTitles); ++m)
-    menus[m] = window.menuBar()->addMenu(QString::fromLatin1(kMenuTitles[m]));
+    menus[m] = window.menuBar()->addMenu(translated(kMenuTitles[m]));
   actionMenu_ = menus[C::Action];
-  urlMenu_ = menus[C::Tools]->addMenu(QStringLiteral("&Open URL"));
+  urlMenu_ = menus[C::Tools]->addMenu(QCoreApplication::translate("MainWindowMenus", "&Open URL"));
   urlMenu_->setObjectName(QStringLiteral("mnuToolsURL"));
-  urlMenu_->addAction(QStringLiteral("(none)"));
+  urlMenu_->addAction(QCoreApplication::translate("MainWindowMenus", "(none)"));
 
   QToolBar* bar = window.addToolBar(QStringLiteral("Toolbar1"));
   bar->setObjectName(QStringLiteral("Toolbar1"));
@@ -83,7 +90,7 @@ MainWindowMenus::MainWindowMenus(frmAuctions& window) : window_(window) {
       recentSeparator_->setVisible(false);
     }
     if (command.separatorBefore) menu->addSeparator();
-    auto* item = new QAction(QString::fromLatin1(command.caption), &window);
+    auto* item = new QAction(translated(command.caption), &window);
     item->setObjectName(QString::fromLatin1(command.name));
     if (command.shortcut) item->setShortcut(QKeySequence(QString::fromLatin1(command.shortcut)));
     QObject::connect(item, &QAction::triggered, &window, command.handler);
@@ -91,7 +98,7 @@ MainWindowMenus::MainWindowMenus(frmAuctions& window) : window_(window) {
     if (!command.picture) continue;
     // The toolbar button follows its menu item.
     if (command.toolbarSeparatorBefore) bar->addSeparator();
-    const QString tip = QString::fromLatin1(command.toolTip);
+    const QString tip = translated(command.toolTip);
     auto* button = new QAction(toolbarIcon(QString::fromLatin1(command.picture)), tip, &window);
     button->setObjectName(QStringLiteral("tb") + QString::fromLatin1(command.picture));
     button->setToolTip(tip);
@@ -101,7 +108,7 @@ MainWindowMenus::MainWindowMenus(frmAuctions& window) : window_(window) {
   }
   // The toolbar's own overflow button shows only an arrow.
   if (auto* more = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
-    more->setAccessibleName(QStringLiteral("More commands"));
+    more->setAccessibleName(QCoreApplication::translate("MainWindowMenus", "More commands"));
 }
 
 QAction* MainWindowMenus::action(const QString& name) const {
@@ -120,7 +127,7 @@ void MainWindowMenus::showUrls(const QStringList& captions, const std::function<
   urlMenu_->clear();
   urlMenu_->setEnabled(!captions.isEmpty());
   if (captions.isEmpty()) {
-    urlMenu_->addAction(QStringLiteral("(none)"));
+    urlMenu_->addAction(QCoreApplication::translate("MainWindowMenus", "(none)"));
     return;
   }
   for (int i = 0; i < captions.size(); ++i) {

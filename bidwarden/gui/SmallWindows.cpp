@@ -47,7 +47,7 @@ frmAlert::frmAlert(std::function<void()> okClicked, std::function<void()> closed
     : QDialog(parent), okClicked_(std::move(okClicked)),
       closedByCloseBox_(std::move(closedByCloseBox)) {
   setObjectName(QStringLiteral("frmAlert"));
-  setWindowTitle(QStringLiteral("Auction Alert!"));
+  setWindowTitle(tr("Auction Alert!"));
   setWindowFlags(kFixedDialogFlags);
   setModal(false);
   pictureLabel(QStringLiteral("alert.png"), twips(480), this)->move(twips(240), twips(240));
@@ -55,7 +55,7 @@ frmAlert::frmAlert(std::function<void()> okClicked, std::function<void()> closed
   label_->setObjectName(QStringLiteral("lblAlert"));
   label_->setTextFormat(Qt::PlainText);
   label_->move(twips(960), twips(360));
-  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_ = new QPushButton(tr("OK"), this);
   ok_->setObjectName(QStringLiteral("cmdOK"));
   ok_->setDefault(true);
   ok_->setGeometry(twips(1200), twips(840), twips(1095), twips(350));
@@ -103,11 +103,11 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
   logo->setPixmap(
       artwork(QStringLiteral("splash.png")).scaledToHeight(twips(1900), Qt::SmoothTransformation));
   logo->move(twips(300), twips(240));
-  auto* version = new QLabel(QStringLiteral("Version ") + programVersion(), this);
+  auto* version = new QLabel(tr("Version ") + programVersion(), this);
   version->setStyleSheet(QStringLiteral("font-weight: bold; color: #173d6e;"));
   version->setAlignment(Qt::AlignRight);
   version->setGeometry(twips(4380), twips(2160), twips(2200), twips(300));
-  loading_ = new QLabel(QStringLiteral("Starting..."), this);
+  loading_ = new QLabel(tr("Starting..."), this);
   loading_->setObjectName(QStringLiteral("lblLoading"));
   QFont font = loading_->font();
   font.setPointSizeF(14);
@@ -130,16 +130,15 @@ void frmSplash::setLoadingCaption(const QString& caption) {
 
 frmCloseWarning::frmCloseWarning(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmCloseWarning"));
-  setWindowTitle(QStringLiteral("Warning: Pending Bid"));
+  setWindowTitle(tr("Warning: Pending Bid"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::CustomizeWindowHint);
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(pictureLabel(QStringLiteral("closewarning.png"), 48, this), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout;
-  auto* text = new QLabel(
-      QStringLiteral(
-          "You have one or more pending bids that will not be placed    if Bid Warden is "
-          "not running at their programmed bid times.  "),
-      this);
+  auto* text =
+      new QLabel(tr("You have one or more pending bids that will not be placed    if Bid Warden is "
+                    "not running at their programmed bid times.  "),
+                 this);
   text->setWordWrap(true);
   column->addWidget(text);
   auto* service = new QLabel(handSnipesToServiceText(), this);
@@ -152,23 +151,22 @@ frmCloseWarning::frmCloseWarning(QWidget* parent) : QDialog(parent) {
   command->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   command->setTextInteractionFlags(Qt::TextSelectableByMouse);
   column->addWidget(command);
-  auto* question =
-      new QLabel(QStringLiteral("Are you sure you want to close Bid Warden now?"), this);
+  auto* question = new QLabel(tr("Are you sure you want to close Bid Warden now?"), this);
   QFont bold = question->font();
   bold.setBold(true);
   question->setFont(bold);
   question->setWordWrap(true);
   column->addWidget(question);
   auto* buttons = new QHBoxLayout;
-  auto* yes = new QPushButton(QStringLiteral("&Yes"), this);
-  auto* no = new QPushButton(QStringLiteral("&No"), this);
+  auto* yes = new QPushButton(tr("&Yes"), this);
+  auto* no = new QPushButton(tr("&No"), this);
   yes->setDefault(true);
   buttons->addStretch();
   buttons->addWidget(yes);
   buttons->addWidget(no);
   buttons->addStretch();
   column->addLayout(buttons);
-  doNotShow_ = new QCheckBox(QStringLiteral("Do not show this warning again"), this);
+  doNotShow_ = new QCheckBox(tr("Do not show this warning again"), this);
   column->addWidget(doNotShow_);
   layout->addLayout(column);
   connect(yes, &QPushButton::clicked, this, &QDialog::accept);
@@ -186,7 +184,7 @@ bool frmCloseWarning::doNotShowAgain() const { return doNotShow_->isChecked(); }
 frmAbout::frmAbout(std::function<void()> showSystemInfo, QWidget* parent)
     : QDialog(parent, kFixedDialogFlags) {
   setObjectName(QStringLiteral("frmAbout"));
-  setWindowTitle(QStringLiteral("About Bid Warden"));
+  setWindowTitle(tr("About Bid Warden"));
   auto* layout = new QHBoxLayout(this);
   layout->addWidget(pictureLabel(QStringLiteral("bidwarden-128.png"), 96, this), 0, Qt::AlignTop);
   auto* column = new QVBoxLayout;
@@ -195,23 +193,22 @@ frmAbout::frmAbout(std::function<void()> showSystemInfo, QWidget* parent)
                                 "color:#173d6e'>Bid Warden</span><sup>TM</sup>"),
                  this);
   column->addWidget(name);
-  column->addWidget(new QLabel(QStringLiteral("Version ") + programVersion(), this));
-  auto* description = new QLabel(
-      QStringLiteral("Auction Management and Tracking Utility for eBay auctions."), this);
+  column->addWidget(new QLabel(tr("Version ") + programVersion(), this));
+  auto* description =
+      new QLabel(tr("Auction Management and Tracking Utility for eBay auctions."), this);
   description->setWordWrap(true);
   column->addWidget(description);
-  auto* legal =
-      new QLabel(QStringLiteral("Warning: this program is protected by copyright law. Copyright "
-                                "\u00a9 Quorvin. All rights reserved."),
-                 this);
+  auto* legal = new QLabel(tr("Warning: this program is protected by copyright law. Copyright "
+                              "\u00a9 Quorvin. All rights reserved."),
+                           this);
   legal->setWordWrap(true);
   legal->setStyleSheet(QStringLiteral("color: #4a5a70; font-size: 8pt;"));
   column->addWidget(legal);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
-  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  auto* ok = new QPushButton(tr("OK"), this);
   ok->setDefault(true);
-  auto* info = new QPushButton(QStringLiteral("&System Info..."), this);
+  auto* info = new QPushButton(tr("&System Info..."), this);
   // Focus stays on it after its message; Enter still means OK.
   info->setAutoDefault(false);
   buttons->addWidget(ok);
@@ -229,15 +226,15 @@ frmAbout::frmAbout(std::function<void()> showSystemInfo, QWidget* parent)
 HelpWindow::HelpWindow(std::function<void(const QString&)> openWebPage, QWidget* parent)
     : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("HelpWindow"));
-  setWindowTitle(QStringLiteral("Bid Warden Help"));
+  setWindowTitle(tr("Bid Warden Help"));
   setWindowIcon(programIcon());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(6, 6, 6, 0);
-  auto* back = new QPushButton(QStringLiteral("&Back"), this);
-  auto* contents = new QPushButton(QStringLiteral("&Contents"), this);
-  auto* index = new QPushButton(QStringLiteral("&Index"), this);
+  auto* back = new QPushButton(tr("&Back"), this);
+  auto* contents = new QPushButton(tr("&Contents"), this);
+  auto* index = new QPushButton(tr("&Index"), this);
   bar->addWidget(back);
   bar->addWidget(contents);
   bar->addWidget(index);
@@ -266,7 +263,7 @@ void HelpWindow::showPage(const QString& page) {
   const QString path = helpFolder() + QLatin1Char('/') + page;
   if (!QFile::exists(path)) {
     browser_->setHtml(
-        QStringLiteral("<h2>Help is not installed</h2><p>The help pages were not found in %1.</p>")
+        tr("<h2>Help is not installed</h2><p>The help pages were not found in %1.</p>")
             .arg(helpFolder().toHtmlEscaped()));
   } else {
     browser_->setSource(QUrl::fromLocalFile(path));

@@ -70,7 +70,7 @@ frmAuctions::frmAuctions(Program& program)
           .updaterPath = helperProgram(QStringLiteral("Updater")),
       })) {
   setObjectName(QStringLiteral("frmAuctions"));
-  setWindowTitle(QStringLiteral("Bid Warden"));
+  setWindowTitle(tr("Bid Warden"));
   setWindowIcon(programIcon());
   buildCentralArea();
   menus_ = std::make_unique<MainWindowMenus>(*this);
@@ -109,10 +109,10 @@ void frmAuctions::buildCentralArea() {
   txtItemNumber_ = new QLineEdit(central);
   txtItemNumber_->setObjectName(QStringLiteral("txtItemNumber"));
   txtItemNumber_->setFixedWidth(twips(1215) + 20);
-  txtItemNumber_->setPlaceholderText(QStringLiteral("Item number"));
-  txtItemNumber_->setAccessibleName(QStringLiteral("Item number"));
+  txtItemNumber_->setPlaceholderText(tr("Item number"));
+  txtItemNumber_->setAccessibleName(tr("Item number"));
   txtItemNumber_->installEventFilter(this);
-  cmdAddAuction_ = new QPushButton(QStringLiteral("&Add eBay Auction"), central);
+  cmdAddAuction_ = new QPushButton(tr("&Add eBay Auction"), central);
   cmdAddAuction_->setObjectName(QStringLiteral("cmdAddAuction"));
   cmdAddAuction_->setEnabled(false);
   connect(txtItemNumber_, &QLineEdit::textChanged, this, &frmAuctions::txtItemNumber_Change);
@@ -123,11 +123,12 @@ void frmAuctions::buildCentralArea() {
   bottom->addWidget(txtItemNumber_);
   bottom->addWidget(cmdAddAuction_);
   bottom->addSpacing(16);
-  bottom->addWidget(new QLabel(QStringLiteral("Display:"), central));
+  bottom->addWidget(new QLabel(tr("Display:"), central));
   filter_ = new QButtonGroup(this);
-  const char* const filters[] = {"&All Items", "Only &Open Items", "Only &Closed Items"};
+  const char* const filters[] = {QT_TR_NOOP("&All Items"), QT_TR_NOOP("Only &Open Items"),
+                                 QT_TR_NOOP("Only &Closed Items")};
   for (int i = 0; i < 3; ++i) {
-    auto* option = new QRadioButton(QString::fromLatin1(filters[i]), central);
+    auto* option = new QRadioButton(tr(filters[i]), central);
     option->setObjectName(QStringLiteral("optDisplay%1").arg(i));
     option->setChecked(i == 0);
     filter_->addButton(option, i);
@@ -136,7 +137,7 @@ void frmAuctions::buildCentralArea() {
   connect(filter_, &QButtonGroup::idClicked, this,
           [this](int id) { rules_.refresh.setDisplayFilter(static_cast<DisplayFilter>(id)); });
   bottom->addStretch();
-  cmdRefresh_ = new QPushButton(QStringLiteral("&Refresh Now"), central);
+  cmdRefresh_ = new QPushButton(tr("&Refresh Now"), central);
   cmdRefresh_->setObjectName(QStringLiteral("cmdRefresh"));
   cmdRefresh_->setDefault(true);
   connect(cmdRefresh_, &QPushButton::clicked, this, &frmAuctions::cmdRefresh_Click);
@@ -148,7 +149,7 @@ void frmAuctions::buildCentralArea() {
 void frmAuctions::buildGrid(QWidget* parent) {
   grid_ = new QTableView(parent);
   grid_->setObjectName(QStringLiteral("mfgAuctions"));
-  grid_->setAccessibleName(QStringLiteral("Auctions"));
+  grid_->setAccessibleName(tr("Auctions"));
   // The column widths are the grid's twips; its text is a point smaller than
   // the desktop's so the bold headings fit them.
   QFont gridFont = grid_->font();
@@ -266,9 +267,8 @@ void frmAuctions::mnuHelpAbout_Click() {
         const QString tool =
             shell ? shell->programForType(QStringLiteral("application/x-system-info")) : QString();
         if (tool.isEmpty() || !shell->startProgram(tool, {}))
-          showMessage(MessageSpec{QStringLiteral("System Information Is Unavailable At This Time"),
-                                  IMessageBox::Icon::Information,
-                                  QStringLiteral("About Bid Warden")});
+          showMessage(MessageSpec{tr("System Information Is Unavailable At This Time"),
+                                  IMessageBox::Icon::Information, tr("About Bid Warden")});
       },
       this);
   about.exec();
@@ -311,11 +311,12 @@ IMessageBox::Answer frmAuctions::showMessage(const MessageSpec& spec) {
 
 // --- start-up and shut-down --------------------------------------------------
 
-bool frmAuctions::Form_Load() {
+bool frmAuctions::Form_Load(const QString& namedFile) {
   const MainWindowRules::LoadOutcome outcome =
       rules_.load(*this, &tray_,
                   {.urlMenuChanged = [this] { LoadURLMenuItems(); },
-                   .fitColumns = [this] { resizeColumns(); }});
+                   .fitColumns = [this] { resizeColumns(); },
+                   .namedFile = namedFile});
   handedOffToUpdater_ = outcome.handedOffToUpdater;
   return !outcome.fileHeld && !outcome.handedOffToUpdater;
 }
@@ -323,6 +324,13 @@ bool frmAuctions::Form_Load() {
 void frmAuctions::showLoaded() {
   show();
   if (isMinimized() && tray_.present()) hide();
+}
+
+void frmAuctions::takeHandOver(const QString& file) {
+  if (closed_) return;
+  if (isMinimised()) restoreFromTray();
+  else ForceForegroundWindow();
+  if (!file.isEmpty()) rules_.files.openNamed(file);
 }
 
 void frmAuctions::closeWithoutQuestions() {
@@ -459,14 +467,13 @@ void frmAuctions::tellUnreadLinesKept(const QString& path, int lineNumber,
                                       const QString& copyPath) {
   showMessage(MessageSpec{
       copyPath.isEmpty()
-          ? QStringLiteral(
-                "Line %1 of %2 could not be read. The list will not be saved over that file.")
+          ? tr("Line %1 of %2 could not be read. The list will not be saved over that file.")
                 .arg(lineNumber)
                 .arg(path)
-          : QStringLiteral("Line %1 of %2 could not be read; the whole file was kept as %3.")
+          : tr("Line %1 of %2 could not be read; the whole file was kept as %3.")
                 .arg(lineNumber)
                 .arg(path, copyPath),
-      IMessageBox::Icon::Exclamation, QStringLiteral("Auctions File")});
+      IMessageBox::Icon::Exclamation, tr("Auctions File")});
 }
 
 // --- the grid's rows -------------------------------------------------------

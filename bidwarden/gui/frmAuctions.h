@@ -53,9 +53,13 @@ class frmAuctions final : public QMainWindow,
   // The load step; the window is shown afterwards. False when the program
   // cannot go on (its auctions file is held by another program) or has
   // handed over to the updater.
-  bool Form_Load();
+  // `namedFile` (absolute): the auctions file named on the command line.
+  bool Form_Load(const QString& namedFile = {});
   // Shows the loaded window; one stored as minimised goes into the tray.
   void showLoaded();
+  // A later start's request: the window comes to the front (out of the
+  // tray too) and opens `file` as File › Open would; empty: only raised.
+  void takeHandOver(const QString& file);
   bool handedOffToUpdater() const { return handedOffToUpdater_; }
   // SIGTERM/SIGINT: closes in order without the interactive warning.
   void closeWithoutQuestions();

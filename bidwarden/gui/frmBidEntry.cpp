@@ -84,11 +84,11 @@ frmBidEntry::~frmBidEntry() {
 }
 
 void frmBidEntry::build() {
-  setWindowTitle(QStringLiteral("Place eBay Bid"));
+  setWindowTitle(tr("Place eBay Bid"));
   setObjectName(QStringLiteral("frmBidEntry"));
   setModal(true);
 
-  lblHeading = new QLabel(QStringLiteral("Placing Bid for the Following eBay Item:"));
+  lblHeading = new QLabel(tr("Placing Bid for the Following eBay Item:"));
   lblAuction = new QLabel;
   lblAuction->setStyleSheet(QStringLiteral("color: #CC0000;"));
   lblAuction->setWordWrap(true);
@@ -97,18 +97,16 @@ void frmBidEntry::build() {
   bold.setBold(true);
   lblEndTime->setFont(bold);
 
-  optBidNow = new QRadioButton(QStringLiteral("Place Bid Now"));
-  optBidLater = new QRadioButton(
-      QStringLiteral("Place Time Delayed Bid (Snipe!) - Enter Time to place bid below:"));
+  optBidNow = new QRadioButton(tr("Place Bid Now"));
+  optBidLater =
+      new QRadioButton(tr("Place Time Delayed Bid (Snipe!) - Enter Time to place bid below:"));
   whenGroup_ = new QButtonGroup(this);
   whenGroup_->addButton(optBidNow);
   whenGroup_->addButton(optBidLater);
 
   // "&&" shows as one "&".
-  optUseTime =
-      new QRadioButton(QStringLiteral("Specify by Exact Date && Time (use US Pacific Coast time)"));
-  optUseDelay =
-      new QRadioButton(QStringLiteral("Specify by hours, minutes and seconds before auction ends"));
+  optUseTime = new QRadioButton(tr("Specify by Exact Date && Time (use US Pacific Coast time)"));
+  optUseDelay = new QRadioButton(tr("Specify by hours, minutes and seconds before auction ends"));
   timingGroup_ = new QButtonGroup(this);
   timingGroup_->addButton(optUseTime);
   timingGroup_->addButton(optUseDelay);
@@ -118,8 +116,8 @@ void frmBidEntry::build() {
   dtpDay->setDisplayFormat(QStringLiteral("M/d/yyyy"));
   dtpTime = new QTimeEdit;
   dtpTime->setDisplayFormat(QStringLiteral("h:mm:ss AP"));
-  dtpDay->setAccessibleName(QStringLiteral("Bid date"));
-  dtpTime->setAccessibleName(QStringLiteral("Bid time"));
+  dtpDay->setAccessibleName(tr("Bid date"));
+  dtpTime->setAccessibleName(tr("Bid time"));
 
   const auto delayBox = [] {
     auto* edit = new QLineEdit;
@@ -133,7 +131,7 @@ void frmBidEntry::build() {
   txtMinutes->setMaxLength(32767);
   txtSeconds = delayBox();
   txtSeconds->setMaxLength(32767);
-  chkSaveDefaultSnipeTime = new QCheckBox(QStringLiteral("Keep this as my default snipe time."));
+  chkSaveDefaultSnipeTime = new QCheckBox(tr("Keep this as my default snipe time."));
 
   txtAmount = new QLineEdit;
   lblMinimumBid = new QLabel;
@@ -159,10 +157,10 @@ void frmBidEntry::build() {
   lblCurrencyWarning->setFont(warning);
   lblCurrencyWarning->setStyleSheet(QStringLiteral("color: #CC0000;"));
 
-  cmdOK = new QPushButton(QStringLiteral("&OK"));
+  cmdOK = new QPushButton(tr("&OK"));
   cmdOK->setDefault(true);
   cmdOK->setEnabled(false);
-  cmdCancel = new QPushButton(QStringLiteral("&Cancel"));
+  cmdCancel = new QPushButton(tr("&Cancel"));
 
   // The timing choice, indented under the later bid.
   auto* pickers = new QHBoxLayout;
@@ -172,9 +170,10 @@ void frmBidEntry::build() {
   pickers->addStretch();
   auto* delay = new QHBoxLayout;
   delay->addSpacing(24);
-  for (auto [edit, text] :
-       {std::pair{txtHours, "Hours,"}, {txtMinutes, "Minutes, "}, {txtSeconds, "Seconds"}}) {
-    auto* label = new QLabel(QString::fromLatin1(text));
+  for (auto [edit, text] : {std::pair{txtHours, QT_TR_NOOP("Hours,")},
+                            {txtMinutes, QT_TR_NOOP("Minutes, ")},
+                            {txtSeconds, QT_TR_NOOP("Seconds")}}) {
+    auto* label = new QLabel(tr(text));
     label->setBuddy(edit);
     delayLabels_ << label;
     delay->addWidget(edit);
@@ -202,21 +201,21 @@ void frmBidEntry::build() {
 
   auto* fields = new QGridLayout;
   const auto label = [](const char* text, QWidget* buddy) {
-    auto* l = new QLabel(QString::fromLatin1(text));
+    auto* l = new QLabel(tr(text));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setBuddy(buddy);
     return l;
   };
-  fields->addWidget(label("Max Bid:", txtAmount), 0, 0);
+  fields->addWidget(label(QT_TR_NOOP("Max Bid:"), txtAmount), 0, 0);
   fields->addWidget(txtAmount, 0, 1);
   fields->addWidget(lblMinimumBid, 0, 2);
-  fields->addWidget(label("Quantity:", txtQuantity), 1, 0);
+  fields->addWidget(label(QT_TR_NOOP("Quantity:"), txtQuantity), 1, 0);
   fields->addWidget(txtQuantity, 1, 1);
-  fields->addWidget(label("User ID:", txtUserID), 2, 0);
+  fields->addWidget(label(QT_TR_NOOP("User ID:"), txtUserID), 2, 0);
   fields->addWidget(txtUserID, 2, 1);
-  fields->addWidget(label("Password:", txtPassword1), 3, 0);
+  fields->addWidget(label(QT_TR_NOOP("Password:"), txtPassword1), 3, 0);
   fields->addWidget(txtPassword1, 3, 1);
-  fields->addWidget(label("Re-enter Password:", txtPassword2), 4, 0);
+  fields->addWidget(label(QT_TR_NOOP("Re-enter Password:"), txtPassword2), 4, 0);
   fields->addWidget(txtPassword2, 4, 1);
   fields->setColumnStretch(2, 1);
 

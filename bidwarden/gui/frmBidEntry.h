@@ -17,6 +17,7 @@ namespace bw {
 // The bid entry dialog. Its rules live in BidEntryLogic; the dialog only
 // forwards the user's actions and paints the logic's form.
 class frmBidEntry final : public QDialog, private IBidEntryView {
+  Q_OBJECT
  public:
   frmBidEntry(BidEntryDependencies dependencies, QWidget* parent = nullptr);
   ~frmBidEntry() override;

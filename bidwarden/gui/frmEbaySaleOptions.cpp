@@ -19,16 +19,14 @@ namespace bw {
 
 frmAskProfitTracking::frmAskProfitTracking(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
-  setWindowTitle(QStringLiteral("For Sellers"));
-  auto* label = new QLabel(
-      QStringLiteral("Would you like to enter profit tracking information for this auction?"),
-      this);
+  setWindowTitle(tr("For Sellers"));
+  auto* label =
+      new QLabel(tr("Would you like to enter profit tracking information for this auction?"), this);
   label->setWordWrap(true);
-  auto* cmdYes = new QPushButton(QStringLiteral("&Yes"), this);
-  auto* cmdNo = new QPushButton(QStringLiteral("&No"), this);
+  auto* cmdYes = new QPushButton(tr("&Yes"), this);
+  auto* cmdNo = new QPushButton(tr("&No"), this);
   cmdYes->setDefault(true);
-  chkAlwaysAsk =
-      new QCheckBox(QStringLiteral("Always show this screen when adding an auction"), this);
+  chkAlwaysAsk = new QCheckBox(tr("Always show this screen when adding an auction"), this);
   chkAlwaysAsk->setChecked(true);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -63,60 +61,57 @@ frmEbaySaleOptions::frmEbaySaleOptions(Auctions* auctions, IProfitCalculator* pr
                                        QWidget* parent)
     : QDialog(parent, kFixedDialogFlags), logic_(auctions, profit, messageBox, host) {
   auto* heading = new QLabel(
-      QStringLiteral(
-          "In order to accurately track the profit on this auction please fill out the following "
-          "information:"),
+      tr("In order to accurately track the profit on this auction please fill out the following "
+         "information:"),
       this);
   heading->setWordWrap(true);
 
-  optStandardAuction = new QRadioButton(QStringLiteral("Standard eBay Auction"), this);
-  optEbayMotors = new QRadioButton(QStringLiteral("eBay Motors Vehicle Auction"), this);
-  chkVehicle = new QCheckBox(QStringLiteral("Item is a Vehicle"), this);
-  chkMotorCycle = new QCheckBox(QStringLiteral("Item is also a Motorcycle"), this);
-  auto* listingType = new QGroupBox(QStringLiteral("Listing Type"), this);
+  optStandardAuction = new QRadioButton(tr("Standard eBay Auction"), this);
+  optEbayMotors = new QRadioButton(tr("eBay Motors Vehicle Auction"), this);
+  chkVehicle = new QCheckBox(tr("Item is a Vehicle"), this);
+  chkMotorCycle = new QCheckBox(tr("Item is also a Motorcycle"), this);
+  auto* listingType = new QGroupBox(tr("Listing Type"), this);
   auto* listingLayout = new QGridLayout(listingType);
   listingLayout->addWidget(optStandardAuction, 0, 0);
   listingLayout->addWidget(optEbayMotors, 0, 1);
   listingLayout->addWidget(chkVehicle, 1, 1);
   listingLayout->addWidget(chkMotorCycle, 2, 1);
 
-  auto* gallery = new QGroupBox(QStringLiteral("Gallery"), this);
-  optGalleryNone = new QRadioButton(QStringLiteral("Item not in Gallery"), gallery);
-  optGalleryPicturePreview = new QRadioButton(QStringLiteral("Item Picture Preview Only"), gallery);
-  optGalleryFeatured = new QRadioButton(QStringLiteral("Item Featured in Gallary"), gallery);
+  auto* gallery = new QGroupBox(tr("Gallery"), this);
+  optGalleryNone = new QRadioButton(tr("Item not in Gallery"), gallery);
+  optGalleryPicturePreview = new QRadioButton(tr("Item Picture Preview Only"), gallery);
+  optGalleryFeatured = new QRadioButton(tr("Item Featured in Gallary"), gallery);
   auto* galleryLayout = new QVBoxLayout(gallery);
   for (auto* b : {optGalleryNone, optGalleryPicturePreview, optGalleryFeatured})
     galleryLayout->addWidget(b);
 
-  auto* pictures = new QGroupBox(QStringLiteral("eBay Picture Services (ePS)"), this);
+  auto* pictures = new QGroupBox(tr("eBay Picture Services (ePS)"), this);
   txtNumberOfPics = field(pictures, 40);
-  optPicLayoutStandard = new QRadioButton(QStringLiteral("Standard Layout"), pictures);
-  optPicLayoutSlideshow = new QRadioButton(QStringLiteral("Slide Show"), pictures);
-  optPicLayoutSupersize = new QRadioButton(QStringLiteral("Supersize Picture"), pictures);
-  optPicLayoutPicturePack =
-      new QRadioButton(QStringLiteral("Picture Services Picture Pack"), pictures);
+  optPicLayoutStandard = new QRadioButton(tr("Standard Layout"), pictures);
+  optPicLayoutSlideshow = new QRadioButton(tr("Slide Show"), pictures);
+  optPicLayoutSupersize = new QRadioButton(tr("Supersize Picture"), pictures);
+  optPicLayoutPicturePack = new QRadioButton(tr("Picture Services Picture Pack"), pictures);
   auto* picturesLayout = new QGridLayout(pictures);
-  picturesLayout->addWidget(
-      new QLabel(QStringLiteral("Number of pics inserted through ePS:"), pictures), 0, 0);
+  picturesLayout->addWidget(new QLabel(tr("Number of pics inserted through ePS:"), pictures), 0, 0);
   picturesLayout->addWidget(txtNumberOfPics, 0, 1);
-  picturesLayout->addWidget(new QLabel(QStringLiteral("Picture Layout:"), pictures), 1, 0);
+  picturesLayout->addWidget(new QLabel(tr("Picture Layout:"), pictures), 1, 0);
   picturesLayout->addWidget(optPicLayoutStandard, 2, 0);
   picturesLayout->addWidget(optPicLayoutSlideshow, 2, 1);
   picturesLayout->addWidget(optPicLayoutSupersize, 3, 0);
   picturesLayout->addWidget(optPicLayoutPicturePack, 3, 1);
 
-  auto* features = new QGroupBox(QStringLiteral("Optional Features"), this);
-  chkHomePageFeatured = new QCheckBox(QStringLiteral("Featured on eBay Home page"), features);
-  chkFeaturedPlus = new QCheckBox(QStringLiteral("Featured Plus!"), features);
-  chkHighLighted = new QCheckBox(QStringLiteral("Item listing highlighted in yellow"), features);
-  chkBold = new QCheckBox(QStringLiteral("Boldface lettering"), features);
-  optListedOnce = new QRadioButton(QStringLiteral("No"), features);
-  optListedTwice = new QRadioButton(QStringLiteral("Yes"), features);
-  chkGiftIcon = new QCheckBox(QStringLiteral("Gift Icon"), features);
-  chkBuyItNow = new QCheckBox(QStringLiteral("Buy It Now Feature Used"), features);
-  chkScheduledListing = new QCheckBox(QStringLiteral("Scheduled Listing"), features);
+  auto* features = new QGroupBox(tr("Optional Features"), this);
+  chkHomePageFeatured = new QCheckBox(tr("Featured on eBay Home page"), features);
+  chkFeaturedPlus = new QCheckBox(tr("Featured Plus!"), features);
+  chkHighLighted = new QCheckBox(tr("Item listing highlighted in yellow"), features);
+  chkBold = new QCheckBox(tr("Boldface lettering"), features);
+  optListedOnce = new QRadioButton(tr("No"), features);
+  optListedTwice = new QRadioButton(tr("Yes"), features);
+  chkGiftIcon = new QCheckBox(tr("Gift Icon"), features);
+  chkBuyItNow = new QCheckBox(tr("Buy It Now Feature Used"), features);
+  chkScheduledListing = new QCheckBox(tr("Scheduled Listing"), features);
   auto* twice = new QHBoxLayout;
-  twice->addWidget(new QLabel(QStringLiteral("Item listed in two categories"), features));
+  twice->addWidget(new QLabel(tr("Item listed in two categories"), features));
   twice->addWidget(optListedOnce);
   twice->addWidget(optListedTwice);
   twice->addStretch();
@@ -137,28 +132,28 @@ frmEbaySaleOptions::frmEbaySaleOptions(Auctions* auctions, IProfitCalculator* pr
   txtUnitsSold = field(this, 50);
   txtSellerCost = field(this);
   auto* money = new QFormLayout;
-  money->addRow(QStringLiteral("Reserve price (if any):"), txtReservePrice);
-  money->addRow(QStringLiteral("Minimum bid per item:"), txtMinBid);
+  money->addRow(tr("Reserve price (if any):"), txtReservePrice);
+  money->addRow(tr("Minimum bid per item:"), txtMinBid);
   auto* days = new QHBoxLayout;
   days->addWidget(txtDuration);
-  txtDuration->setAccessibleName(QStringLiteral("Duration in days"));
-  days->addWidget(new QLabel(QStringLiteral("days"), this));
+  txtDuration->setAccessibleName(tr("Duration in days"));
+  days->addWidget(new QLabel(tr("days"), this));
   days->addStretch();
-  money->addRow(QStringLiteral("Duration:"), days);
+  money->addRow(tr("Duration:"), days);
   auto* units = new QFormLayout;
-  units->addRow(QStringLiteral("Units Listed:"), txtInitialQuantity);
-  units->addRow(QStringLiteral("Units Sold:"), txtUnitsSold);
-  units->addRow(QStringLiteral("Your cost:"), txtSellerCost);
+  units->addRow(tr("Units Listed:"), txtInitialQuantity);
+  units->addRow(tr("Units Sold:"), txtUnitsSold);
+  units->addRow(tr("Your cost:"), txtSellerCost);
   auto* amounts = new QHBoxLayout;
   amounts->addLayout(money);
   amounts->addSpacing(24);
   amounts->addLayout(units);
   amounts->addStretch();
 
-  chkSaveSettings = new QCheckBox(QStringLiteral("Save these settings as my defaults"), this);
-  auto* cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+  chkSaveSettings = new QCheckBox(tr("Save these settings as my defaults"), this);
+  auto* cmdOK = new QPushButton(tr("&OK"), this);
   cmdOK->setDefault(true);
-  auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* cmdCancel = new QPushButton(tr("Cancel"), this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(chkSaveSettings);
   buttons->addStretch();

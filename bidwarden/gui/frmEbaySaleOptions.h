@@ -11,6 +11,7 @@ namespace bw {
 // "For Sellers": offers profit tracking when an auction is added. Yes shows
 // the sale-options dialog.
 class frmAskProfitTracking final : public QDialog {
+  Q_OBJECT
  public:
   explicit frmAskProfitTracking(QWidget* parent = nullptr);
   QCheckBox* chkAlwaysAsk = nullptr;
@@ -18,6 +19,7 @@ class frmAskProfitTracking final : public QDialog {
 
 // The sale-options dialog over SaleOptionsLogic.
 class frmEbaySaleOptions final : public QDialog {
+  Q_OBJECT
  public:
   frmEbaySaleOptions(Auctions* auctions, IProfitCalculator* profit, IMessageBox* messageBox,
                      SaleOptionsHost* host, QWidget* parent = nullptr);

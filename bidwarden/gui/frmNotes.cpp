@@ -18,11 +18,11 @@ frmNotes::frmNotes(Auctions& auctions, NotesHost* host, QWidget* parent)
   txtNotes->setFont(font);
   txtNotes->setTabChangesFocus(true);
   txtNotes->installEventFilter(this);
-  txtNotes->setAccessibleName(QStringLiteral("Notes"));
+  txtNotes->setAccessibleName(tr("Notes"));
   Label1 = new QLabel(this);
-  auto* cmdClear = new QPushButton(QStringLiteral("Clear"), this);
-  auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
-  auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* cmdClear = new QPushButton(tr("Clear"), this);
+  auto* cmdOK = new QPushButton(tr("OK"), this);
+  auto* cmdCancel = new QPushButton(tr("Cancel"), this);
   cmdOK->setAutoDefault(false);
   cmdClear->setAutoDefault(false);
 

@@ -9,6 +9,7 @@ namespace bw {
 
 // The item-notes dialog over NotesLogic.
 class frmNotes final : public QDialog {
+  Q_OBJECT
  public:
   frmNotes(Auctions& auctions, NotesHost* host, QWidget* parent = nullptr);
   // False when the item is not in the list.

@@ -1,4 +1,5 @@
 // Loading and saving the auctions file.
+#include <QCoreApplication>
 #include <QFile>
 #include "core/Error.h"
 #include "core/TextFile.h"
@@ -45,7 +46,8 @@ void forEachLine(const QString& text, Visit visit) {
 // to log but does not undo the load or save it follows.
 void Auctions::announceFile(const QString& path, const QString& source) {
   try {
-    fileView_.setMainCaption(QStringLiteral("Bid Warden - ") + fileNameOnly(path));
+    fileView_.setMainCaption(
+        QCoreApplication::translate("AuctionsFile", "Bid Warden - %1").arg(fileNameOnly(path)));
     const SettingDef& lastFile = settingDef(Setting::Files_LastFile);
     if (!remembersFile_) return;
     if (ISettingsStore* settings = processPlatform().settings)
@@ -99,7 +101,8 @@ bool Auctions::Load(const QString& path) {
     unreadCopy_.clear();
     QFile file(path);
     if (!file.exists()) {
-      fileView_.setMainCaption(QStringLiteral("Bid Warden - ") + fileNameOnly(path));
+      fileView_.setMainCaption(
+          QCoreApplication::translate("AuctionsFile", "Bid Warden - %1").arg(fileNameOnly(path)));
       return true;
     }
     LogIt(source, QStringLiteral("Opening Auctions File ") + path);

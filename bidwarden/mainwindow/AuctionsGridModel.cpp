@@ -1,4 +1,5 @@
 #include "mainwindow/AuctionsGridModel.h"
+#include <QCoreApplication>
 #include "core/ProgramSettings.h"
 #include "list/Auctions.h"
 #include "mainwindow/GridTexts.h"
@@ -98,7 +99,8 @@ QVariant AuctionsGridModel::data(const QModelIndex& index, int role) const {
 QVariant AuctionsGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= kGridColumnCount) return {};
   switch (role) {
-    case Qt::DisplayRole: return QString::fromLatin1(gridColumns()[section].heading);
+    case Qt::DisplayRole:
+      return QCoreApplication::translate("AuctionsGrid", gridColumns()[section].heading);
     case Qt::TextAlignmentRole: return QVariant::fromValue(gridColumns()[section].alignment);
     case BoldRole: return true;
     default: return {};

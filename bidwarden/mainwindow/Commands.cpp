@@ -1,4 +1,5 @@
 #include "mainwindow/Commands.h"
+#include <QCoreApplication>
 #include "core/DateReader.h"
 #include "core/Error.h"
 #include "core/Format.h"
@@ -80,53 +81,54 @@ QString itemNumberBoxText(const QString& text) {
 }
 
 MessageSpec alreadyLoadedMessage(const QString& itemNumber) {
-  return {QStringLiteral("Auction ") + itemNumber + QStringLiteral(" is already loaded"),
-          IMessageBox::Icon::Exclamation, QStringLiteral("Invalid")};
+  return {QCoreApplication::translate("Commands", "Auction %1 is already loaded").arg(itemNumber),
+          IMessageBox::Icon::Exclamation, QCoreApplication::translate("Commands", "Invalid")};
 }
 
 MessageSpec unableToAddMessage() {
-  return {
-      QStringLiteral("Unable to add auction.  Possible reasons are an invalid auction number ") +
-          QStringLiteral("or a problem with the auction site."),
-      IMessageBox::Icon::Exclamation, QStringLiteral("Error")};
+  return {QCoreApplication::translate("Commands",
+                                      "Unable to add auction.  Possible reasons are an invalid "
+                                      "auction number or a problem with the auction site."),
+          IMessageBox::Icon::Exclamation, QCoreApplication::translate("Commands", "Error")};
 }
 
 MessageSpec deleteConfirmation(const QStringList& numbers, const QString& firstDescription) {
   MessageSpec m;
   m.icon = IMessageBox::Icon::Exclamation;
-  m.title = QStringLiteral("Delete Confirmation");
+  m.title = QCoreApplication::translate("Commands", "Delete Confirmation");
   m.buttons = IMessageBox::Buttons::YesNo;
   if (numbers.size() == 1)
-    m.text = QStringLiteral("Are you sure you wish to delete item ") + numbers.front() +
-             QStringLiteral(" - ") + firstDescription + QStringLiteral("?");
+    m.text =
+        QCoreApplication::translate("Commands", "Are you sure you wish to delete item %1 - %2?")
+            .arg(numbers.front(), firstDescription);
   else
-    m.text = QStringLiteral("Are you sure you wish to delete the following items: ") +
-             numbers.join(QStringLiteral(", ")) + QStringLiteral("?");
+    m.text = QCoreApplication::translate("Commands",
+                                         "Are you sure you wish to delete the following items: %1?")
+                 .arg(numbers.join(QStringLiteral(", ")));
   return m;
 }
 
 std::optional<MessageSpec> bidRefusal(const Auction& a) {
   if (a.EBayNonAuctionItem())
     return MessageSpec{
-        QStringLiteral("This item is a fixed price listing and does not accept ") + kQuote +
-            QStringLiteral("bids") + kQuote +
-            QStringLiteral(". Bid Warden can not place bids on eBay ") + kQuote +
-            QStringLiteral("Fixed Price") + kQuote +
-            QStringLiteral(" items.  The ability to make instant ") +
-            QStringLiteral("purchases on this type of item is planned to be added in the next "
-                           "update of ") +
-            QStringLiteral("Bid Warden."),
+        QCoreApplication::translate(
+            "Commands",
+            "This item is a fixed price listing and does not accept %1bids%1. Bid Warden can not "
+            "place bids on eBay %1Fixed Price%1 items.  The ability to make instant purchases on "
+            "this type of item is planned to be added in the next update of Bid Warden.")
+            .arg(kQuote),
         IMessageBox::Icon::Information,
-        QStringLiteral("Fixed Price Listings Don't Accept ") + kQuote + QStringLiteral("Bids") +
-            kQuote};
+        QCoreApplication::translate("Commands", "Fixed Price Listings Don't Accept %1Bids%1")
+            .arg(kQuote)};
   const Money limit = Money::fromWhole(15000);
   if (a.MinimumBid() >= limit || a.PriceInUSD() >= limit)
-    return MessageSpec{
-        QStringLiteral("The minimum bid for this item is at or above $15,000. Bid Warden can "
-                       "not place ") +
-            QStringLiteral("bids this high due to extra validation information that eBay "
-                           "requires for bids of $15,000 or higher."),
-        IMessageBox::Icon::Information, QStringLiteral("Minimum Bid Too High")};
+    return MessageSpec{QCoreApplication::translate(
+                           "Commands",
+                           "The minimum bid for this item is at or above $15,000. Bid "
+                           "Warden can not place bids this high due to extra validation "
+                           "information that eBay requires for bids of $15,000 or higher."),
+                       IMessageBox::Icon::Information,
+                       QCoreApplication::translate("Commands", "Minimum Bid Too High")};
   return std::nullopt;
 }
 
@@ -146,9 +148,11 @@ MessageSpec bidStatusMessage(const Auction& a, float differentialHours, const Sn
     QString text = snipeRecordText(*record) + QStringLiteral(".");
     const QString status = a.MyBidStatus().trimmed();
     if (!status.isEmpty())
-      text += QStringLiteral("\n\nBid status now: ") + status + QStringLiteral(".");
+      text += QCoreApplication::translate("BidStatus", "\n\nBid status now: %1.").arg(status);
     return {text, IMessageBox::Icon::Information,
-            QStringLiteral("Snipe Record: ") + kQuote + a.Description() + kQuote};
+            QCoreApplication::translate("BidStatus", "Snipe Record: %1%2%1")
+                .arg(kQuote)
+                .arg(a.Description())};
   }
   const DateTime when = a.MyBidWhenToPlace();
   const std::optional<DateTime> end = readDate(a.EndTime());
@@ -162,33 +166,39 @@ MessageSpec bidStatusMessage(const Auction& a, float differentialHours, const Sn
       (clockCorrectionMs + (clockCorrectionMs < 0 ? -500 : 500)) / 1000;  // nearest second
   const DateTime local =
       when.addSeconds(-60 * differentialMinutes(differentialHours) - correctionSeconds);
-  QString text = QStringLiteral("A maximum bid of ") +
-                 gridPriceText(a.AuctionCurrency(), a.MyBidAmount()) +
-                 QStringLiteral(" will be placed on this auction on ") +
-                 formatDateTime(when, QStringLiteral("dddd, mmmm d")) + QStringLiteral(" at ") +
-                 formatDateTime(when, QStringLiteral("h:mm:ss AMPM")) +
-                 QStringLiteral(" US West Coast Time (") + local.toText() +
-                 QStringLiteral(" local time) exactly ");
-  if (days == 1) text += QStringLiteral("1 Day, ");
-  else if (days > 1) text += QString::number(days) + QStringLiteral(" Days, ");
-  if (hours == 1) text += QStringLiteral("1 hour, ");
-  else if (hours > 1) text += QString::number(hours) + QStringLiteral(" hours, ");
+  QString text = QCoreApplication::translate(
+                     "BidStatus",
+                     "A maximum bid of %1 will be placed on this auction on %2 at %3 US West Coast "
+                     "Time (%4 local time) exactly ")
+                     .arg(gridPriceText(a.AuctionCurrency(), a.MyBidAmount()),
+                          formatDateTime(when, QStringLiteral("dddd, mmmm d")),
+                          formatDateTime(when, QStringLiteral("h:mm:ss AMPM")), local.toText());
+  if (days == 1) text += QCoreApplication::translate("BidStatus", "1 Day, ");
+  else if (days > 1) text += QCoreApplication::translate("BidStatus", "%1 Days, ").arg(days);
+  if (hours == 1) text += QCoreApplication::translate("BidStatus", "1 hour, ");
+  else if (hours > 1) text += QCoreApplication::translate("BidStatus", "%1 hours, ").arg(hours);
   bool minutesPart = true;
-  if (minutes == 1) text += QStringLiteral("1 minute");
-  else if (minutes > 1) text += QString::number(minutes) + QStringLiteral(" minutes");
+  if (minutes == 1) text += QCoreApplication::translate("BidStatus", "1 minute");
+  else if (minutes > 1) text += QCoreApplication::translate("BidStatus", "%1 minutes").arg(minutes);
   else minutesPart = false;
   if (minutesPart)
-    text += QStringLiteral(" and ") + QString::number(seconds) +
-            QStringLiteral(" seconds before the auction ends)");
-  else text += QString::number(seconds) + QStringLiteral(" seconds before the auction ends");
+    text += QCoreApplication::translate("BidStatus", " and %1 seconds before the auction ends)")
+                .arg(seconds);
+  else
+    text +=
+        QCoreApplication::translate("BidStatus", "%1 seconds before the auction ends").arg(seconds);
   if (a.Quantity() > 1)
-    text += QStringLiteral(" for a quantity of ") +
-            formatNumber(static_cast<long long>(a.MyBidQuantity()), QStringLiteral("#,##0"));
-  text += QStringLiteral(" using eBay user ID ") + a.MyBidUserID() + QStringLiteral(".");
+    text +=
+        QCoreApplication::translate("BidStatus", " for a quantity of %1")
+            .arg(formatNumber(static_cast<long long>(a.MyBidQuantity()), QStringLiteral("#,##0")));
+  text += QCoreApplication::translate("BidStatus", " using eBay user ID %1.").arg(a.MyBidUserID());
   if (record != nullptr)
-    text += QStringLiteral("\n\nLast snipe: ") + snipeRecordText(*record) + QStringLiteral(".");
+    text += QCoreApplication::translate("BidStatus", "\n\nLast snipe: %1.")
+                .arg(snipeRecordText(*record));
   return {text, IMessageBox::Icon::Information,
-          QStringLiteral("Pending Bid Status: ") + kQuote + a.Description() + kQuote};
+          QCoreApplication::translate("BidStatus", "Pending Bid Status: %1%2%1")
+              .arg(kQuote)
+              .arg(a.Description())};
 }
 
 QStringList urlMenuCaptions(const MyDictionary& urls) {

@@ -44,26 +44,23 @@ bool PendingFileLock::take(const QString& path) {
     LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
           path + QStringLiteral(" could not be locked: ") + lock->failure());
     if (messageBox_)
-      messageBox_->show(QStringLiteral("The auctions file ") + path +
-                            QStringLiteral(" could not be locked (") + lock->failure() +
-                            QStringLiteral("). Bid Warden does not open a file that another "
-                                           "program could change at the same time."),
+      messageBox_->show(tr("The auctions file %1 could not be locked (%2). Bid Warden does not "
+                           "open a file that another program could change at the same time.")
+                            .arg(path, lock->failure()),
                         IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
-                        QStringLiteral("Auctions File Not Opened"));
+                        tr("Auctions File Not Opened"));
     return false;
   }
   if (!lock->isLocked()) {
-    const QString holder =
-        lock->holder().isEmpty() ? QStringLiteral("another program") : lock->holder();
+    const QString holder = lock->holder().isEmpty() ? tr("another program") : lock->holder();
     LogIt(QStringLiteral("frmAuctions.OpenAuctionsFile"),
           path + QStringLiteral(" is open in ") + holder);
     if (messageBox_)
-      messageBox_->show(QStringLiteral("The auctions file ") + path +
-                            QStringLiteral(" is open in ") + holder +
-                            QStringLiteral(". Close it there first; Bid Warden does not open a "
-                                           "file that another program may be changing."),
+      messageBox_->show(tr("The auctions file %1 is open in %2. Close it there first; Bid Warden "
+                           "does not open a file that another program may be changing.")
+                            .arg(path, holder),
                         IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
-                        QStringLiteral("Auctions File In Use"));
+                        tr("Auctions File In Use"));
     return false;
   }
   pending_ = std::move(lock);
@@ -113,17 +110,16 @@ bool FileCommands::mayLeavePendingSnipes(const QString& going) {
   for (const Auction& auction : *list)
     if (auction.MyBidStatus().trimmed() == QLatin1String(BidStatus::Pending)) ++pending;
   if (pending == 0) return true;
-  const QString text =
-      (pending == 1 ? QStringLiteral("1 pending snipe")
-                    : QString::number(pending) + QStringLiteral(" pending snipes")) +
-      QStringLiteral(" of ") + list->FileName() +
-      QStringLiteral(
-          " will not be placed while another auctions file is open: Bid Warden places "
-          "only the open file's snipes.\n\n") +
-      going + QStringLiteral(" anyway?");
+  const QString question =
+      (pending == 1 ? tr("1 pending snipe of %2 will not be placed while another auctions file "
+                         "is open: Bid Warden places only the open file's snipes.\n\n%3 anyway?")
+                    : tr("%1 pending snipes of %2 will not be placed while another auctions file "
+                         "is open: Bid Warden places only the open file's snipes.\n\n%3 anyway?")
+                          .arg(pending))
+          .arg(list->FileName(), going);
   const bool yes =
-      deps_.messageBox->show(text, IMessageBox::Buttons::YesNo, IMessageBox::Icon::Exclamation,
-                             QStringLiteral("Pending Snipes")) == IMessageBox::Answer::Yes;
+      deps_.messageBox->show(question, IMessageBox::Buttons::YesNo, IMessageBox::Icon::Exclamation,
+                             tr("Pending Snipes")) == IMessageBox::Answer::Yes;
   LogIt(QStringLiteral("frmAuctions.FileSwitch"),
         QString::number(pending) + QStringLiteral(" pending snipe(s) in ") + list->FileName() +
             (yes ? QStringLiteral(": the user switches files anyway")
@@ -134,7 +130,7 @@ bool FileCommands::mayLeavePendingSnipes(const QString& going) {
 void FileCommands::newFile() {
   if (putOff([this] { newFile(); })) return;
   try {
-    if (!mayLeavePendingSnipes(QStringLiteral("Start a new auctions file"))) return;
+    if (!mayLeavePendingSnipes(tr("Start a new auctions file"))) return;
     if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(mstrAuctionsFile);
     if (deps_.recentMenuChanged) deps_.recentMenuChanged();
     mstrAuctionsFile = deps_.nextNewFileName ? deps_.nextNewFileName() : QString();
@@ -161,19 +157,31 @@ void FileCommands::openFile() {
       if (deps_.dialogs)
         chosen = deps_.dialogs->chooseFileToOpen(QLatin1String(kAuctionFileFilter), dialogFolder());
     }
-    if (chosen.isEmpty() || !mayLeavePendingSnipes(QStringLiteral("Open ") + chosen) ||
-        !lock(chosen))
-      return;
-    const QString previous = mstrAuctionsFile;
-    mstrAuctionsFile = chosen;
-    LogIt(QStringLiteral("frmAuctions.mnuFileOpen"),
-          QStringLiteral("Opening auctions file ") + mstrAuctionsFile);
-    loadFresh(mstrAuctionsFile);
-    if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(previous);
-    if (deps_.recentMenuChanged) deps_.recentMenuChanged();
+    if (!chosen.isEmpty()) openChosen(chosen, QStringLiteral("frmAuctions.mnuFileOpen"));
   } catch (...) {
     reportFault(QStringLiteral("frmAuctions.mnuFileOpen_Click"));
   }
+}
+
+void FileCommands::openNamed(const QString& path) {
+  if (putOff([this, path] { openNamed(path); })) return;
+  try {
+    // The open file named again: the window only comes to the front.
+    if (QFileInfo(path) == QFileInfo(mstrAuctionsFile)) return;
+    openChosen(path, QStringLiteral("frmAuctions.OpenNamedFile"));
+  } catch (...) {
+    reportFault(QStringLiteral("frmAuctions.OpenNamedFile"));
+  }
+}
+
+void FileCommands::openChosen(const QString& path, const QString& source) {
+  if (!mayLeavePendingSnipes(tr("Open %1").arg(path)) || !lock(path)) return;
+  const QString previous = mstrAuctionsFile;
+  mstrAuctionsFile = path;
+  LogIt(source, QStringLiteral("Opening auctions file ") + mstrAuctionsFile);
+  loadFresh(mstrAuctionsFile);
+  if (deps_.recentFiles) deps_.recentFiles->AddRecentlyUsedFile(previous);
+  if (deps_.recentMenuChanged) deps_.recentMenuChanged();
 }
 
 void FileCommands::saveAs() {
@@ -226,26 +234,24 @@ void FileCommands::exportList() {
                               : IMessageBox::Answer::Cancel;
     };
     if (path == mstrAuctionsFile) {
-      show(QStringLiteral("You can not save an export file to the save file name as the current "
-                          "open auctions file"),
-           IMessageBox::Buttons::Ok, IMessageBox::Icon::Critical, QStringLiteral("File Error"));
+      show(tr("You can not save an export file to the save file name as the current "
+              "open auctions file"),
+           IMessageBox::Buttons::Ok, IMessageBox::Icon::Critical, tr("File Error"));
       return;
     }
     if (QFileInfo::exists(path) &&
-        show(QStringLiteral("The file ") + path +
-                 QStringLiteral(" already exists. Do you wish to replace it?"),
+        show(tr("The file %1 already exists. Do you wish to replace it?").arg(path),
              IMessageBox::Buttons::YesNo, IMessageBox::Icon::Exclamation,
-             QStringLiteral("Overwrite File?")) != IMessageBox::Answer::Yes)
+             tr("Overwrite File?")) != IMessageBox::Answer::Yes)
       return;
     Auctions* list = deps_.auctions ? deps_.auctions->current() : nullptr;
     if (list != nullptr && list->ExportToExcel(path))
-      show(QStringLiteral("Your file has been exported to a tab-delimited file that can now be "
-                          "imported into Excel"),
-           IMessageBox::Buttons::Ok, IMessageBox::Icon::Information,
-           QStringLiteral("File Exported"));
+      show(tr("Your file has been exported to a tab-delimited file that can now be "
+              "imported into Excel"),
+           IMessageBox::Buttons::Ok, IMessageBox::Icon::Information, tr("File Exported"));
     else
-      show(QStringLiteral("There was a problem exporting your file."), IMessageBox::Buttons::Ok,
-           IMessageBox::Icon::Critical, QStringLiteral("Export Error"));
+      show(tr("There was a problem exporting your file."), IMessageBox::Buttons::Ok,
+           IMessageBox::Icon::Critical, tr("Export Error"));
   } catch (...) {
     reportFault(QStringLiteral("frmAuctions.mnuFileExport_Click"));
   }
@@ -255,8 +261,7 @@ void FileCommands::openRecent(int entry) {
   if (putOff([this, entry] { openRecent(entry); })) return;
   try {
     const QString path = deps_.recentFiles ? deps_.recentFiles->entryPath(entry) : QString();
-    if (path.isEmpty() || !mayLeavePendingSnipes(QStringLiteral("Open ") + path) || !lock(path))
-      return;
+    if (path.isEmpty() || !mayLeavePendingSnipes(tr("Open %1").arg(path)) || !lock(path)) return;
     const QString previous = mstrAuctionsFile;
     mstrAuctionsFile = path;
     LogIt(QStringLiteral("frmAuctions.mnuRecentFiles_Click"),

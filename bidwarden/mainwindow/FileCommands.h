@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -39,6 +40,8 @@ class IFileDialogs {
 // is replaced, so that a file another program has open (and may be
 // changing) is never opened here, and handed to the new list.
 class PendingFileLock {
+  Q_DECLARE_TR_FUNCTIONS(PendingFileLock)
+
  public:
   PendingFileLock(IMessageBox* messageBox, std::function<Auctions*()> current);
   ~PendingFileLock();
@@ -80,6 +83,8 @@ struct FileCommandsDependencies {
 // Faults show their description in a message box and are logged under the
 // handler's name.
 class FileCommands {
+  Q_DECLARE_TR_FUNCTIONS(FileCommands)
+
  public:
   explicit FileCommands(FileCommandsDependencies dependencies) : deps_(std::move(dependencies)) {}
 
@@ -91,9 +96,14 @@ class FileCommands {
   void saveAs();
   void exportList();
   void openRecent(int entry);  // 1 = newest
+  // Open with the file named instead of chosen (a later start handed it
+  // over); the file already open is left as it is.
+  void openNamed(const QString& path);
 
  private:
   void loadFresh(const QString& path);
+  // Open's steps once the file is known; `source` names it in the log.
+  void openChosen(const QString& path, const QString& source);
   // Another file's list places none of this one's pending snipes: asked as
   // the close warning asks. True to go on.
   bool mayLeavePendingSnipes(const QString& going);

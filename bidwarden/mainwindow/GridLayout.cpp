@@ -11,15 +11,18 @@ constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 const std::array<GridColumn, kGridColumnCount>& gridColumns() {
   static const std::array<GridColumn, kGridColumnCount> columns = {{
-      {"Item #", 1000, 0.0, "Number", kLeft},
+      {QT_TRANSLATE_NOOP("AuctionsGrid", "Item #"), 1000, 0.0, "Number", kLeft},
       {"", 0, 0.0, "", kLeft},
-      {"Brief Description of Item", 4710, 0.44964200477327, "Description", kLeft},
-      {"High Bid", 1040, 0.0988066825775656, "CurrentPrice", kRight},
-      {"Bids", 550, 0.0529832935560859, "Bids", kRight},
-      {"Qty", 550, 0.0529832935560859, "Quantity", kRight},
-      {"Profit", 850, 0.0816229116945107, "CurrentProfit", kRight},
-      {"My Proxy", 900, 0.0859188544152745, "Proxy", kRight},
-      {"Time Remaining", 1775, 0.0, "EndTime", kRight},
+      {QT_TRANSLATE_NOOP("AuctionsGrid", "Brief Description of Item"), 4710, 0.44964200477327,
+       "Description", kLeft},
+      {QT_TRANSLATE_NOOP("AuctionsGrid", "High Bid"), 1040, 0.0988066825775656, "CurrentPrice",
+       kRight},
+      {QT_TRANSLATE_NOOP("AuctionsGrid", "Bids"), 550, 0.0529832935560859, "Bids", kRight},
+      {QT_TRANSLATE_NOOP("AuctionsGrid", "Qty"), 550, 0.0529832935560859, "Quantity", kRight},
+      {QT_TRANSLATE_NOOP("AuctionsGrid", "Profit"), 850, 0.0816229116945107, "CurrentProfit",
+       kRight},
+      {QT_TRANSLATE_NOOP("AuctionsGrid", "My Proxy"), 900, 0.0859188544152745, "Proxy", kRight},
+      {QT_TRANSLATE_NOOP("AuctionsGrid", "Time Remaining"), 1775, 0.0, "EndTime", kRight},
   }};
   return columns;
 }

@@ -1,4 +1,5 @@
 #include "mainwindow/GridTexts.h"
+#include <QCoreApplication>
 #include "core/Format.h"
 #include "model/Auction.h"
 
@@ -34,14 +35,14 @@ QString gridDescriptionText(const Auction& a, bool withNotesIcon) {
             formatNumber(a.PriceInUSD(), QStringLiteral("$###,###,###,##0.00")) +
             QStringLiteral(")");
   if (a.ReserveStatus() == QLatin1String("RESERVE NOT MET"))
-    text += QStringLiteral(" (reserve not met)");
+    text += QCoreApplication::translate("AuctionsGrid", " (reserve not met)");
   else if (a.ReserveStatus() == QLatin1String("RESERVE MET"))
-    text += QStringLiteral(" (reserve met)");
+    text += QCoreApplication::translate("AuctionsGrid", " (reserve met)");
   return text;
 }
 
 QString gridCellText(const Auction& a, int column, bool withNotesIcon) {
-  const QString na = QStringLiteral("N/A");
+  const QString na = QCoreApplication::translate("AuctionsGrid", "N/A");
   switch (column) {
     case 0: return a.Number().trimmed();
     case 2: return gridDescriptionText(a, withNotesIcon);

@@ -1,4 +1,5 @@
 #include "mainwindow/MainWindowCommands.h"
+#include <QCoreApplication>
 #include <algorithm>
 #include "core/Error.h"
 #include "core/IStatusPanel.h"
@@ -175,7 +176,8 @@ void MainWindowCommands::updateSelectedRow() {
     } else {
       if (state().ProgramSettings.PlaySounds && deps_.beep) deps_.beep->beep();
       if (deps_.statusPanel)
-        deps_.statusPanel->setText(QStringLiteral("There was an error getting auction data!"));
+        deps_.statusPanel->setText(QCoreApplication::translate(
+            "RefreshCycle", "There was an error getting auction data!"));
     }
     if (deps_.refresh) deps_.refresh->PopulateGrid();
   } catch (...) {

@@ -1,4 +1,5 @@
 #include "mainwindow/OpenWebPage.h"
+#include <QCoreApplication>
 #include <QFile>
 #include "core/Error.h"
 #include "core/SafeFile.h"
@@ -10,10 +11,12 @@ namespace bw {
 namespace {
 void tellNoBrowser(IMessageBox* messageBox, const QString& address) {
   if (messageBox == nullptr) return;
-  messageBox->show(QStringLiteral("No web browser could be started to open this address:\n\n") +
-                       address +
-                       QStringLiteral("\n\nChoose a default web browser in the desktop's "
-                                      "settings, or copy the address into a browser."),
+  messageBox->show(QCoreApplication::translate(
+                       "OpenWebPage",
+                       "No web browser could be started to open this address:\n\n%1\n\nChoose a "
+                       "default web browser in the desktop's settings, or copy the address into a "
+                       "browser.")
+                       .arg(address),
                    IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation, programTitle());
 }
 }  // namespace

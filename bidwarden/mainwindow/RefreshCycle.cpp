@@ -1,4 +1,5 @@
 #include "mainwindow/RefreshCycle.h"
+#include <QCoreApplication>
 #include <cmath>
 #include "core/Format.h"
 #include "core/IStatusPanel.h"
@@ -17,14 +18,21 @@
 namespace bw {
 
 QString countdownText(int intervalSeconds, int remainingSeconds) {
-  if (intervalSeconds == 0) return QStringLiteral("Auto-refresh off");
+  if (intervalSeconds == 0) return QCoreApplication::translate("RefreshCycle", "Auto-refresh off");
   if (remainingSeconds < 0) return QString();
-  return QStringLiteral("Refresh Countdown: ") + QString::number(remainingSeconds / 60) +
-         QStringLiteral(":") + QStringLiteral("%1").arg(remainingSeconds % 60, 2, 10, QChar('0'));
+  return QCoreApplication::translate("RefreshCycle", "Refresh Countdown: %1:%2")
+      .arg(remainingSeconds / 60)
+      .arg(remainingSeconds % 60, 2, 10, QChar('0'));
+}
+
+QString noIdentityHint() {
+  return QCoreApplication::translate(
+      "RefreshCycle",
+      "To bid, enter your eBay user ID and password under Tools > Options, Identification tab.");
 }
 
 QString refreshWaitText(int waitedSeconds) {
-  return QStringLiteral("Waited %1 s - Esc stops").arg(waitedSeconds);
+  return QCoreApplication::translate("RefreshCycle", "Waited %1 s - Esc stops").arg(waitedSeconds);
 }
 
 std::optional<int> refreshSuspensionSeconds(const Auctions& list, const DateTime& marketplaceNow) {
@@ -107,9 +115,10 @@ void RefreshCycle::tick() {
           const QString seconds = QString::number(*suspend);
           if (deps_.statusBar && deps_.statusBar->text().trimmed().isEmpty())
             deps_.statusBar->setText(
-                QStringLiteral("Suspending refresh because ") +
-                QStringLiteral("a bid is scheduled to be placed in the next ") + seconds +
-                QStringLiteral(" seconds or less..."));
+                QCoreApplication::translate("RefreshCycle",
+                                            "Suspending refresh because a bid is scheduled to be "
+                                            "placed in the next %1 seconds or less...")
+                    .arg(seconds));
           if (mstrSuspendLogMarker != QLatin1String(kSuspendLogMarker)) {
             LogIt(source, QStringLiteral("SUSPENDING REFRESH ") +
                               QStringLiteral("BECAUSE A BID IS TO BE PLACED IN THE NEXT ") +
@@ -172,19 +181,23 @@ void RefreshCycle::refreshNow() {
     }
     if (stopped) {
       if (deps_.statusBar)
-        deps_.statusBar->setText(
-            QStringLiteral("Refresh stopped; the auctions not read show what they had before."));
+        deps_.statusBar->setText(QCoreApplication::translate(
+            "RefreshCycle", "Refresh stopped; the auctions not read show what they had before."));
     } else if (allRead) {
       if (deps_.statusBar)
-        deps_.statusBar->setText(st.ProgramSettings.EbayID.trimmed().isEmpty() ? kNoIdentityHint
+        deps_.statusBar->setText(st.ProgramSettings.EbayID.trimmed().isEmpty() ? noIdentityHint()
                                                                                : QString());
       mstrLastRefreshTime = lastRefreshTimeText(DateTime::localNow());
     } else {
       if (st.ProgramSettings.PlaySounds && deps_.beep) deps_.beep->beep();
-      QString text = QStringLiteral("There was an error getting auction data!  ");
+      QString text =
+          QCoreApplication::translate("RefreshCycle", "There was an error getting auction data!  ");
       if (!mstrLastRefreshTime.trimmed().isEmpty())
-        text += QStringLiteral("Last successfull refresh was at ") + mstrLastRefreshTime;
-      else text += QStringLiteral("Auction information displayed may not be current!");
+        text += QCoreApplication::translate("RefreshCycle", "Last successfull refresh was at %1")
+                    .arg(mstrLastRefreshTime);
+      else
+        text += QCoreApplication::translate("RefreshCycle",
+                                            "Auction information displayed may not be current!");
       if (deps_.statusBar) deps_.statusBar->setText(text);
     }
     PopulateGrid();

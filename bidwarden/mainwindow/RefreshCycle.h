@@ -33,8 +33,7 @@ std::optional<int> refreshSuspensionSeconds(const Auctions& list, const DateTime
 QString lastRefreshTimeText(const DateTime& localNow);
 
 // Panel 1 after a good refresh while no user ID is set (a first start).
-inline const QString kNoIdentityHint = QStringLiteral(
-    "To bid, enter your eBay user ID and password under Tools > Options, Identification tab.");
+QString noIdentityHint();
 
 // Panel 2's text while a refresh has waited `waitedSeconds` for one page.
 QString refreshWaitText(int waitedSeconds);

@@ -1,4 +1,5 @@
 #include "mainwindow/SellerToolsCommands.h"
+#include <QCoreApplication>
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "core/ProfitInfo.h"
@@ -77,8 +78,9 @@ bool SellerToolsCommands::checkForUpdates() {
     }
     if (deps_.view) deps_.view->setBusyPointer(false);
     if (result == UpdateCheck::NoNewVersion && deps_.messageBox)
-      deps_.messageBox->show(QStringLiteral("No updates were found"), IMessageBox::Buttons::Ok,
-                             IMessageBox::Icon::Information, programTitle());
+      deps_.messageBox->show(
+          QCoreApplication::translate("SellerToolsCommands", "No updates were found"),
+          IMessageBox::Buttons::Ok, IMessageBox::Icon::Information, programTitle());
   }
   return result == UpdateCheck::UpdateNow && startUpdaterAndClose();
 }
@@ -102,11 +104,13 @@ bool SellerToolsCommands::startUpdaterAndClose() {
       LogIt(kUpdateSource, QStringLiteral("Unable to start the updater ") + deps_.updaterPath);
     if (deps_.messageBox)
       deps_.messageBox->show(
-          QStringLiteral("The updater ") + deps_.updaterPath +
-              QStringLiteral(" could not be started. Bid Warden keeps running; you can get the "
-                             "new version from the Bid Warden web site."),
+          QCoreApplication::translate("SellerToolsCommands",
+                                      "The updater %1 could not be started. Bid Warden keeps "
+                                      "running; you can get the new version from the Bid Warden "
+                                      "web site.")
+              .arg(deps_.updaterPath),
           IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
-          QStringLiteral("Update Not Started"));
+          QCoreApplication::translate("SellerToolsCommands", "Update Not Started"));
     return false;
   }
   if (deps_.view) deps_.view->closeMainWindow();

@@ -1,4 +1,5 @@
 #include "mainwindow/StartupShutdown.h"
+#include <QCoreApplication>
 #include "core/Error.h"
 #include "core/ProcessState.h"
 #include "mainwindow/MainWindowViews.h"
@@ -35,7 +36,9 @@ QStringList closingBanner() {
   return {row, QStringLiteral("* BID WARDEN CLOSING *"), row};
 }
 
-QString versionCaption(const QString& version) { return QStringLiteral("Version ") + version; }
+QString versionCaption(const QString& version) {
+  return QCoreApplication::translate("StartupShutdown", "Version %1").arg(version);
+}
 
 bool runStartup(const StartupDependencies& d) {
   ProcessState& st = state();
@@ -75,7 +78,8 @@ bool runStartup(const StartupDependencies& d) {
     return false;
   if (!run([&] {
         LogIt(QStringLiteral("frmSplash.Form_Load"), QStringLiteral("Displaying splash screen"));
-        if (d.view) d.view->showSplash(QStringLiteral("Starting..."));
+        if (d.view)
+          d.view->showSplash(QCoreApplication::translate("StartupShutdown", "Starting..."));
       }))
     return false;
   if (!run([&] {
@@ -98,7 +102,9 @@ bool runStartup(const StartupDependencies& d) {
   bool handedOff = false;
   if (!run([&] {
         if (!st.ProgramSettings.CheckUpdatesOnStartup || !steps.checkForNewVersion) return;
-        if (d.view) d.view->setSplashCaption(QStringLiteral("Checking For Updates..."));
+        if (d.view)
+          d.view->setSplashCaption(
+              QCoreApplication::translate("StartupShutdown", "Checking For Updates..."));
         int result = 0;
         try {
           result = steps.checkForNewVersion();
@@ -109,7 +115,8 @@ bool runStartup(const StartupDependencies& d) {
         if (result == 3) {
           closeSplash();
           handedOff = !steps.startUpdaterAndClose || steps.startUpdaterAndClose();
-          if (!handedOff && d.view) d.view->showSplash(QStringLiteral("Starting..."));
+          if (!handedOff && d.view)
+            d.view->showSplash(QCoreApplication::translate("StartupShutdown", "Starting..."));
         }
       }))
     return false;
@@ -155,7 +162,8 @@ bool runStartup(const StartupDependencies& d) {
 }
 
 QString handSnipesToServiceText() {
-  return QStringLiteral(
+  return QCoreApplication::translate(
+      "StartupShutdown",
       "To have them placed without this window, answer Yes and then run this in a terminal:");
 }
 

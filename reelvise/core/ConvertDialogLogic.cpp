@@ -1,6 +1,7 @@
 #include "core/ConvertDialogLogic.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMetaObject>
 
@@ -10,15 +11,23 @@
 
 QString convertMessageText(ConvertMessage message) {
   switch (message) {
-    case ConvertMessage::OpenRefused: return QStringLiteral("Convert error!");
-    case ConvertMessage::StartFailedAvi: return QStringLiteral("error convert to avi");
-    case ConvertMessage::StartFailedDivx: return QStringLiteral("error convert to divx");
-    case ConvertMessage::StartFailedMpeg: return QStringLiteral("error convert to mpeg");
-    case ConvertMessage::StartFailedMp4: return QStringLiteral("error convert to mp4");
-    case ConvertMessage::StartFailedMkv: return QStringLiteral("error convert to mkv");
-    case ConvertMessage::StartFailedWebm: return QStringLiteral("error convert to webm");
+    case ConvertMessage::OpenRefused:
+      return QCoreApplication::translate("ConvertDialogLogic", "Convert error!");
+    case ConvertMessage::StartFailedAvi:
+      return QCoreApplication::translate("ConvertDialogLogic", "error convert to avi");
+    case ConvertMessage::StartFailedDivx:
+      return QCoreApplication::translate("ConvertDialogLogic", "error convert to divx");
+    case ConvertMessage::StartFailedMpeg:
+      return QCoreApplication::translate("ConvertDialogLogic", "error convert to mpeg");
+    case ConvertMessage::StartFailedMp4:
+      return QCoreApplication::translate("ConvertDialogLogic", "error convert to mp4");
+    case ConvertMessage::StartFailedMkv:
+      return QCoreApplication::translate("ConvertDialogLogic", "error convert to mkv");
+    case ConvertMessage::StartFailedWebm:
+      return QCoreApplication::translate("ConvertDialogLogic", "error convert to webm");
     case ConvertMessage::ConversionFailed:
-      return QStringLiteral(
+      return QCoreApplication::translate(
+          "ConvertDialogLogic",
           "Can not complete the converting.\n"
           "Please check if the input file is really AVI format.\n"
           "Try convert it to AVI with 'ALL to AVI' or 'ALL to DivX' first.\n");
@@ -28,9 +37,11 @@ QString convertMessageText(ConvertMessage message) {
 
 QString convertMessageCaption(ConvertMessage message) {
   switch (message) {
-    case ConvertMessage::OpenRefused: return QStringLiteral("Error");
-    case ConvertMessage::ConversionFailed: return QStringLiteral("Vidora Video Convert");
-    default: return QStringLiteral("error");
+    case ConvertMessage::OpenRefused:
+      return QCoreApplication::translate("ConvertDialogLogic", "Error");
+    case ConvertMessage::ConversionFailed:
+      return QCoreApplication::translate("ConvertDialogLogic", "Vidora Video Convert");
+    default: return QCoreApplication::translate("ConvertDialogLogic", "error");
   }
 }
 

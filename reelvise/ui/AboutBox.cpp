@@ -27,7 +27,7 @@ QLabel* pictureLabel(QWidget* parent, const QString& file, const QRect& geometry
 TAboutBox::TAboutBox(reelvise::IShell& shell, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), shell_(shell) {
   setObjectName("AboutBox");
-  setWindowTitle("About");
+  setWindowTitle(tr("About"));
   setFixedSize(301, 267);
 
   auto* panel = new QFrame(this);

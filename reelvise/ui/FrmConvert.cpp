@@ -107,7 +107,7 @@ void TfrmConvert::buildControls() {
   CheckBox1 = new QCheckBox(this);
   CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
   CheckBox1->setGeometry(129, 6, 14, 18);
-  Label3 = label(this, "Label3", QStringLiteral("Preview"), {146, 8, 38, 13});
+  Label3 = label(this, "Label3", tr("Preview"), {146, 8, 38, 13});
   Label3->setFont(small);
   Label3->resize(50, 13);
 
@@ -116,13 +116,13 @@ void TfrmConvert::buildControls() {
   TransparentButton1->setImages(artwork::closeGlyphs());
   TransparentButton1->setGeometry(298, 6, 13, 15);
 
-  Label1 = label(this, "Label1", QStringLiteral("Input File"), {7, 31, 43, 13});
+  Label1 = label(this, "Label1", tr("Input File"), {7, 31, 43, 13});
   Label1->setFont(small);
   Label1->resize(54, 13);
   Edit_InputFile = new QLineEdit(this);
   Edit_InputFile->setObjectName(QStringLiteral("Edit_InputFile"));
   Edit_InputFile->setGeometry(62, 30, 162, 22);
-  Edit_InputFile->setToolTip(QStringLiteral("Input source file path and name"));
+  Edit_InputFile->setToolTip(tr("Input source file path and name"));
   Edit_InputFile->setAcceptDrops(false);  // a dropped file is queued by the dialog
   btnOpen = new QToolButton(this);
   btnOpen->setObjectName(QStringLiteral("btnOpen"));
@@ -133,9 +133,9 @@ void TfrmConvert::buildControls() {
   btnInfo->setObjectName(QStringLiteral("btnInfo"));
   btnInfo->setImages(artwork::infoGlyphs());
   btnInfo->setGeometry(266, 26, 24, 24);
-  btnInfo->setToolTip(QStringLiteral("File information"));
+  btnInfo->setToolTip(tr("File information"));
 
-  Label2 = label(this, "Label2", QStringLiteral("Output File"), {7, 57, 51, 13});
+  Label2 = label(this, "Label2", tr("Output File"), {7, 57, 51, 13});
   // A size smaller, so that the text ends clear of its field at 62.
   QFont smaller = small;
   smaller.setPixelSize(9);
@@ -144,7 +144,7 @@ void TfrmConvert::buildControls() {
   Edit_OutputFile = new QLineEdit(this);
   Edit_OutputFile->setObjectName(QStringLiteral("Edit_OutputFile"));
   Edit_OutputFile->setGeometry(62, 55, 162, 22);
-  Edit_OutputFile->setToolTip(QStringLiteral("Input destination file path and name"));
+  Edit_OutputFile->setToolTip(tr("Input destination file path and name"));
   Edit_OutputFile->setAcceptDrops(false);
   btnSave = new QToolButton(this);
   btnSave->setObjectName(QStringLiteral("btnSave"));
@@ -201,13 +201,12 @@ void TfrmConvert::buildControls() {
   connect(Edit_InputFile, &QLineEdit::textEdited, this, [this] { logic_->inputEdited(); });
   connect(btnOpen, &QToolButton::clicked, this, [this] {
     // Several files at once make a queue.
-    logic_->setFiles(QFileDialog::getOpenFileNames(this, QStringLiteral("Open"), QString(),
+    logic_->setFiles(QFileDialog::getOpenFileNames(this, tr("Open"), QString(),
                                                    fileDialogFilter(mode_.openFilter), nullptr,
                                                    QFileDialog::DontUseNativeDialog));
   });
   connect(btnSave, &QToolButton::clicked, this, [this] {
-    QFileDialog dialog(this, QStringLiteral("Save As"), QString(),
-                       fileDialogFilter(mode_.saveFilter));
+    QFileDialog dialog(this, tr("Save As"), QString(), fileDialogFilter(mode_.saveFilter));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(mode_.defaultExtension);
@@ -390,16 +389,15 @@ void TfrmConvert::showMessage(ConvertMessage message) {
 
 bool TfrmConvert::askReplaceOutput(const QString& path) {
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Vidora Convert"),
-                  QStringLiteral("%1 already exists.\nReplace it?").arg(path),
+                  tr("%1 already exists.\nReplace it?").arg(path),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }
 
 bool TfrmConvert::askStopConverting() {
-  QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Sure"),
-                  QStringLiteral("Stop the converting?"), QMessageBox::Ok | QMessageBox::Cancel,
-                  this);
+  QMessageBox box(QMessageBox::NoIcon, tr("Sure"), tr("Stop the converting?"),
+                  QMessageBox::Ok | QMessageBox::Cancel, this);
   return box.exec() == QMessageBox::Ok;
 }
 
@@ -420,10 +418,10 @@ void TfrmConvert::setQueueText(const QString& text) {
 }
 
 bool TfrmConvert::askDropWaiting(int waiting) {
-  const QString rest = waiting == 1 ? QStringLiteral("the file still waiting")
-                                    : QStringLiteral("the %1 files still waiting").arg(waiting);
+  const QString rest =
+      waiting == 1 ? tr("the file still waiting") : tr("the %1 files still waiting").arg(waiting);
   QMessageBox box(QMessageBox::Question, QStringLiteral("Vidora Convert"),
-                  QStringLiteral("The current file is stopped.\nDrop %1 as well?").arg(rest),
+                  tr("The current file is stopped.\nDrop %1 as well?").arg(rest),
                   QMessageBox::Yes | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
@@ -432,11 +430,10 @@ bool TfrmConvert::askDropWaiting(int waiting) {
 bool TfrmConvert::askReplaceOutputs(const QStringList& paths) {
   constexpr int kShown = 5;
   QStringList names = paths.mid(0, kShown);
-  if (paths.size() > kShown) names << QStringLiteral("and %1 more").arg(paths.size() - kShown);
-  QMessageBox box(
-      QMessageBox::Warning, QStringLiteral("Vidora Convert"),
-      QStringLiteral("These files already exist:\n%1\nReplace them?").arg(names.join('\n')),
-      QMessageBox::Yes | QMessageBox::No, this);
+  if (paths.size() > kShown) names << tr("and %1 more").arg(paths.size() - kShown);
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Vidora Convert"),
+                  tr("These files already exist:\n%1\nReplace them?").arg(names.join('\n')),
+                  QMessageBox::Yes | QMessageBox::No, this);
   box.setDefaultButton(QMessageBox::No);
   return box.exec() == QMessageBox::Yes;
 }

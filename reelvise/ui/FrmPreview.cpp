@@ -11,7 +11,7 @@
 
 TfrmPreview::TfrmPreview(QWidget* parent) : QWidget(parent, Qt::Window) {
   setObjectName(QStringLiteral("frmPreview"));
-  setWindowTitle(QStringLiteral("Vidora Convert Preview"));
+  setWindowTitle(tr("Vidora Convert Preview"));
   setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
   setAttribute(Qt::WA_ShowWithoutActivating);

@@ -13,7 +13,7 @@
 
 TInfoDlg::TInfoDlg(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("InfoDlg"));
-  setWindowTitle(QStringLiteral("File Information"));
+  setWindowTitle(tr("File Information"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   auto* layout = new QVBoxLayout(this);
   auto* bevel = new QFrame(this);
@@ -66,9 +66,8 @@ void ShowFileInfo(const QString& path, QWidget* owner, FileInfoRequest from) {
   if (answer.outcome == FileInfoOutcome::NoEngine) return;
   if (answer.outcome == FileInfoOutcome::Refused) {
     if (from == FileInfoRequest::MainWindow) {
-      QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
-                      QStringLiteral("Can not get information of the file!"), QMessageBox::Ok,
-                      owner);
+      QMessageBox box(QMessageBox::Warning, TInfoDlg::tr("Warning"),
+                      TInfoDlg::tr("Can not get information of the file!"), QMessageBox::Ok, owner);
       box.exec();
     }
     return;

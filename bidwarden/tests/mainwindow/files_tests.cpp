@@ -190,6 +190,27 @@ TEST_F(FileCommandsTest, OpenSwitchesFilesWithTheTimerOffMeanwhile) {
   EXPECT_EQ(recent.paths(), QStringList{path("Other.dat")});
 }
 
+// A file a later start handed over opens as File › Open opens it; the file
+// already open stays as it is, and a walked list is replaced once free.
+TEST_F(FileCommandsTest, AHandedOverFileOpensLikeOpenAndTheOpenOneStays) {
+  list->Add(QStringLiteral("1001"), 1);
+  commands.openNamed(path("Auctions.dat"));
+  EXPECT_EQ(repaints, 0);
+  EXPECT_EQ(list->Count(), 1);
+
+  {
+    const ListInUse::Scope walking(&inUse);
+    commands.openNamed(path("Other.dat"));
+    EXPECT_EQ(commands.currentFile(), path("Auctions.dat"));
+  }
+  EXPECT_EQ(commands.currentFile(), path("Other.dat"));
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_EQ(recent.paths(), QStringList{path("Auctions.dat")});
+  EXPECT_TRUE(filters.isEmpty());  // no dialog
+  EXPECT_TRUE(
+      env.logMessages().contains(QStringLiteral("Opening auctions file ") + path("Other.dat")));
+}
+
 // New, Open and a recent file with snipes pending ask first, as the close
 // warning does; No keeps the file (and its snipes) open.
 TEST_F(FileCommandsTest, SwitchingFilesWithPendingSnipesAsksFirst) {
@@ -204,6 +225,10 @@ TEST_F(FileCommandsTest, SwitchingFilesWithPendingSnipesAsksFirst) {
       {"open, no", [](FileCommands& f) { f.openFile(); }, IMessageBox::Answer::No, false},
       {"recent, no", [](FileCommands& f) { f.openRecent(1); }, IMessageBox::Answer::No, false},
       {"open, yes", [](FileCommands& f) { f.openFile(); }, IMessageBox::Answer::Yes, true},
+      {"handed over, no", [this](FileCommands& f) { f.openNamed(path("Named.dat")); },
+       IMessageBox::Answer::No, false},
+      {"handed over, yes", [this](FileCommands& f) { f.openNamed(path("Named.dat")); },
+       IMessageBox::Answer::Yes, true},
   };
   state().ProgramSettings.WarnOfSnipesOnExit = true;
   recent.AddRecentlyUsedFile(path("Recent.dat"));

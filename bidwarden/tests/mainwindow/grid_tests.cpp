@@ -3,6 +3,8 @@
 #include "MainWindowTestSupport.h"
 #include "mainwindow/GridLayout.h"
 #include "mainwindow/GridTexts.h"
+#include "bidding/BidProtocol.h"
+#include "list/AuctionRecord.h"
 
 namespace bw::test {
 namespace {
@@ -28,6 +30,48 @@ TEST(GridTexts, PriceTextsFollowTheCurrency) {
               QString::fromLatin1(c.grid));
     EXPECT_EQ(winnerPriceText(QString::fromLatin1(c.currency), dollars(c.amount)),
               QString::fromLatin1(c.winner));
+  }
+}
+
+// The window's amounts take the user's locale through the locale seam; what
+// leaves the window keeps its form: the amount sent with a bid always has a
+// point, and the auctions file never groups digits and reads back under any
+// locale.
+TEST(GridTexts, WindowAmountsFollowTheLocaleWhatLeavesKeepsItsForm) {
+  struct Case {
+    LocaleInfo locale;
+    const char *price, *usdPrice, *profit, *proxy, *record;
+  } cases[] = {
+      {LocaleInfo::enUS(), "EUR 1,234.50", "Lamp ($1,502.75)", "$12,345.60", "EUR 1,300.00",
+       "1234.5"},
+      {LocaleInfo::deDE(), "EUR 1.234,50", "Lamp ($1.502,75)", "$12.345,60", "EUR 1.300,00",
+       "1234,5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale.name.toStdString());
+    TestEnvironment env(c.locale);
+    Auction a;
+    a.setNumber(QStringLiteral("3001"));
+    a.setDescription(QStringLiteral("Lamp"));
+    a.setAuctionCurrency(QStringLiteral("EUR"));
+    a.setCurrentPrice(dollars(1234.5));
+    a.setPriceInUSD(dollars(1502.75));
+    a.setTrackingProfit(true);
+    a.setCurrentProfit(dollars(12345.6));
+    a.setMyBidAmount(dollars(1300));
+    EXPECT_EQ(gridCellText(a, 3), QString::fromUtf8(c.price));
+    EXPECT_EQ(gridCellText(a, 2), QString::fromUtf8(c.usdPrice));
+    EXPECT_EQ(gridCellText(a, 6), QString::fromUtf8(c.profit));
+    EXPECT_EQ(gridCellText(a, 7), QString::fromUtf8(c.proxy));
+
+    EXPECT_EQ(BidProtocol::amountText(a.CurrentPrice()), QStringLiteral("1234.5"));
+    const QString record = buildAuctionRecord(a);
+    EXPECT_TRUE(record.contains(QString::fromUtf8(c.record))) << record.toStdString();
+    env.setLocale(LocaleInfo::enUS());
+    Auction read;
+    readAuctionRecord(record, read);
+    EXPECT_EQ(read.CurrentPrice(), a.CurrentPrice());
+    EXPECT_EQ(read.CurrentProfit(), a.CurrentProfit());
   }
 }
 

@@ -275,7 +275,7 @@ TEST_F(RefreshCycleTest, AGoodRefreshWithoutAUserIdSaysWhereToEnterIt) {
     state().ProgramSettings.EbayID = QString::fromLatin1(id);
     cycle.refreshNow();
     EXPECT_EQ(views.text(),
-              QString::fromLatin1(id).trimmed().isEmpty() ? kNoIdentityHint : QString())
+              QString::fromLatin1(id).trimmed().isEmpty() ? noIdentityHint() : QString())
         << id;
   }
 }

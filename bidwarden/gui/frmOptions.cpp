@@ -494,12 +494,17 @@ QWidget* frmOptions::urlTab() {
 
 QWidget* frmOptions::marketplaceTab() {
   auto* tab = new QWidget;
-  auto* connection = new QGroupBox(tr("Connection"), tab);
-  optClassicPages = new QRadioButton(tr("Classic item, time and bid pages"), connection);
-  optPublishedApis = new QRadioButton(tr("The marketplace's published APIs"), connection);
-  auto* connectionLayout = new QVBoxLayout(connection);
+  // Radio buttons of their own group: the alert choices are another.
+  auto* connection = new QWidget(tab);
+  optClassicPages = new QRadioButton(tr("Classic pages"), connection);
+  optPublishedApis = new QRadioButton(tr("Published APIs"), connection);
+  optClassicPages->setToolTip(tr("The marketplace's item, time and bid pages"));
+  optPublishedApis->setToolTip(tr("The marketplace's published APIs, with your own keys"));
+  auto* connectionLayout = new QHBoxLayout(connection);
+  connectionLayout->setContentsMargins(0, 0, 0, 0);
   connectionLayout->addWidget(optClassicPages);
   connectionLayout->addWidget(optPublishedApis);
+  connectionLayout->addStretch();
   lblConnectionNote = wrapped(QString(), tab);
 
   cboEnvironment = new QComboBox(tab);
@@ -509,6 +514,8 @@ QWidget* frmOptions::marketplaceTab() {
   maskPassword(txtClientSecret);
   txtRuName = box(tab, 128, 320);
   auto* form = new QFormLayout;
+  auto* lblConnection = new QLabel(tr("Connection:"), tab);
+  form->addRow(lblConnection, connection);
   form->addRow(tr("Environment:"), cboEnvironment);
   form->addRow(tr("Client ID:"), txtClientId);
   form->addRow(tr("Client secret:"), txtClientSecret);
@@ -525,8 +532,9 @@ QWidget* frmOptions::marketplaceTab() {
   cmdFinishSignIn = new QPushButton(tr("&Finish"), signIn);
   auto* lblConsent = new QLabel(tr("Consent page:"), signIn);
   lblConsent->setBuddy(txtConsentAddress);
-  auto* lblLanded = new QLabel(tr("Address the browser landed on:"), signIn);
+  auto* lblLanded = new QLabel(tr("Landed on:"), signIn);
   lblLanded->setBuddy(txtLandedAddress);
+  txtLandedAddress->setToolTip(tr("The address the browser landed on after you agreed"));
   auto* signInLayout = new QGridLayout(signIn);
   signInLayout->addWidget(cmdSignIn, 0, 0);
   signInLayout->addWidget(lblSignInState, 0, 1, 1, 2);
@@ -539,13 +547,17 @@ QWidget* frmOptions::marketplaceTab() {
   signInLayout->setColumnStretch(1, 1);
 
   auto* layout = new QVBoxLayout(tab);
-  layout->addWidget(connection);
-  layout->addWidget(lblConnectionNote);
   layout->addLayout(form);
+  layout->addWidget(lblConnectionNote);
   layout->addWidget(lblEnvironmentNote);
   layout->addWidget(signIn);
   layout->addStretch();
   tab->setFixedWidth(560);
+  // A wrapped label's first height is measured at its widest: kept to the
+  // tab's width, the dialog is not made taller than it needs to be.
+  for (QLabel* note : {lblConnectionNote, lblEnvironmentNote}) note->setMaximumWidth(536);
+  lblSignInHint->setMaximumWidth(510);
+  lblSignInState->setMaximumWidth(400);
 
   MarketplaceOptionsLogic& m = logic_.marketplace;
   connect(optPublishedApis, &QRadioButton::toggled, this, [this, &m](bool on) {

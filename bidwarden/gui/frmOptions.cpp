@@ -496,8 +496,8 @@ QWidget* frmOptions::marketplaceTab() {
   auto* tab = new QWidget;
   // Radio buttons of their own group: the alert choices are another.
   auto* connection = new QWidget(tab);
-  optClassicPages = new QRadioButton(tr("Classic pages"), connection);
-  optPublishedApis = new QRadioButton(tr("Published APIs"), connection);
+  optClassicPages = new QRadioButton(tr("Classic pa&ges"), connection);
+  optPublishedApis = new QRadioButton(tr("&Published APIs"), connection);
   optClassicPages->setToolTip(tr("The marketplace's item, time and bid pages"));
   optPublishedApis->setToolTip(tr("The marketplace's published APIs, with your own keys"));
   auto* connectionLayout = new QHBoxLayout(connection);
@@ -516,10 +516,10 @@ QWidget* frmOptions::marketplaceTab() {
   auto* form = new QFormLayout;
   auto* lblConnection = new QLabel(tr("Connection:"), tab);
   form->addRow(lblConnection, connection);
-  form->addRow(tr("Environment:"), cboEnvironment);
-  form->addRow(tr("Client ID:"), txtClientId);
-  form->addRow(tr("Client secret:"), txtClientSecret);
-  form->addRow(tr("RuName:"), txtRuName);
+  form->addRow(tr("En&vironment:"), cboEnvironment);
+  form->addRow(tr("Client &ID:"), txtClientId);
+  form->addRow(tr("Client s&ecret:"), txtClientSecret);
+  form->addRow(tr("&RuName:"), txtRuName);
   lblEnvironmentNote = wrapped(QString(), tab);
 
   auto* signIn = new QGroupBox(tr("Sign-in"), tab);
@@ -530,9 +530,9 @@ QWidget* frmOptions::marketplaceTab() {
   txtConsentAddress->setReadOnly(true);
   txtLandedAddress = new QLineEdit(signIn);
   cmdFinishSignIn = new QPushButton(tr("&Finish"), signIn);
-  auto* lblConsent = new QLabel(tr("Consent page:"), signIn);
+  auto* lblConsent = new QLabel(tr("Consent p&age:"), signIn);
   lblConsent->setBuddy(txtConsentAddress);
-  auto* lblLanded = new QLabel(tr("Landed on:"), signIn);
+  auto* lblLanded = new QLabel(tr("&Landed on:"), signIn);
   lblLanded->setBuddy(txtLandedAddress);
   txtLandedAddress->setToolTip(tr("The address the browser landed on after you agreed"));
   auto* signInLayout = new QGridLayout(signIn);

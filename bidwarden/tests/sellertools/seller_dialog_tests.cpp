@@ -235,6 +235,31 @@ TEST(MassAddDialog, ThroughTheApisASellersAuctionsNeedKeywords) {
   EXPECT_TRUE(auctions->Exists("6001"));
 }
 
+// A list the marketplace refuses is told in its words, not retried and
+// reported as an empty list.
+TEST(MassAddDialog, ThroughTheApisARefusedListSaysWhy) {
+  SimulatedMarketplace market{kScenario};
+  TestEnvironment& env = market.env;
+  market.useApis("");  // not signed in: no watch list
+  env.program().overrideConnection(Connection::Apis);
+  auto auctions = env.program().newAuctions(false);
+  frmMassAddEbay dialog({.http = &env.http,
+                         .messageBox = &env.messageBox,
+                         .auctions = auctions.get(),
+                         .host = nullptr,
+                         .view = nullptr,
+                         .sleep = {},
+                         .marketplace = &env.program().marketplace()});
+  dialog.show();
+  dialog.optWatchList->click();
+  dialog.cmdOK->click();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_TRUE(
+      env.messageBox.shown[0].text.startsWith("The marketplace gave no list: Not signed in"))
+      << str(env.messageBox.shown[0].text);
+  EXPECT_EQ(auctions->Count(), 0);
+}
+
 // The Marketplace tab signs in as a user would: "Sign in..." opens the
 // consent page, the landed address is pasted and Enter finishes the
 // sign-in without closing the window.

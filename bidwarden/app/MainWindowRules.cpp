@@ -27,7 +27,9 @@ MainWindowRules::MainWindowRules(Program& program, const MainWindowViews& v)
                .enableDisableRowOptions = [this] { commands.EnableDisableRowOptions(); },
                .clockEstimateText =
                    [&program] { return program.clockSynchronizer().estimateStatusText(); },
-               .listInUse = &program.listInUse()}),
+               .listInUse = &program.listInUse(),
+               .signInNotice = &program.signInNotice(),
+               .messageBox = &messageBox}),
       recent(program.platform().settings),
       locks(&messageBox, [&program] { return program.TheAuctions.get(); }),
       files({.auctions = &program,

@@ -98,32 +98,50 @@ Connection Program::connection() const {
       .value_or(Connection::Pages);
 }
 
-marketplace::ApiEndpoints Program::apiEndpoints() const {
-  const marketplace::EnvironmentReader environment =
-      deps_.environment ? deps_.environment : marketplace::EnvironmentReader(processEnvironment);
-  const bool sandbox = bw::state().ProgramSettings.MarketplaceEnvironment.trimmed().compare(
-                           u"sandbox", Qt::CaseInsensitive) == 0;
+marketplace::EnvironmentReader Program::apiEnvironment() const {
+  return deps_.environment ? deps_.environment : marketplace::EnvironmentReader(processEnvironment);
+}
+
+marketplace::ApiEndpoints Program::apiEndpoints(bool sandbox) const {
   return marketplace::ApiEndpoints::forEnvironment(
       sandbox ? marketplace::ApiEnvironment::Sandbox : marketplace::ApiEnvironment::Production,
-      environment);
+      apiEnvironment());
+}
+
+marketplace::ApiEndpoints Program::apiEndpoints() const {
+  return apiEndpoints(storedApiSettings().sandbox);
+}
+
+ApiSettings Program::storedApiSettings() {
+  const ProgramSettingsRecord& s = bw::state().ProgramSettings;
+  return {
+      .sandbox = s.MarketplaceEnvironment.trimmed().compare(u"sandbox", Qt::CaseInsensitive) == 0,
+      .clientId = s.ApiClientId,
+      .ruName = s.ApiRuName,
+      .marketplaceId = s.ApiMarketplaceId,
+      .clientSecret = std::nullopt};
 }
 
 std::unique_ptr<PublishedApis> Program::publishedApis() {
-  const ProgramSettingsRecord& settings = state().ProgramSettings;
-  const marketplace::EnvironmentReader environment =
-      deps_.environment ? deps_.environment : marketplace::EnvironmentReader(processEnvironment);
-  const marketplace::ApiEndpoints endpoints = apiEndpoints();
+  return publishedApis(storedApiSettings());
+}
+
+std::unique_ptr<PublishedApis> Program::publishedApis(const ApiSettings& settings) {
+  const marketplace::EnvironmentReader environment = apiEnvironment();
+  const marketplace::ApiEndpoints endpoints = apiEndpoints(settings.sandbox);
   marketplace::ApiKeys stored;
-  stored.clientId = settings.ApiClientId.trimmed();
-  stored.ruName = settings.ApiRuName.trimmed();
-  // The secret is only read when the environment does not give it.
-  if (environment(marketplace::kClientSecretVariable).isEmpty() && apiSecrets() != nullptr) {
+  stored.clientId = settings.clientId.trimmed();
+  stored.ruName = settings.ruName.trimmed();
+  if (settings.clientSecret) {
+    stored.clientSecret = *settings.clientSecret;
+  } else if (environment(marketplace::kClientSecretVariable).isEmpty() && apiSecrets() != nullptr) {
+    // The secret is only read when the environment does not give it.
     stored.clientSecret =
         apiSecrets()
             ->read(marketplace::secretKey(endpoints, marketplace::kClientSecretKey))
             .value_or(QString());
   }
-  const QString marketplaceId = settings.ApiMarketplaceId.trimmed();
+  const QString marketplaceId = settings.marketplaceId.trimmed();
   PublishedApisDependencies dependencies{
       .http = deps_.platform.http,
       .clock = deps_.platform.clock,
@@ -134,7 +152,8 @@ std::unique_ptr<PublishedApis> Program::publishedApis() {
       .keys = marketplace::keysWithEnvironment(stored, environment),
       .marketplaceId = marketplaceId.isEmpty()
                            ? QString::fromLatin1(marketplace::kDefaultMarketplaceId)
-                           : marketplaceId};
+                           : marketplaceId,
+      .signInNotice = &signInNotice_};
   if (deps_.spaceApiCalls) {
     dependencies.refreshIntervalMs = [] {
       const ProgramSettingsRecord& s = bw::state().ProgramSettings;

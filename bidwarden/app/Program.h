@@ -12,6 +12,7 @@
 #include "marketplace/SecretStoreChoice.h"
 #include "model/Marketplace.h"
 #include "platform/PlatformServices.h"
+#include "sellertools/MarketplaceOptions.h"
 #include "sellertools/ProfitCalculator.h"
 #include "time/ClockSync.h"
 
@@ -68,7 +69,7 @@ class StatusPanelSlot final : public IStatusPanel {
 // gblnCountdownActive, gintSecondsSinceRefresh, gdatLastSynch,
 // gdatNextResynch, gstrPath, gstrHelpURL, gdicURLs, ProgramSettings and
 // ProfitInfo. The current auction list is TheAuctions, here.
-class Program final : public IAuctionsHolder {
+class Program final : public IAuctionsHolder, public MarketplaceHost {
  public:
   explicit Program(ProgramDependencies dependencies);
   // A run without a window (tools, tests).
@@ -89,7 +90,7 @@ class Program final : public IAuctionsHolder {
   void overrideConnection(Connection connection) { deps_.connection = connection; }
   // Where the API secrets live, when it is not the keyring ("No keyring is
   // running: ..."); empty with the keyring.
-  QString apiSecretsNotice() const {
+  QString apiSecretsNotice() const override {
     return deps_.apiSecrets != nullptr ? deps_.apiSecrets->notice() : QString();
   }
   // The marketplace as the settings (or the run's override) choose it;
@@ -103,11 +104,20 @@ class Program final : public IAuctionsHolder {
   QString biddingAccessExplanation() { return accessNotice_.whenArranging(marketplace()); }
   // Drops the built connection (new keys or tokens): the next use builds it
   // again from the settings and the secret store.
-  void reconnect() { marketplace_.reset(); }
+  void reconnect() override { marketplace_.reset(); }
   // The published APIs as the settings describe them, whatever the
   // connection in use (sign-in, bwinspect signin).
   std::unique_ptr<PublishedApis> publishedApis();
-  ISecretStore* apiSecrets() const {
+  // The same built from other settings (the Options window before OK); the
+  // environment's keys still win.
+  std::unique_ptr<PublishedApis> publishedApis(const ApiSettings& settings) override;
+  static ApiSettings storedApiSettings();
+  std::optional<Connection> connectionOverride() const override { return deps_.connection; }
+  marketplace::EnvironmentReader apiEnvironment() const override;
+  marketplace::ApiEndpoints apiEndpoints(bool sandbox) const override;
+  // A dead sign-in found by any call, for the window to tell once.
+  SignInAgainNotice& signInNotice() { return signInNotice_; }
+  ISecretStore* apiSecrets() const override {
     if (deps_.apiSecrets != nullptr) return deps_.apiSecrets;
     return deps_.platform.secrets;
   }
@@ -151,6 +161,7 @@ class Program final : public IAuctionsHolder {
   ClassicPages classicPages_{classicBids_};
   MarketplaceBids bids_{[this]() -> IMarketplace& { return marketplace(); }};
   BiddingAccessNotice accessNotice_;
+  SignInAgainNotice signInNotice_;
   std::unique_ptr<IMarketplace> marketplace_;
   QStringList marketplaceBuiltFor_;
   ListInUse listInUse_;

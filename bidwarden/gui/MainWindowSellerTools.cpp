@@ -100,7 +100,9 @@ void MainWindowSellerTools::openMassAdd() {
 OptionsDependencies MainWindowSellerTools::optionsDependencies() {
   return {.host = this,
           .messageBox = program_.platform().messageBox,
-          .sound = program_.platform().sound};
+          .sound = program_.platform().sound,
+          .marketplace = &program_,
+          .shell = program_.platform().shell};
 }
 
 void MainWindowSellerTools::openOptions() {

@@ -18,36 +18,44 @@ frmMassAddEbay::frmMassAddEbay(MassAddDependencies dependencies, QWidget* parent
         dependencies.view = this;
         return dependencies;
       }()) {
-  setWindowTitle(QStringLiteral("Mass Add eBay Auctions"));
-  optSellerID = new QRadioButton(
-      QStringLiteral("Load auctions where the following eBay user is the seller:"), this);
-  optBidderID = new QRadioButton(
-      QStringLiteral("Load auctions that the following eBay user has bid on:"), this);
-  optWatchList = new QRadioButton(
-      QStringLiteral("Load from user's \"My eBay - Item's I'm Watching\" page:"), this);
+  setWindowTitle(tr("Mass Add eBay Auctions"));
+  optSellerID =
+      new QRadioButton(tr("Load auctions where the following eBay user is the seller:"), this);
+  optBidderID =
+      new QRadioButton(tr("Load auctions that the following eBay user has bid on:"), this);
+  optWatchList =
+      new QRadioButton(tr("Load from user's \"My eBay - Item's I'm Watching\" page:"), this);
   txtID = new QLineEdit(this);
-  lblPassword = new QLabel(QStringLiteral("Password:"), this);
+  lblPassword = new QLabel(tr("Password:"), this);
   txtPassword = new QLineEdit(this);
   maskPassword(txtPassword);
-  lblMax = new QLabel(QStringLiteral("Maximum number of auctions to load:"), this);
+  lblKeywords = new QLabel(tr("Keywords:"), this);
+  txtKeywords = new QLineEdit(this);
+  txtKeywords->setToolTip(
+      tr("Through the marketplace's APIs a seller's auctions are searched for by words of "
+         "their titles."));
+  lblMax = new QLabel(tr("Maximum number of auctions to load:"), this);
   cboLimit = new QComboBox(this);
   cboLimit->addItems(MassAddLogic::limitChoices());
-  cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+  cmdOK = new QPushButton(tr("&OK"), this);
   cmdOK->setDefault(true);
-  cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  cmdCancel = new QPushButton(tr("Cancel"), this);
   lblProgress = new QLabel(this);
 
   auto* grid = new QGridLayout;
-  auto* lblID = new QLabel(QStringLiteral("eBay User ID:"), this);
+  auto* lblID = new QLabel(tr("eBay User ID:"), this);
   lblID->setBuddy(txtID);
   lblPassword->setBuddy(txtPassword);
+  lblKeywords->setBuddy(txtKeywords);
   lblMax->setBuddy(cboLimit);
   grid->addWidget(lblID, 0, 0);
   grid->addWidget(txtID, 0, 1);
   grid->addWidget(lblPassword, 1, 0);
   grid->addWidget(txtPassword, 1, 1);
-  grid->addWidget(lblMax, 2, 0);
-  grid->addWidget(cboLimit, 2, 1, Qt::AlignLeft);
+  grid->addWidget(lblKeywords, 2, 0);
+  grid->addWidget(txtKeywords, 2, 1);
+  grid->addWidget(lblMax, 3, 0);
+  grid->addWidget(cboLimit, 3, 1, Qt::AlignLeft);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(lblProgress);
   buttons->addStretch();
@@ -87,6 +95,8 @@ frmMassAddEbay::frmMassAddEbay(MassAddDependencies dependencies, QWidget* parent
     logic_.setPassword(t);
     refreshOk();
   });
+  connect(txtKeywords, &QLineEdit::textChanged, this,
+          [this](const QString& t) { logic_.setKeywords(t); });
   connect(cboLimit, &QComboBox::currentTextChanged, this,
           [this](const QString& t) { logic_.setLimit(t); });
   connect(cmdOK, &QPushButton::clicked, this, [this] {
@@ -101,6 +111,10 @@ void frmMassAddEbay::optionClicked() {
                                               : MassAddLogic::Source::Seller);
   lblPassword->setVisible(logic_.passwordVisible());
   txtPassword->setVisible(logic_.passwordVisible());
+  // Only the published APIs need keywords; with the classic pages the box
+  // is not there.
+  lblKeywords->setVisible(logic_.keywordsEnabled());
+  txtKeywords->setVisible(logic_.keywordsEnabled());
   refreshOk();
 }
 

@@ -12,6 +12,8 @@ namespace bw {
 
 // The mass-add dialog over MassAddLogic.
 class frmMassAddEbay final : public QDialog, private MassAddView {
+  Q_OBJECT
+
  public:
   frmMassAddEbay(MassAddDependencies dependencies, QWidget* parent = nullptr);
 
@@ -21,6 +23,8 @@ class frmMassAddEbay final : public QDialog, private MassAddView {
   QLineEdit* txtID = nullptr;
   QLabel* lblPassword = nullptr;
   QLineEdit* txtPassword = nullptr;
+  QLabel* lblKeywords = nullptr;
+  QLineEdit* txtKeywords = nullptr;
   QLabel* lblMax = nullptr;
   QComboBox* cboLimit = nullptr;
   QPushButton* cmdOK = nullptr;

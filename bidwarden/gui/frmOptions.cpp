@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
@@ -46,17 +47,17 @@ QLabel* wrapped(const QString& text, QWidget* parent) {
 
 frmAddURL::frmAddURL(OptionsHost* host, IMessageBox* messageBox, QWidget* parent)
     : QDialog(parent, kFixedDialogFlags), logic_(host, messageBox) {
-  setWindowTitle(QStringLiteral("Add URL"));
+  setWindowTitle(tr("Add URL"));
   txtName = new QLineEdit(this);
   txtURL = new QLineEdit(logic_.address, this);
   txtURL->setMinimumWidth(320);
-  cmdOK_ = new QPushButton(QStringLiteral("OK"), this);
+  cmdOK_ = new QPushButton(tr("OK"), this);
   cmdOK_->setDefault(true);
   cmdOK_->setEnabled(false);
-  auto* cmdCancel = new QPushButton(QStringLiteral("Cancel"), this);
+  auto* cmdCancel = new QPushButton(tr("Cancel"), this);
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Name:"), txtName);
-  form->addRow(QStringLiteral("URL:"), txtURL);
+  form->addRow(tr("Name:"), txtName);
+  form->addRow(tr("URL:"), txtURL);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cmdOK_);
@@ -96,16 +97,17 @@ bool frmAddURL::eventFilter(QObject* watched, QEvent* event) {
 
 frmOptions::frmOptions(OptionsDependencies dependencies, bool fromBidDialog, QWidget* parent)
     : QDialog(parent, kFixedDialogFlags), deps_(dependencies), logic_(dependencies) {
-  setWindowTitle(QStringLiteral("Options"));
+  setWindowTitle(tr("Options"));
   tabs = new QTabWidget(this);
-  tabs->addTab(generalTab(), QStringLiteral("General"));
-  tabs->addTab(identificationTab(), QStringLiteral("Identification"));
-  tabs->addTab(synchronizationTab(), QStringLiteral("Time Synchronization"));
-  tabs->addTab(alertsTab(), QStringLiteral("Alerts"));
-  tabs->addTab(urlTab(), QStringLiteral("URL's"));
-  cmdOK = new QPushButton(QStringLiteral("&OK"), this);
+  tabs->addTab(generalTab(), tr("General"));
+  tabs->addTab(identificationTab(), tr("Identification"));
+  tabs->addTab(synchronizationTab(), tr("Time Synchronization"));
+  tabs->addTab(alertsTab(), tr("Alerts"));
+  tabs->addTab(urlTab(), tr("URL's"));
+  tabs->addTab(marketplaceTab(), tr("Marketplace"));
+  cmdOK = new QPushButton(tr("&OK"), this);
   cmdOK->setDefault(true);
-  auto* cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+  auto* cmdCancel = new QPushButton(tr("&Cancel"), this);
   lblOkHint = new QLabel(this);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(lblOkHint);
@@ -141,6 +143,11 @@ bool frmOptions::eventFilter(QObject* watched, QEvent* event) {
     QTimer::singleShot(0, edit, &QLineEdit::selectAll);
   if (edit != nullptr && event->type() == QEvent::KeyPress) {
     const auto& key = *static_cast<QKeyEvent*>(event);
+    // Enter in the landed address finishes the sign-in, not the dialog.
+    if (edit == txtLandedAddress && (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter)) {
+      if (cmdFinishSignIn->isEnabled()) cmdFinishSignIn->click();
+      return true;
+    }
     if ((edit == txtMinutes || edit == txtSeconds) && dropNumberKey(*edit, key, true)) return true;
     if ((edit == txtReSynch || edit == txtUserHoursOffset) && dropNumberKey(*edit, key, false))
       return true;
@@ -155,61 +162,60 @@ QWidget* frmOptions::generalTab() {
   txtDefaultSnipeMinutes = box(tab, 3, 40);
   txtDefaultSnipeSeconds = box(tab, 2, 40);
   // Each box's caption is split around it: the name joins the two.
-  txtMinutes->setAccessibleName(QStringLiteral("Auto-refresh minutes"));
-  txtSeconds->setAccessibleName(QStringLiteral("Auto-refresh seconds"));
-  txtDefaultSnipeMinutes->setAccessibleName(QStringLiteral("Default snipe minutes"));
-  txtDefaultSnipeSeconds->setAccessibleName(QStringLiteral("Default snipe seconds"));
+  txtMinutes->setAccessibleName(tr("Auto-refresh minutes"));
+  txtSeconds->setAccessibleName(tr("Auto-refresh seconds"));
+  txtDefaultSnipeMinutes->setAccessibleName(tr("Default snipe minutes"));
+  txtDefaultSnipeSeconds->setAccessibleName(tr("Default snipe seconds"));
   auto* timing = new QGridLayout;
-  timing->addWidget(new QLabel(QStringLiteral("Auto-refresh Auctions Every:"), tab), 0, 0);
+  timing->addWidget(new QLabel(tr("Auto-refresh Auctions Every:"), tab), 0, 0);
   timing->addWidget(txtMinutes, 0, 1);
-  timing->addWidget(new QLabel(QStringLiteral("Minutes,"), tab), 0, 2);
+  timing->addWidget(new QLabel(tr("Minutes,"), tab), 0, 2);
   timing->addWidget(txtSeconds, 0, 3);
-  timing->addWidget(new QLabel(QStringLiteral("Seconds"), tab), 0, 4);
-  timing->addWidget(new QLabel(QStringLiteral("Default Snipe Time:"), tab), 1, 0);
+  timing->addWidget(new QLabel(tr("Seconds"), tab), 0, 4);
+  timing->addWidget(new QLabel(tr("Default Snipe Time:"), tab), 1, 0);
   timing->addWidget(txtDefaultSnipeMinutes, 1, 1);
-  timing->addWidget(new QLabel(QStringLiteral("Minutes,"), tab), 1, 2);
+  timing->addWidget(new QLabel(tr("Minutes,"), tab), 1, 2);
   timing->addWidget(txtDefaultSnipeSeconds, 1, 3);
-  timing->addWidget(new QLabel(QStringLiteral("Seconds"), tab), 1, 4);
+  timing->addWidget(new QLabel(tr("Seconds"), tab), 1, 4);
   timing->setColumnStretch(5, 1);
 
-  auto* colours = new QGroupBox(QStringLiteral("Colors"), tab);
+  auto* colours = new QGroupBox(tr("Colors"), tab);
   auto* colourGrid = new QGridLayout(colours);
   const std::pair<const char*, OptionsLogic::Colour> swatches[] = {
-      {"Currently High Bidder:", OptionsLogic::HighBidder},
-      {"High but below reserve:", OptionsLogic::BelowReserve},
-      {" Out bid:", OptionsLogic::OutBid},
-      {"Pending Bid (Snipe):", OptionsLogic::Pending}};
+      {QT_TR_NOOP("Currently High Bidder:"), OptionsLogic::HighBidder},
+      {QT_TR_NOOP("High but below reserve:"), OptionsLogic::BelowReserve},
+      {QT_TR_NOOP(" Out bid:"), OptionsLogic::OutBid},
+      {QT_TR_NOOP("Pending Bid (Snipe):"), OptionsLogic::Pending}};
   QLabel** labels[] = {&lblHighBidderColor, &lblBelowReserveColor, &lblOutBidColor,
                        &lblPendingColor};
   for (int i = 0; i < 4; ++i) {
-    colourGrid->addWidget(new QLabel(QString::fromLatin1(swatches[i].first), colours), i, 0);
+    colourGrid->addWidget(new QLabel(tr(swatches[i].first), colours), i, 0);
     auto* swatch = new QLabel(colours);
     swatch->setFixedSize(60, 18);
     swatch->setFrameShape(QFrame::Box);
     swatch->setAutoFillBackground(true);
     *labels[i] = swatch;
     colourGrid->addWidget(swatch, i, 1);
-    auto* pick = new QPushButton(QStringLiteral("..."), colours);
+    auto* pick = new QPushButton(tr("..."), colours);
     pick->setFixedWidth(28);
     const OptionsLogic::Colour which = swatches[i].second;
     connect(pick, &QPushButton::clicked, this, [this, which] { pickColour(which); });
     colourGrid->addWidget(pick, i, 2);
   }
-  chkDefaultColors = new QCheckBox(QStringLiteral("Use Defaults"), colours);
+  chkDefaultColors = new QCheckBox(tr("Use Defaults"), colours);
   colourGrid->addWidget(chkDefaultColors, 4, 0, 1, 3);
 
-  chkShowIcons = new QCheckBox(QStringLiteral("Show icon in rows with notes."), tab);
-  chkConfirmDelete = new QCheckBox(QStringLiteral("Confirm Deletions"), tab);
-  chkAskProfit =
-      new QCheckBox(QStringLiteral("Ask about profit tracking when\nadding an auction"), tab);
-  chkPendingSnipeWarning = new QCheckBox(
-      QStringLiteral("Warn me when closing program\nif there is a pending snipe"), tab);
-  chkCheckForUpdates = new QCheckBox(QStringLiteral("Check for updates on program start"), tab);
+  chkShowIcons = new QCheckBox(tr("Show icon in rows with notes."), tab);
+  chkConfirmDelete = new QCheckBox(tr("Confirm Deletions"), tab);
+  chkAskProfit = new QCheckBox(tr("Ask about profit tracking when\nadding an auction"), tab);
+  chkPendingSnipeWarning =
+      new QCheckBox(tr("Warn me when closing program\nif there is a pending snipe"), tab);
+  chkCheckForUpdates = new QCheckBox(tr("Check for updates on program start"), tab);
   cboEbaySite = new QComboBox(tab);
   cboEbaySite->addItems(OptionsLogic::siteNames());
   optOpenBrowserNew =
-      new QRadioButton(QStringLiteral("Open each web page in a\nseparate browser instance"), tab);
-  OpenBrowserSame = new QRadioButton(QStringLiteral("Open all web pages in one browser"), tab);
+      new QRadioButton(tr("Open each web page in a\nseparate browser instance"), tab);
+  OpenBrowserSame = new QRadioButton(tr("Open all web pages in one browser"), tab);
 
   auto* checks = new QVBoxLayout;
   for (QWidget* w :
@@ -219,7 +225,7 @@ QWidget* frmOptions::generalTab() {
     checks->addWidget(w);
   }
   auto* site = new QHBoxLayout;
-  site->addWidget(new QLabel(QStringLiteral("Preferred eBay Site:"), tab));
+  site->addWidget(new QLabel(tr("Preferred eBay Site:"), tab));
   site->addWidget(cboEbaySite);
   checks->addLayout(site);
   checks->addWidget(optOpenBrowserNew);
@@ -248,16 +254,15 @@ QWidget* frmOptions::identificationTab() {
   maskPassword(txtEbayPW);
   txtEbayPWVerify = box(tab, 256, 200);
   maskPassword(txtEbayPWVerify);
-  chkEbayRetain = new QCheckBox(QStringLiteral("Remember this information"), tab);
+  chkEbayRetain = new QCheckBox(tr("Remember this information"), tab);
   lblScrambledOnly = wrapped(
-      QStringLiteral(
-          "No keyring is running on this desktop: the password is stored only scrambled in the "
-          "settings file, which does not protect it."),
+      tr("No keyring is running on this desktop: the password is stored only scrambled in the "
+         "settings file, which does not protect it."),
       tab);
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("eBay User ID:"), txtEbayID);
-  form->addRow(QStringLiteral("Password:"), txtEbayPW);
-  form->addRow(QStringLiteral("Verify Password:"), txtEbayPWVerify);
+  form->addRow(tr("eBay User ID:"), txtEbayID);
+  form->addRow(tr("Password:"), txtEbayPW);
+  form->addRow(tr("Verify Password:"), txtEbayPWVerify);
   auto* layout = new QVBoxLayout(tab);
   layout->addLayout(form);
   layout->addWidget(chkEbayRetain);
@@ -281,66 +286,64 @@ QWidget* frmOptions::identificationTab() {
 
 QWidget* frmOptions::synchronizationTab() {
   auto* tab = new QWidget;
-  auto* intro = wrapped(QStringLiteral("Bid Warden can synchronize your PC's clock with eBay's "
-                                       "taking into account regional time "
-                                       "differences. Selecting this option will help insure that "
-                                       "your time delayed bids are timed "
-                                       "correctly with US West Coast time."),
+  auto* intro = wrapped(tr("Bid Warden can synchronize your PC's clock with eBay's "
+                           "taking into account regional time "
+                           "differences. Selecting this option will help insure that "
+                           "your time delayed bids are timed "
+                           "correctly with US West Coast time."),
                         tab);
-  auto* bold = wrapped(
-      QStringLiteral("It is highly recommended that you use this feature to help ensure  accurate  "
-                     "sniping."),
-      tab);
+  auto* bold =
+      wrapped(tr("It is highly recommended that you use this feature to help ensure  accurate  "
+                 "sniping."),
+              tab);
   QFont f = bold->font();
   f.setBold(true);
   bold->setFont(f);
   chkReSynch = new QCheckBox(
-      QStringLiteral("Synchronize PC clock with eBay's on program start and re-synchronize"), tab);
+      tr("Synchronize PC clock with eBay's on program start and re-synchronize"), tab);
   txtReSynch = box(tab, 3, 40);
-  txtReSynch->setAccessibleName(QStringLiteral("Re-synchronize clock every hours"));
+  txtReSynch->setAccessibleName(tr("Re-synchronize clock every hours"));
   auto* every = new QHBoxLayout;
   every->addSpacing(20);
-  every->addWidget(new QLabel(QStringLiteral("clock every"), tab));
+  every->addWidget(new QLabel(tr("clock every"), tab));
   every->addWidget(txtReSynch);
-  every->addWidget(new QLabel(QStringLiteral("hours after program starts."), tab));
+  every->addWidget(new QLabel(tr("hours after program starts."), tab));
   every->addStretch();
-  chkResynchBeforeSnipe = new QCheckBox(
-      QStringLiteral("Re-synchronize clock 5 minutes before a scheduled snipe."), tab);
+  chkResynchBeforeSnipe =
+      new QCheckBox(tr("Re-synchronize clock 5 minutes before a scheduled snipe."), tab);
   chkRehearseSnipes = new QCheckBox(
-      QStringLiteral("Rehearse each snipe when it is arranged and 5 minutes before it is due."),
-      tab);
+      tr("Rehearse each snipe when it is arranged and 5 minutes before it is due."), tab);
   chkRehearseSnipes->setObjectName(QStringLiteral("chkRehearseSnipes"));
   chkRehearseSnipes->setToolTip(
-      QStringLiteral("Sends the first bid step alone, so that a refused amount, an ended item or "
-                     "a seller's block is reported while there is still time to act."));
+      tr("Sends the first bid step alone, so that a refused amount, an ended item or "
+         "a seller's block is reported while there is still time to act."));
   auto* zoneText = wrapped(
-      QStringLiteral(
-          "By default Bid Warden uses the Windows time zone setting to determine the offset (if "
-          "any) "
-          "between your local time zone and eBay's time (US West Coast).  You can manually specify "
-          "this offset if you prefer."),
+      tr("By default Bid Warden uses the Windows time zone setting to determine the offset (if "
+         "any) "
+         "between your local time zone and eBay's time (US West Coast).  You can manually specify "
+         "this offset if you prefer."),
       tab);
   auto* zone = new QWidget(tab);
   optUseWindowsTimeZoneOffset =
-      new QRadioButton(QStringLiteral("Let Bid Warden determine the time difference"), zone);
-  optUseUserTimeZoneOffset = new QRadioButton(QStringLiteral("Specify time offset:"), zone);
+      new QRadioButton(tr("Let Bid Warden determine the time difference"), zone);
+  optUseUserTimeZoneOffset = new QRadioButton(tr("Specify time offset:"), zone);
   auto* zoneLayout = new QVBoxLayout(zone);
   zoneLayout->setContentsMargins(0, 0, 0, 0);
   zoneLayout->addWidget(optUseWindowsTimeZoneOffset);
   zoneLayout->addWidget(optUseUserTimeZoneOffset);
   auto* direction = new QWidget(tab);
   txtUserHoursOffset = box(direction, 4, 44);
-  txtUserHoursOffset->setAccessibleName(QStringLiteral("Time offset in hours"));
-  optTimeAhead = new QRadioButton(QStringLiteral("ahead of"), direction);
-  optTimeBehind = new QRadioButton(QStringLiteral("behind"), direction);
+  txtUserHoursOffset->setAccessibleName(tr("Time offset in hours"));
+  optTimeAhead = new QRadioButton(tr("ahead of"), direction);
+  optTimeBehind = new QRadioButton(tr("behind"), direction);
   auto* offset = new QHBoxLayout(direction);
   offset->setContentsMargins(20, 0, 0, 0);
-  offset->addWidget(new QLabel(QStringLiteral("My local time is "), direction));
+  offset->addWidget(new QLabel(tr("My local time is "), direction));
   offset->addWidget(txtUserHoursOffset);
-  offset->addWidget(new QLabel(QStringLiteral("hours"), direction));
+  offset->addWidget(new QLabel(tr("hours"), direction));
   offset->addWidget(optTimeAhead);
   offset->addWidget(optTimeBehind);
-  offset->addWidget(new QLabel(QStringLiteral("US West Coast time."), direction));
+  offset->addWidget(new QLabel(tr("US West Coast time."), direction));
   offset->addStretch();
 
   auto* layout = new QVBoxLayout(tab);
@@ -376,43 +379,41 @@ QWidget* frmOptions::synchronizationTab() {
 
 QWidget* frmOptions::alertsTab() {
   auto* tab = new QWidget;
-  auto* visible = new QGroupBox(QStringLiteral("Visible Alerts"), tab);
-  optAlertSnipeResultOnly = new QRadioButton(
-      QStringLiteral("Alert only after a snipe is executed to announce result."), visible);
+  auto* visible = new QGroupBox(tr("Visible Alerts"), tab);
+  optAlertSnipeResultOnly =
+      new QRadioButton(tr("Alert only after a snipe is executed to announce result."), visible);
   optAlertMyAuctions = new QRadioButton(
-      QStringLiteral("Alert only when auctions I bid on or that I'm the seller of change"),
-      visible);
-  optAlertOutbid = new QRadioButton(QStringLiteral("Alert only when I am out-bid"), visible);
+      tr("Alert only when auctions I bid on or that I'm the seller of change"), visible);
+  optAlertOutbid = new QRadioButton(tr("Alert only when I am out-bid"), visible);
   optAlertAllChanges = new QRadioButton(
-      QStringLiteral("Alert when there is a change in any auction including snipe results"),
-      visible);
-  optAlertNone = new QRadioButton(QStringLiteral("Do not give ANY alerts"), visible);
+      tr("Alert when there is a change in any auction including snipe results"), visible);
+  optAlertNone = new QRadioButton(tr("Do not give ANY alerts"), visible);
   auto* visibleLayout = new QVBoxLayout(visible);
   for (auto* o : {optAlertSnipeResultOnly, optAlertMyAuctions, optAlertOutbid, optAlertAllChanges,
                   optAlertNone})
     visibleLayout->addWidget(o);
 
-  auto* audio = new QGroupBox(QStringLiteral("Audio Alerts"), tab);
+  auto* audio = new QGroupBox(tr("Audio Alerts"), tab);
   txtBidChangeFile = new QLineEdit(audio);
   txtBidChangeFile->setReadOnly(true);
   txtWonFile = new QLineEdit(audio);
   txtWonFile->setReadOnly(true);
-  auto* pickBidChange = new QPushButton(QStringLiteral("..."), audio);
-  auto* pickWon = new QPushButton(QStringLiteral("..."), audio);
-  pickBidChange->setAccessibleName(QStringLiteral("Choose bid change sound file"));
-  pickWon->setAccessibleName(QStringLiteral("Choose won auction sound file"));
+  auto* pickBidChange = new QPushButton(tr("..."), audio);
+  auto* pickWon = new QPushButton(tr("..."), audio);
+  pickBidChange->setAccessibleName(tr("Choose bid change sound file"));
+  pickWon->setAccessibleName(tr("Choose won auction sound file"));
   pickBidChange->setFixedWidth(28);
   pickWon->setFixedWidth(28);
-  auto* testBidChange = new QPushButton(QStringLiteral("Test &Bid Change Sound"), audio);
-  auto* testWinner = new QPushButton(QStringLiteral("Test &Winner Sound"), audio);
-  chkDontPlaySounds = new QCheckBox(QStringLiteral("Don't Play Sound Effects"), audio);
+  auto* testBidChange = new QPushButton(tr("Test &Bid Change Sound"), audio);
+  auto* testWinner = new QPushButton(tr("Test &Winner Sound"), audio);
+  chkDontPlaySounds = new QCheckBox(tr("Don't Play Sound Effects"), audio);
   auto* audioLayout = new QGridLayout(audio);
-  auto* lblBidChangeFile = new QLabel(QStringLiteral("Bid Change Alert Sound Affect File:"), audio);
+  auto* lblBidChangeFile = new QLabel(tr("Bid Change Alert Sound Affect File:"), audio);
   lblBidChangeFile->setBuddy(txtBidChangeFile);
   audioLayout->addWidget(lblBidChangeFile, 0, 0);
   audioLayout->addWidget(txtBidChangeFile, 0, 1);
   audioLayout->addWidget(pickBidChange, 0, 2);
-  auto* lblWonFile = new QLabel(QStringLiteral("Won Auction Sound Affect File:"), audio);
+  auto* lblWonFile = new QLabel(tr("Won Auction Sound Affect File:"), audio);
   lblWonFile->setBuddy(txtWonFile);
   audioLayout->addWidget(lblWonFile, 1, 0);
   audioLayout->addWidget(txtWonFile, 1, 1);
@@ -432,7 +433,7 @@ QWidget* frmOptions::alertsTab() {
     const QString preset = winner ? state().ProgramSettings.AuctionWinnerSoundFile
                                   : state().ProgramSettings.BidChangeSoundFile;
     const QString path =
-        QFileDialog::getOpenFileName(this, QString(), preset, QStringLiteral("Wave Files (*.wav)"));
+        QFileDialog::getOpenFileName(this, QString(), preset, tr("Wave Files (*.wav)"));
     if (winner) {
       logic_.chooseWinnerSound(path);
     } else {
@@ -450,16 +451,16 @@ QWidget* frmOptions::alertsTab() {
 QWidget* frmOptions::urlTab() {
   auto* tab = new QWidget;
   msfURLs = new QTableWidget(0, 2, tab);
-  msfURLs->setAccessibleName(QStringLiteral("URLs"));
-  msfURLs->setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("URL")});
+  msfURLs->setAccessibleName(tr("URLs"));
+  msfURLs->setHorizontalHeaderLabels({tr("Name"), tr("URL")});
   msfURLs->verticalHeader()->hide();
   msfURLs->setSelectionBehavior(QAbstractItemView::SelectRows);
   msfURLs->setSelectionMode(QAbstractItemView::SingleSelection);
   msfURLs->setEditTriggers(QAbstractItemView::NoEditTriggers);
   msfURLs->setColumnWidth(0, 120);
   msfURLs->horizontalHeader()->setStretchLastSection(true);
-  cmdAdd = new QPushButton(QStringLiteral("Add..."), tab);
-  cmdRemove = new QPushButton(QStringLiteral("Remove"), tab);
+  cmdAdd = new QPushButton(tr("Add..."), tab);
+  cmdRemove = new QPushButton(tr("Remove"), tab);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(cmdAdd);
@@ -489,6 +490,139 @@ QWidget* frmOptions::urlTab() {
     cmdOK->setFocus();
   });
   return tab;
+}
+
+QWidget* frmOptions::marketplaceTab() {
+  auto* tab = new QWidget;
+  // Radio buttons of their own group: the alert choices are another.
+  auto* connection = new QWidget(tab);
+  optClassicPages = new QRadioButton(tr("Classic pa&ges"), connection);
+  optPublishedApis = new QRadioButton(tr("&Published APIs"), connection);
+  optClassicPages->setToolTip(tr("The marketplace's item, time and bid pages"));
+  optPublishedApis->setToolTip(tr("The marketplace's published APIs, with your own keys"));
+  auto* connectionLayout = new QHBoxLayout(connection);
+  connectionLayout->setContentsMargins(0, 0, 0, 0);
+  connectionLayout->addWidget(optClassicPages);
+  connectionLayout->addWidget(optPublishedApis);
+  connectionLayout->addStretch();
+  lblConnectionNote = wrapped(QString(), tab);
+
+  cboEnvironment = new QComboBox(tab);
+  cboEnvironment->addItems({tr("Production"), tr("Sandbox")});
+  txtClientId = box(tab, 128, 320);
+  txtClientSecret = box(tab, 256, 320);
+  maskPassword(txtClientSecret);
+  txtRuName = box(tab, 128, 320);
+  auto* form = new QFormLayout;
+  auto* lblConnection = new QLabel(tr("Connection:"), tab);
+  form->addRow(lblConnection, connection);
+  form->addRow(tr("En&vironment:"), cboEnvironment);
+  form->addRow(tr("Client &ID:"), txtClientId);
+  form->addRow(tr("Client s&ecret:"), txtClientSecret);
+  form->addRow(tr("&RuName:"), txtRuName);
+  lblEnvironmentNote = wrapped(QString(), tab);
+
+  auto* signIn = new QGroupBox(tr("Sign-in"), tab);
+  cmdSignIn = new QPushButton(tr("&Sign in..."), signIn);
+  lblSignInState = wrapped(QString(), signIn);
+  lblSignInHint = wrapped(QString(), signIn);
+  txtConsentAddress = new QLineEdit(signIn);
+  txtConsentAddress->setReadOnly(true);
+  txtLandedAddress = new QLineEdit(signIn);
+  cmdFinishSignIn = new QPushButton(tr("&Finish"), signIn);
+  auto* lblConsent = new QLabel(tr("Consent p&age:"), signIn);
+  lblConsent->setBuddy(txtConsentAddress);
+  auto* lblLanded = new QLabel(tr("&Landed on:"), signIn);
+  lblLanded->setBuddy(txtLandedAddress);
+  txtLandedAddress->setToolTip(tr("The address the browser landed on after you agreed"));
+  auto* signInLayout = new QGridLayout(signIn);
+  signInLayout->addWidget(cmdSignIn, 0, 0);
+  signInLayout->addWidget(lblSignInState, 0, 1, 1, 2);
+  signInLayout->addWidget(lblSignInHint, 1, 0, 1, 3);
+  signInLayout->addWidget(lblConsent, 2, 0);
+  signInLayout->addWidget(txtConsentAddress, 2, 1, 1, 2);
+  signInLayout->addWidget(lblLanded, 3, 0);
+  signInLayout->addWidget(txtLandedAddress, 3, 1);
+  signInLayout->addWidget(cmdFinishSignIn, 3, 2);
+  signInLayout->setColumnStretch(1, 1);
+
+  auto* layout = new QVBoxLayout(tab);
+  layout->addLayout(form);
+  layout->addWidget(lblConnectionNote);
+  layout->addWidget(lblEnvironmentNote);
+  layout->addWidget(signIn);
+  layout->addStretch();
+  tab->setFixedWidth(560);
+  // A wrapped label's first height is measured at its widest: kept to the
+  // tab's width, the dialog is not made taller than it needs to be.
+  for (QLabel* note : {lblConnectionNote, lblEnvironmentNote}) note->setMaximumWidth(536);
+  lblSignInHint->setMaximumWidth(510);
+  lblSignInState->setMaximumWidth(400);
+
+  MarketplaceOptionsLogic& m = logic_.marketplace;
+  connect(optPublishedApis, &QRadioButton::toggled, this, [this, &m](bool on) {
+    m.apis = on;
+    showMarketplace();
+  });
+  connect(cboEnvironment, &QComboBox::currentIndexChanged, this, [this, &m](int index) {
+    m.setSandbox(index == 1);
+    showMarketplace();
+  });
+  const auto edited = [this, &m] {
+    if (!txtClientId->isReadOnly()) m.clientId = txtClientId->text();
+    if (!txtRuName->isReadOnly()) m.ruName = txtRuName->text();
+    if (!txtClientSecret->isReadOnly()) m.clientSecret = txtClientSecret->text();
+    m.pastedAddress = txtLandedAddress->text();
+    showMarketplace();
+  };
+  for (QLineEdit* e : {txtClientId, txtClientSecret, txtRuName, txtLandedAddress})
+    connect(e, &QLineEdit::textEdited, this, edited);
+  connect(cmdSignIn, &QPushButton::clicked, this, [this, &m] {
+    m.startSignIn();
+    txtLandedAddress->clear();
+    showMarketplace();
+    if (m.waitingForAddress()) txtLandedAddress->setFocus();
+  });
+  connect(cmdFinishSignIn, &QPushButton::clicked, this, [this, &m] {
+    m.pastedAddress = txtLandedAddress->text();
+    if (m.finishSignIn()) {
+      txtClientSecret->clear();
+      txtLandedAddress->clear();
+    }
+    showMarketplace();
+  });
+  txtLandedAddress->installEventFilter(this);
+  return tab;
+}
+
+void frmOptions::showMarketplace() {
+  const MarketplaceOptionsLogic& m = logic_.marketplace;
+  optPublishedApis->setChecked(m.apis);
+  optClassicPages->setChecked(!m.apis);
+  lblConnectionNote->setText(m.connectionNote());
+  lblConnectionNote->setVisible(!m.connectionNote().isEmpty());
+  {
+    const QSignalBlocker quiet(cboEnvironment);
+    cboEnvironment->setCurrentIndex(m.sandbox() ? 1 : 0);
+  }
+  using Key = MarketplaceOptionsLogic::Key;
+  const std::pair<QLineEdit*, Key> keys[] = {
+      {txtClientId, Key::ClientId}, {txtClientSecret, Key::ClientSecret}, {txtRuName, Key::RuName}};
+  for (const auto& [edit, key] : keys) edit->setReadOnly(m.fromEnvironment(key));
+  if (txtClientId->text() != m.clientId) txtClientId->setText(m.clientId);
+  if (txtRuName->text() != m.ruName) txtRuName->setText(m.ruName);
+  if (m.fromEnvironment(Key::ClientSecret)) txtClientSecret->clear();
+  txtClientSecret->setPlaceholderText(m.secretPlaceholder());
+  lblEnvironmentNote->setText(m.environmentNote());
+  lblEnvironmentNote->setVisible(!m.environmentNote().isEmpty());
+  cmdSignIn->setEnabled(m.signInEnabled());
+  lblSignInHint->setText(m.signInHint());
+  lblSignInHint->setVisible(!m.signInHint().isEmpty());
+  lblSignInState->setText(m.signInState());
+  txtConsentAddress->setText(m.consentAddress());
+  txtConsentAddress->setEnabled(m.waitingForAddress());
+  txtLandedAddress->setEnabled(m.waitingForAddress());
+  cmdFinishSignIn->setEnabled(m.finishEnabled());
 }
 
 void frmOptions::fillUrls() {
@@ -558,6 +692,7 @@ void frmOptions::showState() {
 
   cmdAdd->setEnabled(o.addEnabled());
   cmdRemove->setEnabled(o.removeEnabled());
+  showMarketplace();
   showOkState();
 }
 

@@ -15,6 +15,8 @@ namespace bw {
 
 // "Add URL" over AddUrlLogic.
 class frmAddURL final : public QDialog {
+  Q_OBJECT
+
  public:
   frmAddURL(OptionsHost* host, IMessageBox* messageBox, QWidget* parent = nullptr);
   QLineEdit* txtName = nullptr;
@@ -30,6 +32,8 @@ class frmAddURL final : public QDialog {
 
 // The Options dialog over OptionsLogic.
 class frmOptions final : public QDialog {
+  Q_OBJECT
+
  public:
   frmOptions(OptionsDependencies dependencies, bool fromBidDialog = false,
              QWidget* parent = nullptr);
@@ -58,7 +62,16 @@ class frmOptions final : public QDialog {
   QCheckBox* chkDontPlaySounds;
   // URL's
   QTableWidget* msfURLs;
-  QPushButton *cmdAdd, *cmdRemove, *cmdOK;
+  QPushButton *cmdAdd, *cmdRemove;
+  // Marketplace
+  QRadioButton *optClassicPages, *optPublishedApis;
+  QComboBox* cboEnvironment;
+  QLineEdit *txtClientId, *txtClientSecret, *txtRuName;
+  QLabel *lblConnectionNote, *lblEnvironmentNote, *lblSignInState, *lblSignInHint;
+  QPushButton* cmdSignIn;
+  QLineEdit *txtConsentAddress, *txtLandedAddress;
+  QPushButton* cmdFinishSignIn;
+  QPushButton* cmdOK;
   QLabel* lblOkHint;  // why OK is off, beside it on every tab
 
  protected:
@@ -70,6 +83,8 @@ class frmOptions final : public QDialog {
   QWidget* synchronizationTab();
   QWidget* alertsTab();
   QWidget* urlTab();
+  QWidget* marketplaceTab();
+  void showMarketplace();
   void showState();
   void showOkState();
   void collect();

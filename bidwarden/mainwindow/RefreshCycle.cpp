@@ -10,6 +10,7 @@
 #include "mainwindow/GridTexts.h"
 #include "mainwindow/MainWindowViews.h"
 #include "model/Auction.h"
+#include "model/Marketplace.h"
 #include "platform/IDesktop.h"
 #include "settings/LogIt.h"
 #include "time/ClockSync.h"
@@ -220,6 +221,12 @@ void RefreshCycle::refreshNow() {
     logCurrentException(QStringLiteral("frmAuctions.cmdRefresh_Click"));
   }
   LogIt(QStringLiteral("cmdRefresh.Click"), QStringLiteral("Finished Refreshing Auctions Grid"));
+  // Outside the reads' wait, with the grid already showing what was read.
+  if (deps_.signInNotice != nullptr && deps_.messageBox != nullptr) {
+    if (const std::optional<QString> text = deps_.signInNotice->take())
+      deps_.messageBox->show(*text, IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
+                             SignInAgainNotice::title());
+  }
 }
 
 void RefreshCycle::stopRefresh() {

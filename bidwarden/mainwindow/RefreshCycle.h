@@ -14,6 +14,8 @@ class Auction;
 class Auctions;
 class ClockSynchronizer;
 class IBeep;
+class IMessageBox;
+class SignInAgainNotice;
 class IMainWindowView;
 class ISoundPlayer;
 class ListInUse;
@@ -70,6 +72,9 @@ struct RefreshCycleDependencies {
   std::function<QString()> clockEstimateText = {};
   // Marked while a repaint walks the list (null: nobody asks).
   ListInUse* listInUse = nullptr;
+  // A dead sign-in found while reading is told after the refresh, once a run.
+  SignInAgainNotice* signInNotice = nullptr;
+  IMessageBox* messageBox = nullptr;
 };
 
 // The refresh timer's rules, the full refresh and the repaint of frmAuctions.

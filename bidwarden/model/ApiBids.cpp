@@ -99,7 +99,7 @@ int ApiBids::placeThroughApi(Auction& auction,
   }
   // The token first: a renewal on the bid's way would hold it back, and a
   // bid that cannot be authorised never leaves.
-  const marketplace::TokenResult token = apis_.session_.userToken();
+  const marketplace::TokenResult token = apis_.noticed(apis_.session_.userToken());
   if (!token.ok()) {
     log(QStringLiteral("Unable to place eBay bid : ") + token.message);
     if (token.status == marketplace::TokenStatus::NoApiAccess) apis_.biddingRefused_ = true;
@@ -186,7 +186,7 @@ void ApiBids::openConnection(const Auction& auction) {
   if (read.status != marketplace::BrowseStatus::Ok)
     LogIt(kPlaceEbayBidSource, QStringLiteral("Getting ready for the bid on item ") + number +
                                    QStringLiteral(": ") + read.message);
-  const marketplace::TokenResult token = apis_.session_.userToken();
+  const marketplace::TokenResult token = apis_.noticed(apis_.session_.userToken());
   if (!token.ok())
     LogIt(kPlaceEbayBidSource, QStringLiteral("Getting ready for the bid on item ") + number +
                                    QStringLiteral(": ") + token.message);
@@ -199,7 +199,7 @@ int ApiBids::rehearse(Auction& auction) {
                                QStringLiteral(" (checks through the marketplace's API)..."));
     int code = 0;
     QString found = QStringLiteral("the bid would be taken");
-    const marketplace::TokenResult token = apis_.session_.userToken();
+    const marketplace::TokenResult token = apis_.noticed(apis_.session_.userToken());
     const QStringList scopes = apis_.session_.userScopes();
     // A fresh reading: the listing may have changed since the last one.
     apis_.listings_.erase(number.trimmed());

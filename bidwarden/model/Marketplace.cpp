@@ -147,11 +147,27 @@ PublishedApis::PublishedApis(PublishedApisDependencies dependencies)
           *deps_.http, deps_.endpoints, [this] { return session_.applicationToken(); },
           [this] { return session_.renewApplicationToken(); }, deps_.marketplaceId),
       trading_(
-          *deps_.http, deps_.endpoints, [this] { return session_.userToken(); },
-          [this] { return session_.refreshUserToken(); }, deps_.marketplaceId),
+          *deps_.http, deps_.endpoints, [this] { return noticed(session_.userToken()); },
+          [this] { return noticed(session_.refreshUserToken()); }, deps_.marketplaceId),
       offer_(
-          *deps_.http, deps_.endpoints, [this] { return session_.userToken(); },
-          [this] { return session_.refreshUserToken(); }, deps_.marketplaceId) {}
+          *deps_.http, deps_.endpoints, [this] { return noticed(session_.userToken()); },
+          [this] { return noticed(session_.refreshUserToken()); }, deps_.marketplaceId) {}
+
+QString SignInAgainNotice::text() {
+  return tr(
+      "The marketplace no longer accepts your sign-in (it expired or was revoked), so "
+      "your own standing and watch list cannot be read.\n\nSign in again: Tools > "
+      "Options, Marketplace tab, \"Sign in...\".");
+}
+
+QString SignInAgainNotice::title() { return tr("Sign In Again"); }
+
+// Every user-token answer passes here, so a dead sign-in found by any call
+// reaches the user.
+marketplace::TokenResult PublishedApis::noticed(marketplace::TokenResult token) {
+  if (token.tellUser && deps_.signInNotice != nullptr) deps_.signInNotice->report();
+  return token;
+}
 
 void PublishedApis::beginCycle(int calls) {
   bidding_.reset();

@@ -3,6 +3,7 @@
 // published APIs. The composition root (app/Program) chooses the
 // implementation from the settings and hands it to the reader, the clock
 // and mass add.
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -136,6 +137,41 @@ ItemPageFields listingFields(const marketplace::ListingReading& listing, std::in
 // What the high bidder column shows where no API names the high bidder.
 inline constexpr const char* kUnknownHighBidder = "(unknown)";
 
+// The settings a published-API connection is built from: the stored ones,
+// or the Options window's before OK (sign-in with keys just typed).
+struct ApiSettings {
+  bool sandbox = false;
+  QString clientId;
+  QString ruName;
+  QString marketplaceId;
+  std::optional<QString> clientSecret;  // nullopt: the stored secret
+};
+
+// A dead sign-in is told to the user once a run, whichever connection
+// object found it: the finder reports, the window takes the message when it
+// can show one.
+class SignInAgainNotice {
+  Q_DECLARE_TR_FUNCTIONS(SignInAgainNotice)
+
+ public:
+  void report() {
+    if (!told_) pending_ = true;
+  }
+  // The message, the first time one is pending this run; nullopt after.
+  std::optional<QString> take() {
+    if (!pending_) return std::nullopt;
+    pending_ = false;
+    told_ = true;
+    return text();
+  }
+  static QString text();
+  static QString title();
+
+ private:
+  bool pending_ = false;
+  bool told_ = false;
+};
+
 struct PublishedApisDependencies {
   IHttpClient* http = nullptr;
   IClock* clock = nullptr;
@@ -148,6 +184,8 @@ struct PublishedApisDependencies {
   // The refresh interval, for the spacing of a cycle's calls; none: calls
   // are not spaced (tools, tests).
   std::function<std::int64_t()> refreshIntervalMs = {};
+  // Told when the marketplace refuses the user's refresh token for good.
+  SignInAgainNotice* signInNotice = nullptr;
 };
 
 // Bids through the Buy Offer API: placeProxyBid with the user's token on
@@ -216,6 +254,7 @@ class PublishedApis final : public IMarketplace {
   void limitHit(const HttpResponse& answer);
   void wentThrough();
   std::optional<bool> userLeads(const Auction& auction, const QString& itemId);
+  marketplace::TokenResult noticed(marketplace::TokenResult token);
   const QStringList& biddingList();
 
   PublishedApisDependencies deps_;

@@ -22,8 +22,11 @@ namespace {
 
 const QString kOkSource = QStringLiteral("frmMassAddEbay.cmdOK_Click");
 const QString kWatchSource = QStringLiteral("frmMassAddEbay.GetWatchList");
-const QString kNoneFound = QStringLiteral(
-    "Either no items were found or none were found that have not already been added.");
+QString noneFound() {
+  return QCoreApplication::translate(
+      "MassAddLogic",
+      "Either no items were found or none were found that have not already been added.");
+}
 const QByteArray kBrowserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)";
 
 QString count(long long n) { return formatNumber(n, QStringLiteral("###,###,##0")); }
@@ -285,15 +288,18 @@ bool MassAddLogic::bidderOffered() const {
 }
 
 QString MassAddLogic::bidderUnavailableReason() {
-  return QStringLiteral(
-      "Not offered through the marketplace's APIs: no API shows another bidder's bids.");
+  return tr("Not offered through the marketplace's APIs: no API shows another bidder's bids.");
 }
 
 std::optional<QStringList> MassAddLogic::fetchOnce(MyDictionary& taken) {
-  if (source_ == Source::WatchList && throughApis()) {
-    const ItemList list = deps_.marketplace->watchList();
+  if (throughApis() && source_ != Source::Bidder) {
+    const ItemList list =
+        source_ == Source::WatchList
+            ? deps_.marketplace->watchList()
+            : deps_.marketplace->sellerAuctions(userId_.trimmed(), keywords_.trimmed());
     if (!list.ok) {
       LogIt(kWatchSource, list.message);
+      apiFailure_ = list.message;
       return std::nullopt;
     }
     QStringList found;
@@ -332,6 +338,12 @@ bool MassAddLogic::ok() {
   bool timerWasRunning = false;
   try {
     const QString id = userId_.trimmed();
+    if (keywordsEnabled() && keywords_.trimmed().isEmpty()) {
+      box.show(tr("Enter one or more keywords: through the marketplace's APIs a seller's "
+                  "auctions can only be searched for by keywords (words of their titles)."),
+               Buttons::Ok, Icon::Exclamation, tr("Keywords Needed"));
+      return false;
+    }
     if (deps_.view != nullptr) deps_.view->setBusy(true);
     MyDictionary taken;
     if (deps_.host != nullptr) timerWasRunning = deps_.host->stopRefreshTimer();
@@ -339,37 +351,43 @@ bool MassAddLogic::ok() {
     if (source_ == Source::Bidder) LogIt(kOkSource, QStringLiteral("Selecting by Bidder ID"));
 
     invalidSignIn_ = false;
+    apiFailure_.clear();
     std::optional<QStringList> found;
     for (int attempt = 1; attempt <= 2 && !found; ++attempt) {
       found = fetchOnce(taken);
       if (found) break;
+      // The marketplace said why; asking again would not change it.
+      if (!apiFailure_.isEmpty()) {
+        box.show(tr("The marketplace gave no list: %1").arg(apiFailure_), Buttons::Ok,
+                 Icon::Exclamation, tr("Mass Load"));
+        return finish(timerWasRunning, false);
+      }
       if (invalidSignIn_) {
-        box.show(QStringLiteral("Incorrect user ID and/or password"), Buttons::Ok, Icon::Critical,
-                 QStringLiteral("Your sign-in information is not valid"));
+        box.show(tr("Incorrect user ID and/or password"), Buttons::Ok, Icon::Critical,
+                 tr("Your sign-in information is not valid"));
         return finish(timerWasRunning, false);
       }
       if (attempt == 2) {
-        box.show(
-            kNoneFound + QStringLiteral("\r\nIf you are certain there are items that should have "
-                                        "been found then please try again."),
-            Buttons::Ok, Icon::Information, QStringLiteral("Mass Load"));
+        box.show(noneFound() + tr("\r\nIf you are certain there are items that should have "
+                                  "been found then please try again."),
+                 Buttons::Ok, Icon::Information, tr("Mass Load"));
         return finish(timerWasRunning, false);
       }
     }
     const QStringList numbers = *found;
     if (numbers.isEmpty()) {
-      box.show(kNoneFound, Buttons::Ok, Icon::Information, QStringLiteral("Mass Load"));
+      box.show(noneFound(), Buttons::Ok, Icon::Information, tr("Mass Load"));
       return finish(timerWasRunning, false);
     }
 
     const QString question =
         numbers.size() == 1
-            ? QStringLiteral("One auction found (eBay Item ") + numbers.first() +
-                  QStringLiteral("). Do you wish to add this auction?")
-            : count(numbers.size()) +
-                  QStringLiteral(" eBay items found. Do you wish to add these auctions?");
-    if (box.show(question, Buttons::YesNo, Icon::Question,
-                 QStringLiteral("Mass Loading Auctions")) != IMessageBox::Answer::Yes) {
+            ? tr("One auction found (eBay Item %1). Do you wish to add this auction?")
+                  .arg(numbers.first())
+            : tr("%1 eBay items found. Do you wish to add these auctions?")
+                  .arg(count(numbers.size()));
+    if (box.show(question, Buttons::YesNo, Icon::Question, tr("Mass Loading Auctions")) !=
+        IMessageBox::Answer::Yes) {
       LogIt(kOkSource, QStringLiteral("User declined to add."));
       return finish(timerWasRunning, false);
     }
@@ -383,8 +401,7 @@ bool MassAddLogic::ok() {
     for (qsizetype i = 0; i < numbers.size(); ++i) {
       const QString& number = numbers[i];
       if (deps_.view != nullptr) {
-        deps_.view->setProgress(QStringLiteral("Auctions left to add: ") +
-                                count(numbers.size() - i));
+        deps_.view->setProgress(tr("Auctions left to add: %1").arg(count(numbers.size() - i)));
       }
       deps_.auctions->Add(number, 1);
       if (deps_.auctions->Exists(number.trimmed())) {
@@ -398,12 +415,10 @@ bool MassAddLogic::ok() {
     }
     LogIt(kOkSource, QStringLiteral("Done adding auctions"));
     if (!failed.isEmpty()) {
-      box.show(
-          QStringLiteral("Unable to add ") + count(failed.size()) +
-              QStringLiteral(" item(s). Possible reasons are invalid auction numbers or a problem "
-                             "with your internet connection.:\r\n\r\n") +
-              failed.join(QStringLiteral(", ")),
-          Buttons::Ok, Icon::Exclamation, QStringLiteral("Error"));
+      box.show(tr("Unable to add %1 item(s). Possible reasons are invalid auction numbers or a "
+                  "problem with your internet connection.:\r\n\r\n%2")
+                   .arg(count(failed.size()), failed.join(QStringLiteral(", "))),
+               Buttons::Ok, Icon::Exclamation, tr("Error"));
     }
 
     if (deps_.host != nullptr) deps_.host->repopulateGrid();
@@ -412,8 +427,8 @@ bool MassAddLogic::ok() {
       deps_.view->setProgress(QString());
     }
     if (timerWasRunning && deps_.host != nullptr) deps_.host->restartRefreshTimer();
-    box.show(QStringLiteral("Finished loading auctions!"), Buttons::Ok, Icon::Information,
-             QStringLiteral("Mass Load Successful"));
+    box.show(tr("Finished loading auctions!"), Buttons::Ok, Icon::Information,
+             tr("Mass Load Successful"));
     if (deps_.host != nullptr) deps_.host->enableRowCommands();
     return true;
   } catch (...) {

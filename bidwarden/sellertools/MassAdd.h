@@ -1,4 +1,5 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -63,6 +64,8 @@ struct MassAddDependencies {
 
 // The rules of the mass-add dialog.
 class MassAddLogic {
+  Q_DECLARE_TR_FUNCTIONS(MassAddLogic)
+
  public:
   enum class Source { Seller, Bidder, WatchList };
 
@@ -79,6 +82,10 @@ class MassAddLogic {
   const QString& userId() const { return userId_; }
   void setPassword(const QString& password) { password_ = password; }
   const QString& password() const { return password_; }
+  // Through the APIs a seller's auctions are found by keywords only.
+  void setKeywords(const QString& keywords) { keywords_ = keywords; }
+  const QString& keywords() const { return keywords_; }
+  bool keywordsEnabled() const { return source_ == Source::Seller && throughApis(); }
   void setLimit(const QString& choice) { limit_ = choice; }
   const QString& limit() const { return limit_; }
 
@@ -124,6 +131,9 @@ class MassAddLogic {
   Source source_ = Source::Seller;
   QString userId_;
   QString password_;
+  QString keywords_;
+  // Why the marketplace's APIs gave no list; empty otherwise.
+  QString apiFailure_;
   QString limit_ = QStringLiteral("All");
   bool invalidSignIn_ = false;
 };

@@ -58,15 +58,17 @@ QString realText(float value) {
 
 }  // namespace
 
-OptionsLogic::OptionsLogic(OptionsDependencies dependencies) : deps_(dependencies) {}
+OptionsLogic::OptionsLogic(OptionsDependencies dependencies)
+    : marketplace({.host = dependencies.marketplace,
+                   .shell = dependencies.shell,
+                   .messageBox = dependencies.messageBox}),
+      deps_(dependencies) {}
 
 QStringList OptionsLogic::siteNames() {
-  return {QStringLiteral("eBay US"),          QStringLiteral("eBay UK & Ireland"),
-          QStringLiteral("eBay Canada"),      QStringLiteral("eBay Australia"),
-          QStringLiteral("eBay Germany"),     QStringLiteral("eBay Italy"),
-          QStringLiteral("eBay Austria"),     QStringLiteral("eBay France"),
-          QStringLiteral("eBay Netherlands"), QStringLiteral("eBay Spain"),
-          QStringLiteral("eBay Switzerland")};
+  return {tr("eBay US"),        tr("eBay UK & Ireland"), tr("eBay Canada"),
+          tr("eBay Australia"), tr("eBay Germany"),      tr("eBay Italy"),
+          tr("eBay Austria"),   tr("eBay France"),       tr("eBay Netherlands"),
+          tr("eBay Spain"),     tr("eBay Switzerland")};
 }
 
 void OptionsLogic::load(bool fromBidDialog) {
@@ -126,6 +128,7 @@ void OptionsLogic::load(bool fromBidDialog) {
   winnerSound = s.AuctionWinnerSoundFile;
   rowChosen_ = false;
   selectedRow_ = 0;
+  marketplace.load();
 }
 
 void OptionsLogic::chooseColour(Colour which, long colour) {
@@ -148,9 +151,8 @@ void OptionsLogic::setRemember(bool on) {
 
 QString OptionsLogic::okHint() const {
   return okEnabled() ? QString()
-                     : QStringLiteral(
-                           "The password and its verification differ "
-                           "(Identification tab).");
+                     : tr("The password and its verification differ "
+                          "(Identification tab).");
 }
 
 bool OptionsLogic::passwordStoredOnlyScrambled() const { return bw::passwordStoredOnlyScrambled(); }
@@ -311,6 +313,7 @@ bool OptionsLogic::ok() {
     s.UseOneBrowserInstance = oneBrowser;
     s.PreferredEbaySite =
         QLatin1String(kSiteCodes[siteIndex >= 1 && siteIndex <= 10 ? siteIndex : 0]);
+    marketplace.apply(s);
 
     const bool repaint = needToRefresh();
     const bool keyringRefused = saveOptionSettings();
@@ -318,11 +321,11 @@ bool OptionsLogic::ok() {
     if (keyringRefused && !state().KeyringRefusalShown && deps_.messageBox != nullptr) {
       state().KeyringRefusalShown = true;
       deps_.messageBox->show(
-          QStringLiteral("The keyring did not take the password (it may be locked, or its "
-                         "question was cancelled), so the password is stored only scrambled in "
-                         "the settings file, which anyone who can read that file can undo."),
+          tr("The keyring did not take the password (it may be locked, or its "
+             "question was cancelled), so the password is stored only scrambled in "
+             "the settings file, which anyone who can read that file can undo."),
           IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
-          QStringLiteral("Password Stored Scrambled"));
+          tr("Password Stored Scrambled"));
     }
     return true;
   } catch (...) {
@@ -355,10 +358,9 @@ bool AddUrlLogic::ok() {
   const QString trimmedName = name.trimmed();
   MyDictionary& urls = state().gdicURLs;
   if (urls.Keys().contains(trimmedName)) {
-    messageBox_->show(
-        QStringLiteral("You already have an URL identified as \"") + trimmedName + QLatin1Char('"'),
-        IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
-        QStringLiteral("Unable to Add URL"));
+    messageBox_->show(tr("You already have an URL identified as \"%1\"").arg(trimmedName),
+                      IMessageBox::Buttons::Ok, IMessageBox::Icon::Exclamation,
+                      tr("Unable to Add URL"));
     return false;
   }
   try {

@@ -1,14 +1,17 @@
 #pragma once
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include "core/ProgramSettings.h"
+#include "sellertools/MarketplaceOptions.h"
 
 namespace bw {
 
 class IMessageBox;
 class ISoundPlayer;
 class IClock;
+class IShell;
 
 // What the Options dialog needs of the main window.
 class OptionsHost {
@@ -26,12 +29,18 @@ struct OptionsDependencies {
   OptionsHost* host = nullptr;
   IMessageBox* messageBox = nullptr;
   ISoundPlayer* sound = nullptr;
+  // The Marketplace tab: the program's connection (null: sign-in is off)
+  // and the shell that opens the consent page.
+  MarketplaceHost* marketplace = nullptr;
+  IShell* shell = nullptr;
 };
 
 // The rules of the Options dialog's five tabs over a copy of
 // ProgramSettings: OK writes the copy back and stores it; Cancel drops it.
 // The URL list is stored the moment it changes.
 class OptionsLogic {
+  Q_DECLARE_TR_FUNCTIONS(OptionsLogic)
+
  public:
   enum Colour { HighBidder, BelowReserve, OutBid, Pending };
   enum Alert { SnipeResultOnly, MyAuctions, OutBidOnly, AllChanges, NoAlerts };
@@ -103,6 +112,9 @@ class OptionsLogic {
   void doubleClickGrid();
   void removeSelected();
 
+  // Marketplace.
+  MarketplaceOptionsLogic marketplace;
+
   // OK in its order; false when a failure keeps the dialog open.
   bool ok();
   // The repaint decision, from the stored values before anything is written.
@@ -125,6 +137,8 @@ class OptionsLogic {
 
 // The "Add URL" dialog's rules.
 class AddUrlLogic {
+  Q_DECLARE_TR_FUNCTIONS(AddUrlLogic)
+
  public:
   AddUrlLogic(OptionsHost* host, IMessageBox* messageBox) : host_(host), messageBox_(messageBox) {}
   QString name;

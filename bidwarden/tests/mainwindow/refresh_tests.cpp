@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include "platform/InterfaceWait.h"
+#include "model/Marketplace.h"
 #include "time/MarketTime.h"
 
 namespace bw::test {
@@ -414,6 +415,49 @@ TEST(RepaintReentry, RepaintInsideARepaintRunsAfterIt) {
   EXPECT_EQ(f.alerts.alerts().lines().size(), 1);  // one change, one alert
   EXPECT_EQ(f.grid.rowCount(), 2);
   EXPECT_EQ(f.view.repaints, 2);
+}
+
+}  // namespace
+}  // namespace bw::test
+
+namespace bw::test {
+namespace {
+
+// A dead sign-in found during the reads is told after the refresh, with the
+// grid repainted, and once a run however often it is found again.
+TEST(SignInAgain, ToldOnceARunAfterTheRefresh) {
+  TestEnvironment env;
+  SignInAgainNotice notice;
+  struct Operations final : AuctionOperations {
+    bool UpdateAuctionData(Auction&) override {
+      ++reads;
+      if (notice != nullptr) notice->report();
+      return true;
+    }
+    void CalcProfit(Auction&) override {}
+    SignInAgainNotice* notice = nullptr;
+    int reads = 0;
+  } operations;
+  RecordingViews views;
+  Auctions list(AuctionsDependencies{&operations, &views, &views, false, &views});
+  list.Add(QStringLiteral("1"), 1);
+  list.Add(QStringLiteral("2"), 1);
+  AuctionsGridModel grid;
+  RefreshCycle cycle({.grid = &grid,
+                      .auctions = [&] { return &list; },
+                      .signInNotice = &notice,
+                      .messageBox = &env.messageBox});
+  operations.reads = 0;
+  operations.notice = &notice;
+  int readsWhenShown = -1;
+  env.messageBox.onShow = [&] { readsWhenShown = operations.reads; };
+  cycle.refreshNow();
+  cycle.refreshNow();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_EQ(readsWhenShown, 2);
+  EXPECT_EQ(env.messageBox.shown[0].title, SignInAgainNotice::title());
+  EXPECT_TRUE(env.messageBox.shown[0].text.contains("Marketplace tab"));
+  EXPECT_EQ(operations.reads, 4);
 }
 
 }  // namespace

@@ -153,6 +153,8 @@ TEST(ApiBids, WhatTheUserMustDoAndAnUnknownRefusalAreKept) {
   Auction other = dead.arranged("6001", "20.00");
   dead.program().bids().PlaceBid(other);
   EXPECT_TRUE(dead.logSays("sign in again"));
+  // A dead sign-in found by a bid reaches the window's one-time message too.
+  EXPECT_TRUE(dead.program().signInNotice().take().has_value());
 
   // Anything the documents do not list is kept as a problem page.
   ApiBidding broken(R"([ { "call": "placeProxyBid", "kind": "serverError", "count": 1 } ])");

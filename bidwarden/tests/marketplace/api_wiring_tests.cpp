@@ -117,6 +117,13 @@ TEST(ApiWiring, TheUserTokenIsRefreshedAndADeadSignInAsksForANewOne) {
   const ItemList refused = revoked.market.env.program().marketplace().watchList();
   EXPECT_FALSE(refused.ok);
   EXPECT_TRUE(refused.message.contains("sign in again")) << refused.message.toStdString();
+  // The window is told once a run, whichever connection object finds it.
+  Program& program = revoked.market.env.program();
+  EXPECT_TRUE(program.signInNotice().take().has_value());
+  EXPECT_FALSE(program.signInNotice().take().has_value());
+  program.reconnect();
+  EXPECT_FALSE(program.marketplace().watchList().ok);
+  EXPECT_FALSE(program.signInNotice().take().has_value());
 }
 
 TEST(ApiWiring, MassAddBySellerNeedsKeywordsAndByBidderIsNotOffered) {

@@ -163,6 +163,8 @@ TEST(MassAddDialog, BySellerAgainstTheMarketplace) {
   EXPECT_TRUE(dialog.txtPassword->isVisible());
   dialog.optSellerID->click();
   EXPECT_FALSE(dialog.txtPassword->isVisible());
+  // The classic pages list a seller's auctions without keywords.
+  EXPECT_FALSE(dialog.txtKeywords->isVisible());
   QTest::keyClicks(dialog.txtID, "atomic_age");
   ASSERT_TRUE(dialog.cmdOK->isEnabled());
   dialog.cmdOK->click();
@@ -196,6 +198,103 @@ TEST(MassAddDialog, ThroughTheApisTheWatchListNeedsNoPasswordAndBidderListsAreOf
   dialog.cmdOK->click();
   ASSERT_EQ(auctions->Count(), 1);
   EXPECT_TRUE(auctions->Exists("6002"));
+}
+
+// Through the APIs a seller's auctions are searched for by keywords: the box
+// is there for the seller option only, and OK without keywords says why.
+TEST(MassAddDialog, ThroughTheApisASellersAuctionsNeedKeywords) {
+  SimulatedMarketplace market{kScenario};
+  TestEnvironment& env = market.env;
+  market.useApis();
+  env.program().overrideConnection(Connection::Apis);
+  env.messageBox.answer = IMessageBox::Answer::Yes;
+  auto auctions = env.program().newAuctions(false);
+  frmMassAddEbay dialog({.http = &env.http,
+                         .messageBox = &env.messageBox,
+                         .auctions = auctions.get(),
+                         .host = nullptr,
+                         .view = nullptr,
+                         .sleep = {},
+                         .marketplace = &env.program().marketplace()});
+  dialog.show();
+  EXPECT_TRUE(dialog.txtKeywords->isVisible());
+  dialog.optWatchList->click();
+  EXPECT_FALSE(dialog.txtKeywords->isVisible());
+  dialog.optSellerID->click();
+  QTest::keyClicks(dialog.txtID, "atomic_age");
+  dialog.cmdOK->click();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_TRUE(env.messageBox.shown[0].text.contains("keywords"))
+      << str(env.messageBox.shown[0].text);
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(auctions->Count(), 0);
+
+  QTest::keyClicks(dialog.txtKeywords, "robot");
+  dialog.cmdOK->click();
+  ASSERT_EQ(auctions->Count(), 1);
+  EXPECT_TRUE(auctions->Exists("6001"));
+}
+
+// A list the marketplace refuses is told in its words, not retried and
+// reported as an empty list.
+TEST(MassAddDialog, ThroughTheApisARefusedListSaysWhy) {
+  SimulatedMarketplace market{kScenario};
+  TestEnvironment& env = market.env;
+  market.useApis("");  // not signed in: no watch list
+  env.program().overrideConnection(Connection::Apis);
+  auto auctions = env.program().newAuctions(false);
+  frmMassAddEbay dialog({.http = &env.http,
+                         .messageBox = &env.messageBox,
+                         .auctions = auctions.get(),
+                         .host = nullptr,
+                         .view = nullptr,
+                         .sleep = {},
+                         .marketplace = &env.program().marketplace()});
+  dialog.show();
+  dialog.optWatchList->click();
+  dialog.cmdOK->click();
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_TRUE(
+      env.messageBox.shown[0].text.startsWith("The marketplace gave no list: Not signed in"))
+      << str(env.messageBox.shown[0].text);
+  EXPECT_EQ(auctions->Count(), 0);
+}
+
+// The Marketplace tab signs in as a user would: "Sign in..." opens the
+// consent page, the landed address is pasted and Enter finishes the
+// sign-in without closing the window.
+TEST(OptionsMarketplaceTab, SignsInByPastingTheLandedAddress) {
+  SimulatedMarketplace market{kScenario};
+  TestEnvironment& env = market.env;
+  market.useApis("");
+  frmOptions options({.host = nullptr,
+                      .messageBox = &env.messageBox,
+                      .sound = &env.sound,
+                      .marketplace = &env.program(),
+                      .shell = &env.shell});
+  options.show();
+  options.tabs->setCurrentIndex(options.tabs->count() - 1);
+  // The environment gives the keys: their boxes are read-only.
+  EXPECT_TRUE(options.txtClientId->isReadOnly());
+  EXPECT_EQ(options.txtClientId->text(), "sim-client-id");
+  EXPECT_FALSE(options.txtLandedAddress->isEnabled());
+  ASSERT_TRUE(options.cmdSignIn->isEnabled());
+  options.cmdSignIn->click();
+  ASSERT_EQ(env.shell.opened.size(), 1u);
+  EXPECT_EQ(options.txtConsentAddress->text(), env.shell.opened[0]);
+  ASSERT_TRUE(options.txtLandedAddress->isEnabled());
+  EXPECT_FALSE(options.cmdFinishSignIn->isEnabled());
+
+  QTest::keyClicks(options.txtLandedAddress,
+                   market.consentLanding(env.shell.opened[0], "demo_bidder", "demo"));
+  EXPECT_TRUE(options.cmdFinishSignIn->isEnabled());
+  QTest::keyClick(options.txtLandedAddress, Qt::Key_Return);
+  ASSERT_EQ(env.messageBox.shown.size(), 1u);
+  EXPECT_TRUE(env.messageBox.shown[0].text.startsWith("Signed in to the marketplace."))
+      << str(env.messageBox.shown[0].text);
+  EXPECT_TRUE(options.isVisible());
+  EXPECT_EQ(options.lblSignInState->text(), "Signed in.");
+  EXPECT_TRUE(env.program().publishedApis()->session().signedIn());
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ PY
 
 : >"$scratch/rounds"
 for mode in "${modes[@]}"; do
-  run_mode "$mode" || echo "$mode: not measured"
+  run_mode "$mode" || echo "$mode failed" >>"$scratch/rounds"
   stop_sim
 done
 
@@ -145,6 +145,10 @@ print(f"\n{'mode':<6} {'clock':<10} {'snipes':>6} {'median':>8} {'worst early':>
       f"  {'all within ±30 ms':<17}  {'none >100 ms early':<18}")
 for line in open(f"{scratch}/rounds"):
     mode, name = line.split()
+    if name == "failed":
+        print(f"{mode:<6} not measured: see the output above")
+        failed = True
+        continue
     work = f"{scratch}/{mode}"
     try:
         entries = json.load(open(f"{work}/log.json"))

@@ -230,7 +230,8 @@ std::int64_t SnipeScheduler::departureMs(std::int64_t dueMs, std::int64_t clockU
       std::clamp<std::int64_t>(clockUncertaintyMs, 0, kMostUncertaintyMs);
   const std::int64_t latest = dueMs + kTickLagMs + uncertainty;
   if (!oneWayMs || *oneWayMs <= 0) return latest;
-  // Centred on the second: a clock off either way moves the arrival as much.
+  // The clock is as likely behind as ahead: its uncertainty only bounds how
+  // early a bid may leave, waiting it out would make every arrival late.
   const std::int64_t earliest = dueMs - kMostEarlyMs + kTickLagMs + uncertainty;
   return std::min(latest, std::max(dueMs - *oneWayMs, earliest));
 }

@@ -169,7 +169,10 @@ for line in open(f"{scratch}/rounds"):
         if e["command"] == command[mode] and e["item"] in due and e["item"] not in off:
             off[e["item"]] = (parse(e["arrival"][:23], "%Y-%m-%d %H:%M:%S.%f") - due[e["item"]]).total_seconds() * 1000
     if not due or len(off) != len(due):
-        print(f"{mode:<6} {name:<10} {len(off)} bids for {len(due)} snipes")
+        other = {e["item"] for e in entries if e["item"] in due and e["command"] in command.values()
+                 and e["command"] != command[mode]}
+        print(f"{mode:<6} {name:<10} {len(off)} bids for {len(due)} snipes" +
+              (f" ({len(other)} went the other connection's way)" if other else ""))
         failed = True
         continue
     ms = sorted(off.values())

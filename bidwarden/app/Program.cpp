@@ -3,6 +3,7 @@
 #include "app/MainWindowRules.h"
 #include "bidding/SnipeScheduler.h"
 #include "marketplace/ApiEndpoints.h"
+#include "web/Sites.h"
 
 namespace bw {
 
@@ -12,11 +13,19 @@ QString processEnvironment(const char* name) {
   return qEnvironmentVariableIsSet(name) ? qEnvironmentVariable(name) : QString();
 }
 
+ProgramDependencies withHttp(ProgramDependencies dependencies, IHttpClient* http) {
+  if (http != nullptr) dependencies.platform.http = http;
+  return dependencies;
+}
+
 }  // namespace
 
 Program::Program(ProgramDependencies dependencies)
-    : deps_(std::move(dependencies)), processState_(deps_.platform, deps_.dataFolder),
-      profitCalculator_(deps_.platform.messageBox),
+    : timedHttp_(dependencies.platform.http != nullptr
+                     ? std::make_unique<RoundTripTimer>(*dependencies.platform.http, roundTrips_)
+                     : nullptr),
+      deps_(withHttp(std::move(dependencies), timedHttp_.get())),
+      processState_(deps_.platform, deps_.dataFolder), profitCalculator_(deps_.platform.messageBox),
       clockSynchronizer_({.clock = deps_.platform.clock,
                           .beep = deps_.platform.beep,
                           .statusPanel = &statusPanel_,
@@ -120,6 +129,12 @@ ApiSettings Program::storedApiSettings() {
       .ruName = s.ApiRuName,
       .marketplaceId = s.ApiMarketplaceId,
       .clientSecret = std::nullopt};
+}
+
+std::optional<std::int64_t> Program::bidOneWayLatencyMs() const {
+  const QString base = connection() == Connection::Apis ? apiEndpoints().apiBase()
+                                                        : serverBase(ServerKind::ItemView);
+  return roundTrips_.oneWayMs(RoundTrips::hostOf(base));
 }
 
 std::unique_ptr<PublishedApis> Program::publishedApis() {

@@ -15,6 +15,7 @@
 #include "sellertools/MarketplaceOptions.h"
 #include "sellertools/ProfitCalculator.h"
 #include "time/ClockSync.h"
+#include "web/RoundTrips.h"
 
 namespace bw {
 
@@ -122,6 +123,10 @@ class Program final : public IAuctionsHolder, public MarketplaceHost {
     return deps_.platform.secrets;
   }
   marketplace::ApiEndpoints apiEndpoints() const;
+  // Half the recent round trip to the host that bids go to in this
+  // connection (the bid pages' or the APIs'); empty before any request
+  // reached it.
+  std::optional<std::int64_t> bidOneWayLatencyMs() const;
 
   // Whether TheAuctions is being walked; replacing it waits for that.
   ListInUse& listInUse() { return listInUse_; }
@@ -151,6 +156,10 @@ class Program final : public IAuctionsHolder, public MarketplaceHost {
   // For the clock's check: one open auction of the list read anew.
   std::optional<std::int64_t> marketNowFromItemPage();
 
+  // Every request of the run is timed: its platform's HTTP client is
+  // `timedHttp_`, passing requests on to the one it was given.
+  RoundTrips roundTrips_;
+  std::unique_ptr<RoundTripTimer> timedHttp_;
   ProgramDependencies deps_;
   ScopedProcessState processState_;
   StatusPanelSlot statusPanel_;

@@ -157,6 +157,12 @@ std::int64_t localMsOfMarketplaceTime(const DateTime& marketplaceTime) {
   return marketplaceTime.addSeconds(-60 * differentialMinutes(TimeDifferential())).toLocalMs();
 }
 
+// The clock MarketplaceNow reads, to the ms.
+std::int64_t localNowMs() {
+  const IClock* clock = processPlatform().clock;
+  return clock != nullptr ? clock->localNowMs() : DateTime::localNow().toLocalMs();
+}
+
 QString rehearsalFinding(int code) {
   switch (code) {
     case BidResult::BadAmount:
@@ -177,8 +183,10 @@ QString snipeRecordText(const SnipeRecord& record) {
                  formatDateTime(record.plannedSecond, QStringLiteral("yyyy/mm/dd hh:mm:ss"));
   if (t.makeBidSentMs == 0)
     return text + QStringLiteral(": no make-bid left; result ") + QString::number(record.code);
-  text += QStringLiteral(": make-bid left ") + QString::number(record.latenessMs()) +
-          QStringLiteral(" ms after its second, answered ") +
+  const std::int64_t late = record.latenessMs();
+  text += QStringLiteral(": make-bid left ") + QString::number(late < 0 ? -late : late) +
+          (late < 0 ? QStringLiteral(" ms before its second, answered ")
+                    : QStringLiteral(" ms after its second, answered ")) +
           QString::number(t.makeBidAnsweredMs - t.makeBidSentMs) +
           QStringLiteral(" ms after it left");
   if (t.acceptBidSentMs != 0)
@@ -197,7 +205,7 @@ std::optional<std::int64_t> nextPendingSnipeLocalMs(const Auctions& list) {
     if (!earliest || auction.MyBidWhenToPlace() < *earliest) earliest = auction.MyBidWhenToPlace();
   }
   if (!earliest) return std::nullopt;
-  return localMsOfMarketplaceTime(*earliest);
+  return localMsOfMarketplaceTime(*earliest) - SnipeScheduler::kMostEarlyMs;
 }
 
 SnipeScheduler::SnipeScheduler(SnipeSchedulerDependencies dependencies)
@@ -209,21 +217,36 @@ SnipeScheduler::~SnipeScheduler() {
     deps_.sleepInhibitor->setResumeHandler({});
 }
 
-std::int64_t SnipeScheduler::delayToNextTick(std::int64_t utcNowMs, std::int64_t extraLagMs) {
-  const std::int64_t lag = kTickLagMs + std::clamp<std::int64_t>(extraLagMs, 0, 500);
-  // The next moment `lag` past a whole second, at least a few ms away.
-  std::int64_t shifted = (utcNowMs - lag) % 1000;
-  if (shifted < 0) shifted += 1000;
-  std::int64_t delay = 1000 - shifted;
+std::int64_t SnipeScheduler::delayToNextTick(std::int64_t utcNowMs, std::int64_t shiftMs) {
+  std::int64_t delay = (shiftMs - utcNowMs) % 1000;
+  if (delay < 0) delay += 1000;
   if (delay < kTickLagMs) delay += 1000;
   return delay;
+}
+
+std::int64_t SnipeScheduler::departureMs(std::int64_t dueMs, std::int64_t clockUncertaintyMs,
+                                         std::optional<std::int64_t> oneWayMs) {
+  const std::int64_t uncertainty =
+      std::clamp<std::int64_t>(clockUncertaintyMs, 0, kMostUncertaintyMs);
+  const std::int64_t latest = dueMs + kTickLagMs + uncertainty;
+  if (!oneWayMs || *oneWayMs <= 0) return latest;
+  // The clock is as likely behind as ahead: its uncertainty only bounds how
+  // early a bid may leave, waiting it out would make every arrival late.
+  const std::int64_t earliest = dueMs - kMostEarlyMs + kTickLagMs + uncertainty;
+  return std::min(latest, std::max(dueMs - *oneWayMs, earliest));
+}
+
+std::int64_t SnipeScheduler::departureShiftMs() const {
+  return departureMs(0, deps_.clockUncertaintyMs ? deps_.clockUncertaintyMs() : 0,
+                     deps_.oneWayLatencyMs ? deps_.oneWayLatencyMs() : std::nullopt);
 }
 
 void SnipeScheduler::start() {
   running_ = true;
   if (deps_.timer == nullptr || deps_.clock == nullptr) return;
-  const std::int64_t extra = deps_.clockUncertaintyMs ? deps_.clockUncertaintyMs() : 0;
-  deps_.timer->startOnce(delayToNextTick(deps_.clock->utcNowMs(), extra), [this] { onTimer(); });
+  scheduledShiftMs_ = departureShiftMs();
+  deps_.timer->startOnce(delayToNextTick(deps_.clock->utcNowMs(), scheduledShiftMs_),
+                         [this] { onTimer(); });
 }
 
 void SnipeScheduler::stop() {
@@ -237,10 +260,11 @@ void SnipeScheduler::stop() {
 }
 
 void SnipeScheduler::onTimer() {
+  const std::int64_t shift = scheduledShiftMs_;
   // The next tick is set first: this one may wait (a re-read, a warm-up),
   // and the ticks during that wait place the bids that fall due.
   if (running_) start();
-  tick();
+  tick(shift);
 }
 
 void SnipeScheduler::log(const QString& message) { LogIt(kSource, message); }
@@ -254,13 +278,15 @@ bool SnipeScheduler::userIsHighBidder(const Auction& auction) const {
   return deps_.settings != nullptr && high == deps_.settings->EbayID.trimmed().toUpper();
 }
 
-void SnipeScheduler::tick() {
+void SnipeScheduler::tick() { tick(departureShiftMs()); }
+
+void SnipeScheduler::tick(std::int64_t shiftMs) {
   const ListInUse::Scope walking(deps_.listInUse);
   if (inTick_) {
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
     if (list == nullptr) return;
     try {
-      walk(*list, /*dueBidsOnly=*/true);
+      walk(*list, shiftMs, /*dueBidsOnly=*/true);
     } catch (...) {
       logCurrentException(kSource);
     }
@@ -271,7 +297,7 @@ void SnipeScheduler::tick() {
   try {
     Auctions* list = deps_.auctions ? deps_.auctions() : nullptr;
     if (list != nullptr) {
-      walk(*list);
+      walk(*list, shiftMs);
       if (deps_.auctions() == list) reReadOwed(*list);
       if (deps_.auctions() == list) guardSleep(*list);
       if (deps_.auctions() == list) prepare(*list);
@@ -289,12 +315,17 @@ void SnipeScheduler::tick() {
   inTick_ = false;
 }
 
-void SnipeScheduler::walk(Auctions& list, bool dueBidsOnly) {
+void SnipeScheduler::walk(Auctions& list, std::int64_t shiftMs, bool dueBidsOnly) {
   // By number: a placement lets the event loop run, and the list may change
   // meanwhile.
   QStringList numbers;
   for (const Auction& auction : list) numbers << auction.Number();
-  DateTime marketNow = MarketplaceNow();
+  // The latest marketplace second whose bids are due: their departure is
+  // at most kTickLagMs away.
+  const auto dueSecond = [shiftMs] {
+    return MarketplaceTimeOfLocalTime(DateTime::fromLocalMs(localNowMs() - shiftMs + kTickLagMs));
+  };
+  DateTime dueUpTo = dueSecond();
   for (const QString& number : numbers) {
     if (deps_.auctions() != &list) return;
     Auction* auction = list.Item(number);
@@ -306,8 +337,9 @@ void SnipeScheduler::walk(Auctions& list, bool dueBidsOnly) {
     if (!isPending(*auction)) continue;
     if (isEndedText(auction->TimeRemaining())) {
       if (!dueBidsOnly) endedWhilePending(*auction);
-    } else if (marketNow >= auction->MyBidWhenToPlace()) {
-      placeBid(list, *auction, marketNow);
+    } else if (dueUpTo >= auction->MyBidWhenToPlace()) {
+      placeBid(list, *auction);
+      dueUpTo = dueSecond();
     } else if (!dueBidsOnly) {
       earlyCheck(*auction);
     }
@@ -330,7 +362,7 @@ void SnipeScheduler::saveOutcome(Auctions& list, const QString& number) {
       list.LastWriteError() + QChar(')'));
 }
 
-void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& marketNow) {
+void SnipeScheduler::placeBid(Auctions& list, Auction& auction) {
   const QString number = auction.Number();
   placing_.insert(number);
   bool switchedOffHere = false;
@@ -343,7 +375,7 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
       formatNumber(auction.MyBidAmount(), QStringLiteral("$.00")) + QStringLiteral(" on auction ") +
       number + QStringLiteral("..."));
   log(QStringLiteral("Current time at eBay (according to local PC clock) is ") +
-      formatDateTime(marketNow, QStringLiteral("yyyy/mm/dd hh:mm:ss")));
+      formatDateTime(MarketplaceNow(), QStringLiteral("yyyy/mm/dd hh:mm:ss")));
   const int code = deps_.placer != nullptr ? deps_.placer->placeBidOnce(
                                                  auction, [&](Auction& a) { markPlacing(list, a); })
                                            : BidResult::NotAttempted;
@@ -376,7 +408,6 @@ void SnipeScheduler::placeBid(Auctions& list, Auction& auction, DateTime& market
   log(snipeRecordText(record));
   if (code == BidResult::OutcomeUnknown) settle(list, auction);
   else reReadUnlessAnotherIsClose(list, auction);
-  marketNow = MarketplaceNow();
   if (switchedOffHere && deps_.timers != nullptr) {
     deps_.timers->setRefreshTimerEnabled(true);
     refreshTimerSwitchedOff_ = false;

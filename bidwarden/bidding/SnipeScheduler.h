@@ -40,8 +40,7 @@ struct SnipeSchedulerDependencies {
   std::function<void()> synchronizeClock = {};  // the clock synchronisation
   // Told of every placed bid, after its new status is written.
   std::function<void(const Auction&, int code)> placed = {};
-  // How far the clock may be ahead, in ms; ticks wait that much longer so
-  // that a bid never leaves before its second. Empty: 0.
+  // How far the clock may be off, in ms (departureMs). Empty: 0.
   std::function<std::int64_t()> clockUncertaintyMs = {};
   // Held while a snipe is pending; null: sleep is not held off.
   ISleepInhibitor* sleepInhibitor = nullptr;
@@ -52,6 +51,9 @@ struct SnipeSchedulerDependencies {
   // True once the program is asked to stop: the item page reads after a
   // bid end at once (asked on any thread). Empty: never.
   std::function<bool()> stopRequested = {};
+  // The estimated one-way latency to the bid's host, in ms
+  // (departureMs); empty (or no function): none.
+  std::function<std::optional<std::int64_t>()> oneWayLatencyMs = {};
 };
 
 // What happened to one placed snipe, for the log and the bid-status
@@ -62,17 +64,17 @@ struct SnipeRecord {
   std::int64_t plannedLocalMs = 0;
   BidTimings timings;
   int code = 0;
-  // How long after its second the make-bid left.
+  // How long after its second the make-bid left; below 0 before it.
   std::int64_t latenessMs() const { return timings.makeBidSentMs - plannedLocalMs; }
 };
 
 // "Snipe of auction N planned for 2026/12/11 05:59:52: make-bid left 12 ms
 // after its second, answered 118 ms after it left; accept-bid answered ...;
-// result 1".
+// result 1" ("48 ms before its second" for one sent ahead of its second).
 QString snipeRecordText(const SnipeRecord& record);
 
-// The local time (ms) at which the list's earliest pending bid is due;
-// empty when none is pending.
+// The local time (ms) from which the list's earliest pending bid may leave
+// (kMostEarlyMs before its second); empty when none is pending.
 std::optional<std::int64_t> nextPendingSnipeLocalMs(const Auctions& list);
 
 // tmrCheckSnipe: every second, places each pending bid whose marketplace
@@ -83,8 +85,9 @@ class SnipeScheduler {
   explicit SnipeScheduler(SnipeSchedulerDependencies dependencies);
   ~SnipeScheduler();
 
-  // Starts the ticks, each a few milliseconds after a whole second of the
-  // corrected clock, so that a bid due at second S leaves at S.
+  // Starts the ticks, each at the departure instant (departureMs) of a
+  // whole second of the corrected clock, so that a bid due at second S
+  // leaves at S's departure.
   void start();
   void stop();
   bool running() const { return running_; }
@@ -97,10 +100,23 @@ class SnipeScheduler {
   // are due and nothing else: no wait holds back a due bid.
   void tick();
 
-  // Milliseconds from `utcNowMs` to the next tick, `extraLagMs` past the
-  // whole second plus the usual lag.
-  static std::int64_t delayToNextTick(std::int64_t utcNowMs, std::int64_t extraLagMs = 0);
+  // Milliseconds from `utcNowMs` to the next moment `shiftMs` after (below
+  // 0: before) a whole second, at least kTickLagMs away.
+  static std::int64_t delayToNextTick(std::int64_t utcNowMs, std::int64_t shiftMs = kTickLagMs);
+  // A tick may fire this much early: a bid is due from this long before
+  // its departure.
   static constexpr std::int64_t kTickLagMs = 5;
+
+  // When a bid due at `dueMs` leaves (local ms of the corrected clock). With
+  // a one-way latency estimate, that much early so that it arrives on its
+  // second, but never more than kMostEarlyMs before it even when the clock
+  // is `clockUncertaintyMs` ahead and the tick kTickLagMs early. Without
+  // one, kTickLagMs plus the uncertainty after it: never before it.
+  static std::int64_t departureMs(std::int64_t dueMs, std::int64_t clockUncertaintyMs,
+                                  std::optional<std::int64_t> oneWayMs);
+  static constexpr std::int64_t kMostEarlyMs = 100;
+  // A clock estimate more uncertain than this counts as this much.
+  static constexpr std::int64_t kMostUncertaintyMs = 500;
 
   // True when the user holds the auction's high bid.
   bool userIsHighBidder(const Auction& auction) const;
@@ -121,9 +137,13 @@ class SnipeScheduler {
 
  private:
   void onTimer();
-  // dueBidsOnly: inside another tick's wait, only bids that are due go out.
-  void walk(Auctions& list, bool dueBidsOnly = false);
-  void placeBid(Auctions& list, Auction& auction, DateTime& marketNow);
+  // departureMs of second 0 with the present estimates.
+  std::int64_t departureShiftMs() const;
+  void tick(std::int64_t shiftMs);
+  // dueBidsOnly: inside another tick's wait, only bids that are due go out;
+  // a bid is due once its departure, `shiftMs` from its second, is near.
+  void walk(Auctions& list, std::int64_t shiftMs, bool dueBidsOnly = false);
+  void placeBid(Auctions& list, Auction& auction);
   void markPlacing(Auctions& list, Auction& auction);
   void saveOutcome(Auctions& list, const QString& number);
   // A bid whose accept-bid may have reached the marketplace (PLACING found
@@ -158,6 +178,9 @@ class SnipeScheduler {
   SnipeSchedulerDependencies deps_;
   bool inTick_ = false;
   bool running_ = false;
+  // The departure shift the pending tick was set for: that tick places the
+  // bids it was set for even when an estimate moved meanwhile.
+  std::int64_t scheduledShiftMs_ = kTickLagMs;
   bool refreshTimerSwitchedOff_ = false;
 };
 

@@ -63,6 +63,9 @@ struct HttpResponse {
     return QByteArray();
   }
   QByteArray redirectTo;  // where a redirect that was not followed led
+  // From the request's leaving (after any connection set-up) to the
+  // answer's first byte, ms; -1 when not measured (a redirect, a failure).
+  std::int64_t roundTripMs = -1;
 };
 
 // What a caller does while a transfer runs: the window layer keeps painting,

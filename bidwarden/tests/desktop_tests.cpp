@@ -17,7 +17,9 @@ TEST(DesktopServices, TheProgramUsesEveryOneAndRestores) {
     DesktopPlatform set;
     Program program(set.services(), QString());
     EXPECT_EQ(processPlatform().clock, &set.core.clock);
-    EXPECT_EQ(processPlatform().http, &set.core.http);
+    // The platform's client behind the timer of every round trip.
+    EXPECT_NE(processPlatform().http, nullptr);
+    EXPECT_EQ(processPlatform().http, program.platform().http);
     EXPECT_EQ(processPlatform().settings, &set.core.settings);
     EXPECT_EQ(processPlatform().sound, &set.sound);
     EXPECT_EQ(processPlatform().messageBox, &set.messageBox);

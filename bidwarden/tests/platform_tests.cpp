@@ -14,6 +14,8 @@
 #include "platform/linux/QSettingsStore.h"
 #include "platform/linux/SystemClock.h"
 #include "support/TestDoubles.h"
+#include "web/Sites.h"
+#include "web/Web.h"
 
 namespace bw {
 namespace {
@@ -210,6 +212,30 @@ TEST(Program, ScopesNestAndRestore) {
   }
   EXPECT_EQ(processPlatform().clock, nullptr);
   EXPECT_EQ(currentLocale().name, "en_US");  // the fallback
+}
+
+// Every request goes on to the platform's client; its round trip counts
+// towards the one-way latency of its own host, and the connection in use
+// says which host bids go to.
+TEST(Program, TimesTheRoundTripsOfThePlatformsClient) {
+  test::TestEnvironment env;
+  env.environment.insert(QStringLiteral("BIDWARDEN_MARKETPLACE_API"),
+                         QStringLiteral("https://api.example"));
+  const auto answerIn = [&](std::int64_t roundTripMs) {
+    HttpResponse response;
+    response.opened = true;
+    response.body = "page";
+    response.roundTripMs = roundTripMs;
+    env.http.enqueue(response);
+  };
+  answerIn(80);
+  EXPECT_EQ(GetHTML(serverBase(ServerKind::ItemView) + QStringLiteral("/item")), "page");
+  answerIn(300);
+  EXPECT_EQ(fetchPage(QStringLiteral("https://api.example/buy/browse/v1/item")).body, "page");
+  EXPECT_EQ(env.http.requests().size(), 2u);
+  EXPECT_EQ(env.program().bidOneWayLatencyMs(), 40);
+  env.program().overrideConnection(Connection::Apis);
+  EXPECT_EQ(env.program().bidOneWayLatencyMs(), 150);
 }
 
 TEST(SystemClock, CorrectionMovesLocalNow) {

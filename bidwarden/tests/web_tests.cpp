@@ -12,6 +12,7 @@
 #include "settings/LogIt.h"
 #include "support/LocalHttpServer.h"
 #include "support/TestDoubles.h"
+#include "web/RoundTrips.h"
 #include "web/Web.h"
 
 namespace bw {
@@ -195,6 +196,20 @@ TEST_F(WebTest, WaiterRunsWhileATransferIsUnderWay) {
   EXPECT_EQ(GetHTML(url("/slow")), "late");
   EXPECT_GT(counter.calls, 1);
   client.setWaiter(nullptr);
+}
+
+// What a snipe's departure is estimated from: the server's own wait counts;
+// a followed redirect is two round trips and is not measured.
+TEST_F(WebTest, AnAnswerCarriesItsRoundTrip) {
+  HttpRequest request;
+  request.url = url("/slow").toLatin1();
+  EXPECT_GE(client.perform(request).roundTripMs, 150);
+  request.url = url("/old").toLatin1();
+  const HttpResponse redirected = client.perform(request);
+  EXPECT_EQ(redirected.body, "moved here");
+  EXPECT_EQ(redirected.roundTripMs, -1);
+  request.url = deadUrl().toLatin1();
+  EXPECT_EQ(client.perform(request).roundTripMs, -1);
 }
 
 TEST_F(WebTest, DownloadBinaryWritesTheFileIntoTheDataFolder) {
@@ -395,6 +410,36 @@ TEST(HttpPostAddress, KeepsTheSchemeAndNeverDowngradesHttps) {
     EXPECT_TRUE(sent.http10);
     EXPECT_EQ(sent.body, "a=b");
   }
+}
+
+TEST(RoundTripsTest, HalfTheMedianOfEachHostsLatestRoundTrips) {
+  RoundTrips trips;
+  test::FakeHttpClient http;
+  RoundTripTimer timer(http, trips);
+  const auto answer = [&](const char* url, std::int64_t roundTripMs) {
+    HttpResponse response;
+    response.opened = true;
+    response.roundTripMs = roundTripMs;
+    http.enqueue(response);
+    HttpRequest request;
+    request.url = url;
+    timer.perform(request);
+  };
+  EXPECT_EQ(trips.oneWayMs(QStringLiteral("a.example")), std::nullopt);
+  // One answer that the server sat on hardly moves it.
+  for (const int ms : {100, 130, 70, 900}) answer("https://a.example/x?y=1", ms);
+  answer("https://a.example/x", -1);  // not measured
+  EXPECT_EQ(trips.oneWayMs(QStringLiteral("a.example")), 57);
+  answer("http://B.Example:8080/aw-cgi/x", 20);
+  EXPECT_EQ(trips.oneWayMs(QStringLiteral("b.example")), 10);
+  EXPECT_EQ(trips.oneWayMs(QStringLiteral("a.example")), 57);
+  // The latest answers only: the network of a while ago is gone.
+  for (std::size_t i = 0; i < RoundTrips::kKept; ++i) answer("https://a.example/", 40);
+  EXPECT_EQ(trips.oneWayMs(QStringLiteral("a.example")), 20);
+
+  EXPECT_EQ(RoundTrips::hostOf(QStringLiteral(" https://API.sandbox.example ")),
+            QStringLiteral("api.sandbox.example"));
+  EXPECT_EQ(RoundTrips::hostOf(QStringLiteral("no address")), QString());
 }
 
 TEST(CleanHTML, LineBreaksBecomeSingleSpaces) {

@@ -461,7 +461,8 @@ class WatchCommand final : public Command {
           out.flush();
         },
         [this] { return program().clockSynchronizer().uncertaintyMs(); },
-        program().platform().sleepInhibitor, nullptr, nullptr, [] { return stopRequested(); }});
+        program().platform().sleepInhibitor, nullptr, nullptr, [] { return stopRequested(); },
+        [this] { return program().bidOneWayLatencyMs(); }});
 
     QEventLoop loop;
     QTimer check;

@@ -227,6 +227,16 @@ HttpResponse CurlHttpClient::perform(const HttpRequest& request) {
   char* redirect = nullptr;
   if (curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &redirect) == CURLE_OK && redirect != nullptr)
     response.redirectTo = redirect;
+  // The connection's set-up (a fresh one's handshakes) is left out: the
+  // round trip stands for one request on a warm connection.
+  long redirects = 0;
+  curl_off_t sentUs = 0;
+  curl_off_t firstByteUs = 0;
+  if (result == CURLE_OK && curl_easy_getinfo(h, CURLINFO_REDIRECT_COUNT, &redirects) == CURLE_OK &&
+      redirects == 0 && curl_easy_getinfo(h, CURLINFO_PRETRANSFER_TIME_T, &sentUs) == CURLE_OK &&
+      curl_easy_getinfo(h, CURLINFO_STARTTRANSFER_TIME_T, &firstByteUs) == CURLE_OK &&
+      firstByteUs >= sentUs && firstByteUs > 0)
+    response.roundTripMs = (firstByteUs - sentUs + 500) / 1000;
   if (result != CURLE_OK) {
     response.error = curl_easy_strerror(result);
     response.failure = failureOf(result, response.status != 0);

@@ -105,6 +105,7 @@ class SnipeSchedulerTest : public ::testing::Test {
   FakeTimer timer;
   int synchs = 0;
   std::int64_t uncertaintyMs = 0;
+  std::optional<std::int64_t> oneWayMs;
   FakeSleepInhibitor inhibitor;
   SnipeScheduler scheduler{SnipeSchedulerDependencies{[this] { return &list; },
                                                       &placer,
@@ -124,7 +125,9 @@ class SnipeSchedulerTest : public ::testing::Test {
                                                       [this] { return uncertaintyMs; },
                                                       &inhibitor,
                                                       nullptr,
-                                                      &window}};
+                                                      &window,
+                                                      {},
+                                                      [this] { return oneWayMs; }}};
 };
 
 struct OutcomeCase {
@@ -378,23 +381,88 @@ TEST_F(SnipeSchedulerTest, TicksLandJustAfterEachWholeSecondOfTheCorrectedClock)
   EXPECT_FALSE(timer.pending);
 }
 
-TEST_F(SnipeSchedulerTest, TicksWaitOutTheClockEstimatesUncertainty) {
+TEST_F(SnipeSchedulerTest, TicksLandOnEachSecondsDeparture) {
   const struct {
     std::int64_t corrected;  // ms into the second
     std::int64_t uncertainty;
+    std::optional<std::int64_t> oneWay;
     std::int64_t delay;
   } cases[] = {
-      {750, 0, 255},  {750, 30, 285},   {0, 30, 35}, {20, 30, 15},
-      {33, 30, 1002}, {900, 2000, 605},  // a wild estimate waits half a second at most
+      {750, 0, {}, 255},   {750, 30, {}, 285},   {0, 30, {}, 35}, {20, 30, {}, 15},
+      {33, 30, {}, 1002},  {900, 2000, {}, 605},  // a wild estimate waits half a second at most
+      {750, 0, 60, 190},                          // sent one latency before the second
+      {750, 4, 60, 190},   {750, 0, 300, 155},    // never more than 100 ms early
+      {750, 30, 300, 185}, {939, 0, 60, 1001},
   };
   for (const auto& c : cases) {
     env.clock.setUtcMs(1'000'000'000 + c.corrected);
     env.clock.setCorrectionMs(0);
     uncertaintyMs = c.uncertainty;
+    oneWayMs = c.oneWay;
     scheduler.start();
-    EXPECT_EQ(timer.delays.back(), c.delay) << c.corrected << " ± " << c.uncertainty;
+    EXPECT_EQ(timer.delays.back(), c.delay)
+        << c.corrected << " ± " << c.uncertainty << ", one way " << c.oneWay.value_or(-1);
     scheduler.stop();
   }
+}
+
+TEST(SnipeDepartureTest, OneLatencyEarlyButNeverMoreThanTheBoundEvenWithTheClockAhead) {
+  constexpr std::int64_t due = 10'000;
+  const struct {
+    std::int64_t uncertainty;
+    std::optional<std::int64_t> oneWay;
+    std::int64_t departure;
+  } cases[] = {
+      {0, {}, 10'005},     // no estimate: after the second, never before
+      {30, {}, 10'035},    // ... even with the clock 30 ms ahead
+      {2000, {}, 10'505},  // a wild clock estimate counts as half a second
+      {0, 0, 10'005},      // a zero latency is no estimate
+      {0, 50, 9'950},      // arrives on its second
+      {4, 50, 9'950},      // a good clock: still centred on the second
+      {0, 95, 9'905},
+      {0, 300, 9'905},  // far away: 100 ms early at most, the tick's lag included
+      {30, 300, 9'935},
+      {30, 80, 9'935},    // the clock may be 30 ms ahead: less early
+      {200, 50, 10'105},  // a poor clock: after the second
+      {2000, 50, 10'405},
+  };
+  for (const auto& c : cases) {
+    const std::int64_t departure = SnipeScheduler::departureMs(due, c.uncertainty, c.oneWay);
+    EXPECT_EQ(departure, c.departure) << c.uncertainty << ", one way " << c.oneWay.value_or(-1);
+    // A tick may fire its lag early on a clock that many ms ahead.
+    const std::int64_t earliest = departure - SnipeScheduler::kTickLagMs -
+                                  std::min(c.uncertainty, SnipeScheduler::kMostUncertaintyMs);
+    EXPECT_GE(earliest, due - SnipeScheduler::kMostEarlyMs);
+  }
+}
+
+// The tick set for a second's departure places that second's bids, and not
+// a tick earlier; the estimate it was set with counts, even when a request
+// moved the estimate before it fired.
+TEST_F(SnipeSchedulerTest, WithALatencyEstimateTheBidLeavesThatMuchBeforeItsSecond) {
+  env.clock.setUtcMs(1'000'000'000'500);
+  env.clock.setCorrectionMs(0);
+  oneWayMs = 60;
+  add("1", 1);
+  add("2", 2);
+  env.clock.advanceMs(434);  // 66 ms before the second of "1"
+  scheduler.tick();
+  EXPECT_TRUE(placer.placed.isEmpty());
+  scheduler.start();
+  EXPECT_EQ(timer.delays.back(), 6);
+  oneWayMs = 20;  // a warm-up answered meanwhile
+  env.clock.advanceMs(6);
+  timer.pending();
+  EXPECT_EQ(placer.placed, QStringList{"1"});
+  // The next ticks, set with the new estimate, 20 ms before each second.
+  EXPECT_EQ(timer.delays.back(), 40);
+  env.clock.advanceMs(40);
+  timer.pending();
+  EXPECT_EQ(placer.placed, QStringList{"1"});
+  env.clock.advanceMs(timer.delays.back());
+  timer.pending();
+  EXPECT_EQ(placer.placed, (QStringList{"1", "2"}));
+  scheduler.stop();
 }
 
 TEST_F(SnipeSchedulerTest,
@@ -466,6 +534,13 @@ TEST_F(SnipeSchedulerTest, EachPlacedSnipeLeavesARecord) {
       << text.toStdString();
   EXPECT_TRUE(log().contains(text));
   EXPECT_EQ(scheduler.record(QStringLiteral("7")), nullptr);
+
+  SnipeRecord early = *record;
+  early.timings = BidTimings{planned - 48, planned + 70, 0, 0};
+  EXPECT_TRUE(snipeRecordText(early).endsWith(
+      QStringLiteral(": make-bid left 48 ms before its second, answered 118 ms after it left; "
+                     "result 1")))
+      << snipeRecordText(early).toStdString();
 }
 
 TEST_F(SnipeSchedulerTest, SleepIsHeldOffWhileASnipeIsPendingAndTheClockResynchedAfterAResume) {

@@ -59,7 +59,7 @@ due="$(sed -n 's/^MyBidWhenToPlace=//p' "$scratch/out")"
 grep -qx 'Item=7001 Result=1 MyBidStatus=PLACED' "$scratch/out" || fail "watch placed 7001"
 grep -q 'Pending bid for auction 7001 successfully placed' "$scratch/out" || fail "the notice goes to standard output"
 grep -q 'Synchronizing PC clock to eBay' "$BIDWARDEN_HOME/BidWarden.log" || fail "watch synchronises first"
-grep -q '^Snipe of auction 7001 planned for .*: make-bid left [0-9]* ms after its second' "$scratch/out" ||
+grep -q '^Snipe of auction 7001 planned for .*: make-bid left [0-9]* ms \(after\|before\) its second' "$scratch/out" ||
   fail "the snipe's record"
 [[ ! -s "$scratch/err" ]] || fail "watch says nothing on standard error"
 
@@ -75,8 +75,9 @@ accepts = [e for e in entries if e["command"] == "AcceptBid" and e["item"] == "7
 # within ten seconds by then, when watch first saw it.
 assert 2 <= len(arrivals) <= 3 and len(accepts) == 1, arrivals
 late = (arrivals[-1] - due).total_seconds()
-print(f"make-bid of 7001 arrived {late:.3f} s after its second")
-assert 0 <= late <= 1.5, late
+print(f"make-bid of 7001 arrived {late:+.3f} s from its second")
+# Sent one one-way latency early, never more than 100 ms.
+assert -0.1 <= late <= 1.5, late
 PY
 
 # SIGTERM ends a watch whose snipe is far off; the bid stays pending.

@@ -81,9 +81,10 @@ PY
 }
 
 # on_time ITEM DUE MS: the make-bid of ITEM reached the marketplace at most
-# MS ms after its second DUE (and not before it). A bid held up by a frozen
-# request would arrive seconds late; the bound leaves room for a loaded test
-# machine, and the arrival benchmark measures the precision.
+# MS ms after its second DUE, and at most 100 ms before it (it leaves one
+# one-way latency early). A bid held up by a frozen request would arrive
+# seconds late; the bound leaves room for a loaded test machine, and the
+# arrival benchmark measures the precision.
 on_time() {
   simlog
   python3 - "$scratch/log.json" "$1" "$2" "$3" <<'PY' || fail "make-bid of $1 not within $3 ms of $2"
@@ -94,8 +95,8 @@ arrivals = [datetime.datetime.strptime(e["arrival"][:23], "%Y-%m-%d %H:%M:%S.%f"
             for e in entries if e["command"] == "MakeBid" and e["item"] == sys.argv[2]]
 assert arrivals, "no make-bid"
 late = (arrivals[-1] - due).total_seconds() * 1000
-print(f"make-bid of {sys.argv[2]} arrived {late:.0f} ms after its second")
-assert 0 <= late <= int(sys.argv[4]), late
+print(f"make-bid of {sys.argv[2]} arrived {late:+.0f} ms from its second")
+assert -100 <= late <= int(sys.argv[4]), late
 PY
 }
 

@@ -9,6 +9,8 @@ source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 source "$(dirname "$0")/../../../scripts/lib/session.sh"
 bidwarden="$(realpath "$1")" bwinspect="$2" marketsim="$3" scenario="$4" screenshot="${5:-}"
 command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "Xvfb or xdotool missing"; exit 77; }
+# Under the sanitizers: D-Bus keeps a buffer to the end of the process.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-desktop.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 scratch_session
 start_xvfb

@@ -24,6 +24,8 @@ other="$scratch/elsewhere/Sale.dat"
 "$bwinspect" --file "$other" add 3002 >/dev/null
 
 # ends_within SECONDS PID: the exit code of PID, or 124 when it still runs.
+# The bounds leave room for a loaded machine and the sanitizers; a start that
+# waited for the window (its questions, its loading) would not end at all.
 ends_within() {
   local _
   for _ in $(seq $(($1 * 10))); do kill -0 "$2" 2>/dev/null || break; sleep 0.1; done
@@ -36,15 +38,15 @@ xdotool windowminimize --sync "$wid"
 (cd "$scratch/elsewhere" && exec "$bidwarden" Sale.dat) >"$scratch/second.out" 2>&1 &
 second=$!
 rc=0
-ends_within 5 "$second" || rc=$?
+ends_within 15 "$second" || rc=$?
 [[ $rc -eq 0 ]] || { cat "$scratch/second.out"; fail "the second start ended with $rc"; }
-for _ in $(seq 100); do grep -q "Opening auctions file $other" "$log" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q "Opening auctions file $other" "$log" && break; sleep 0.1; done
 grep -q "Opening auctions file $other" "$log" || fail "the window did not open the handed file"
-for _ in $(seq 50); do [[ "$(xdotool getwindowname "$wid")" == "Bid Warden - Sale.dat" ]] && break; sleep 0.1; done
+for _ in $(seq 150); do [[ "$(xdotool getwindowname "$wid")" == "Bid Warden - Sale.dat" ]] && break; sleep 0.1; done
 [[ "$(xdotool getwindowname "$wid")" == "Bid Warden - Sale.dat" ]] ||
   fail "the caption is '$(xdotool getwindowname "$wid")'"
 shown() { xdotool search --onlyvisible --name "^Bid Warden - Sale.dat$" | grep -qx "$wid"; }
-for _ in $(seq 50); do shown && break; sleep 0.1; done
+for _ in $(seq 150); do shown && break; sleep 0.1; done
 shown || fail "the window did not come back from being minimised"
 # The file left behind is free for other writers again.
 "$bwinspect" --file "$BIDWARDEN_HOME/Auctions.dat" sort Bids ASC >"$scratch/out" 2>&1 ||
@@ -54,7 +56,7 @@ shown || fail "the window did not come back from being minimised"
 # Without a file the window is only raised; the open file stays.
 "$bidwarden" >"$scratch/third.out" 2>&1 &
 rc=0
-ends_within 5 $! || rc=$?
+ends_within 15 $! || rc=$?
 [[ $rc -eq 0 ]] || { cat "$scratch/third.out"; fail "a start without a file ended with $rc"; }
 [[ "$(grep -c "Opening auctions file" "$log")" -eq 1 ]] || fail "a bare start opened a file"
 
@@ -68,7 +70,7 @@ box="$(xdotool search --all --sync --onlyvisible --pid "$missing" --name "^Bid W
 xdotool mousemove --window "$box" 20 20
 xdotool key Return
 rc=0
-ends_within 5 "$missing" || rc=$?
+ends_within 15 "$missing" || rc=$?
 [[ $rc -eq 2 ]] || fail "a missing file ended with $rc"
 grep -q "The auctions file $scratch/Missing.dat cannot be opened: no such file." "$scratch/missing.out" ||
   fail "no reason given: $(cat "$scratch/missing.out")"
@@ -81,7 +83,7 @@ own="$(xdotool search --all --sync --onlyvisible --pid "$apart" --name "^Bid War
 [[ -n "$own" ]] || fail "a start on another data folder showed no window of its own"
 kill "$apart"
 rc=0
-ends_within 10 "$apart" || rc=$?
+ends_within 20 "$apart" || rc=$?
 [[ $rc -eq 0 ]] || { cat "$scratch/home2.out"; tail -5 "$scratch/home2/BidWarden.log"; fail "the start on another data folder ended with $rc"; }
 kill -0 "$bw_pid" || fail "the first window ended"
 echo "a second start hands its file to the running window and ends"

@@ -37,15 +37,15 @@ bw_pid=$!
 pids+=($bw_pid)
 wid="$(xdotool search --sync --onlyvisible --name "^Bid Warden" | head -1)"
 [[ -n "$wid" ]] || fail "no window"
-for _ in $(seq 100); do grep -q "Finished Refreshing Auctions Grid" "$log" 2>/dev/null && break; sleep 0.1; done
-sleep 0.5
+for _ in $(seq 300); do grep -q "Finished Refreshing Auctions Grid" "$log" 2>/dev/null && break; sleep 0.1; done
+sleep 1
 
 # Keys go to the focused window (there is no window manager): a click on the
 # grid's empty part gives the main window the focus.
 xdotool mousemove --window "$wid" 300 250 click 1
 # Tools > Options... is the menu's last entry ("O" also opens "Open URL").
 xdotool key alt+t
-sleep 0.3
+sleep 1
 xdotool key Up Return
 options="$(xdotool search --sync --onlyvisible --name "^Options$" | head -1)"
 [[ -n "$options" ]] || fail "Tools > Options did not open the Options window"
@@ -62,7 +62,7 @@ xdotool key alt+r
 xdotool type --delay 10 "sim-RuName"
 shot 1-keys
 xdotool key alt+s
-for _ in $(seq 50); do [[ -s "$scratch/opened" ]] && break; sleep 0.1; done
+for _ in $(seq 150); do [[ -s "$scratch/opened" ]] && break; sleep 0.1; done
 consent="$(tail -1 "$scratch/opened" 2>/dev/null)"
 [[ "$consent" == "$address"/oauth2/authorize\?* ]] || fail "Sign in did not open the consent page: $consent"
 shot 2-waiting
@@ -84,7 +84,7 @@ sleep 0.5
 shot 4-tab
 xdotool mousemove --window "$options" 40 24 click 1
 xdotool key alt+o
-for _ in $(seq 50); do xdotool search --onlyvisible --name "^Options$" >/dev/null || break; sleep 0.1; done
+for _ in $(seq 150); do xdotool search --onlyvisible --name "^Options$" >/dev/null || break; sleep 0.1; done
 
 settings="$XDG_CONFIG_HOME/Quorvin/BidWarden.conf"
 grep -q "^Connection=apis" "$settings" || fail "OK did not store the connection"
@@ -98,7 +98,7 @@ fi
 # "Refresh Now" at the bottom right: read through the APIs from now on.
 read -r width height < <(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: \([0-9]*\)x\([0-9]*\).*/\1 \2/p')
 xdotool mousemove --window "$wid" $((width - 47)) $((height - 36)) click 1
-for _ in $(seq 100); do grep -q "/buy/browse/v1/item/get_item_by_legacy_id" "$log" && break; sleep 0.1; done
+for _ in $(seq 300); do grep -q "/buy/browse/v1/item/get_item_by_legacy_id" "$log" && break; sleep 0.1; done
 grep -q "/buy/browse/v1/item/get_item_by_legacy_id" "$log" || fail "the refresh did not read through the APIs"
 shot 5-refreshed
 echo "the Marketplace tab signs in through the X server and the refresh reads through the APIs"

@@ -238,51 +238,21 @@ QString BidProtocol::resultMessage(int code, const QString& itemNumber) {
   return bidResultMessage(code, itemNumber);
 }
 
-void BidProtocol::showStatus(const QString& text) {
-  if (deps_.statusPanel != nullptr) deps_.statusPanel->setText(text);
-}
-
 int BidProtocol::PlaceBid(Auction& auction) { return placeBidOnce(auction, {}); }
 
 int BidProtocol::placeBidOnce(Auction& auction,
                               const std::function<void(Auction&)>& acceptBidLeaving) {
   timings_ = BidTimings{};
-  try {
-    LogIt(kPlaceBidSource, QStringLiteral("Preparing to placing bid on item ") + auction.Number() +
-                               QStringLiteral("..."));
-    if (auction.MyBidAmount() == Money()) {
-      throw Error(Error::BidFailure1002, kPlaceBidSource,
-                  QStringLiteral("Bid amount not supplied"));
-    }
-    if (auction.MyBidUserID().isEmpty()) {
+  const auto identified = [](const Auction& a) {
+    if (a.MyBidUserID().isEmpty()) {
       throw Error(Error::BidFailure1003, kPlaceBidSource, QStringLiteral("User ID not supplied"));
     }
-    if (auction.MyBidPassword().isEmpty()) {
+    if (a.MyBidPassword().isEmpty()) {
       throw Error(Error::BidFailure1004, kPlaceBidSource, QStringLiteral("Password not supplied"));
     }
-    showStatus(QStringLiteral("Placing Bid on eBay Auction ") + auction.Number() +
-               QStringLiteral(" : ") + auction.Description());
-    const int code = PlaceEbayBid(auction, acceptBidLeaving);
-    const QString message = resultMessage(code, auction.Number());
-    showStatus(message);
-    LogIt(kPlaceBidSource,
-          QStringLiteral("Done placing bid for auction ") + auction.Number() + u' ' + message);
-    return code;
-  } catch (...) {
-    logCurrentException(kPlaceBidSource);
-    return BidResult::NotAttempted;
-  }
-}
-
-void BidProtocol::writeProblemPage(const Auction& auction, const QString& text) {
-  const QString path = state().gstrPath + problemPageName(auction.Number(), DateTime::localNow());
-  LogIt(kPlaceEbayBidSource, QStringLiteral("  Writing out returned page to ") + path);
-  // Always a new file: never written through a link planted under its name.
-  try {
-    createTextFile(path, text + QStringLiteral("\r\n"));
-  } catch (const Error& e) {
-    logError(kPlaceEbayBidSource, e);
-  }
+  };
+  return placeAnnounced(auction, deps_.statusPanel, identified,
+                        [&] { return PlaceEbayBid(auction, acceptBidLeaving); });
 }
 
 int BidProtocol::PlaceEbayBid(Auction& auction,
@@ -304,7 +274,7 @@ int BidProtocol::PlaceEbayBid(Auction& auction,
             : readMakeBidAnswer(first, number);
     for (const QString& line : confirmation.logLines) LogIt(kPlaceEbayBidSource, line);
     if (confirmation.problemPage) {
-      writeProblemPage(auction, first);
+      writeBidProblemPage(auction, first);
       LogIt(kPlaceEbayBidSource, QStringLiteral("Done writing out returned page"));
     }
     if (confirmation.code != 0) return confirmation.code;
@@ -337,7 +307,7 @@ int BidProtocol::PlaceEbayBid(Auction& auction,
       auction.setReserveStatus(QStringLiteral("RESERVE NOT MET"));
     for (const QString& line : result.logLines) LogIt(kPlaceEbayBidSource, line);
     if (result.problemPage) {
-      writeProblemPage(auction, second);
+      writeBidProblemPage(auction, second);
       LogIt(kPlaceEbayBidSource, QStringLiteral("  Done writing out returned page"));
     }
     LogIt(kPlaceEbayBidSource,

@@ -60,8 +60,6 @@ class BidProtocol final : public IBidPlacer {
 
  private:
   int PlaceEbayBid(Auction& auction, const std::function<void(Auction&)>& acceptBidLeaving);
-  void writeProblemPage(const Auction& auction, const QString& text);
-  void showStatus(const QString& text);
   std::int64_t nowMs() const;
   // The make-bid post of the auction's MyBid fields.
   HttpResponse postMakeBid(const Auction& auction);

@@ -13,7 +13,6 @@ namespace {
 
 // The classic bid's log sources, so that one log reads alike on both
 // connections.
-const QString kPlaceBidSource = QStringLiteral("Auction.PlaceBid");
 const QString kPlaceEbayBidSource = QStringLiteral("Auction.PlaceEbayBid");
 const QString kRehearseSource = QStringLiteral("Auction.RehearseBid");
 
@@ -42,48 +41,16 @@ Money moneyOf(const marketplace::ApiAmount& amount) {
   return Money::fromText(amount.value, LocaleInfo::enUS());
 }
 
-void writeProblemPage(const Auction& auction, const QByteArray& body) {
-  const QString path =
-      state().gstrPath + bidProblemPageName(auction.Number(), DateTime::localNow());
-  LogIt(kPlaceEbayBidSource, QStringLiteral("  Writing out returned page to ") + path);
-  try {
-    createTextFile(path, QString::fromUtf8(body) + QStringLiteral("\r\n"));
-  } catch (const Error& e) {
-    logError(kPlaceEbayBidSource, e);
-  }
-}
-
 }  // namespace
 
 std::int64_t ApiBids::nowMs() const {
   return apis_.deps_.clock != nullptr ? apis_.deps_.clock->localNowMs() : 0;
 }
 
-void ApiBids::showStatus(const QString& text) {
-  if (apis_.deps_.statusPanel != nullptr) apis_.deps_.statusPanel->setText(text);
-}
-
 int ApiBids::placeBidOnce(Auction& auction, const std::function<void(Auction&)>& acceptBidLeaving) {
   timings_ = BidTimings{};
-  try {
-    LogIt(kPlaceBidSource, QStringLiteral("Preparing to placing bid on item ") + auction.Number() +
-                               QStringLiteral("..."));
-    if (auction.MyBidAmount() == Money()) {
-      throw Error(Error::BidFailure1002, kPlaceBidSource,
-                  QStringLiteral("Bid amount not supplied"));
-    }
-    showStatus(QStringLiteral("Placing Bid on eBay Auction ") + auction.Number() +
-               QStringLiteral(" : ") + auction.Description());
-    const int code = placeThroughApi(auction, acceptBidLeaving);
-    const QString message = bidResultMessage(code, auction.Number());
-    showStatus(message);
-    LogIt(kPlaceBidSource,
-          QStringLiteral("Done placing bid for auction ") + auction.Number() + u' ' + message);
-    return code;
-  } catch (...) {
-    logCurrentException(kPlaceBidSource);
-    return BidResult::NotAttempted;
-  }
+  return placeAnnounced(auction, apis_.deps_.statusPanel, {},
+                        [&] { return placeThroughApi(auction, acceptBidLeaving); });
 }
 
 int ApiBids::placeThroughApi(Auction& auction,
@@ -174,7 +141,7 @@ int ApiBids::placeThroughApi(Auction& auction,
     default:
       log(QStringLiteral("  Unable to place bid on eBay auction #") + number +
           QStringLiteral(". ") + outcome.message);
-      writeProblemPage(auction, outcome.call.response.body);
+      writeBidProblemPage(auction, QString::fromUtf8(outcome.call.response.body));
       log(QStringLiteral("Done writing out returned page"));
       return BidResult::Unknown;
   }

@@ -1,5 +1,12 @@
 #include "model/BidPlacer.h"
 
+#include "core/Error.h"
+#include "core/IStatusPanel.h"
+#include "core/ProcessState.h"
+#include "core/TextFile.h"
+#include "model/Auction.h"
+#include "settings/LogIt.h"
+
 namespace bw {
 
 QString bidProblemPageName(const QString& itemNumber, const DateTime& at) {
@@ -38,6 +45,46 @@ QString bidResultMessage(int code, const QString& itemNumber) {
       return QStringLiteral("Bid sent on eBay Auction ") + itemNumber +
              QStringLiteral(" : No answer came, so whether it was placed is unknown.");
     default: return QString();
+  }
+}
+
+void writeBidProblemPage(const Auction& auction, const QString& text) {
+  static const QString source = QStringLiteral("Auction.PlaceEbayBid");
+  const QString path =
+      state().gstrPath + bidProblemPageName(auction.Number(), DateTime::localNow());
+  LogIt(source, QStringLiteral("  Writing out returned page to ") + path);
+  try {
+    createTextFile(path, text + QStringLiteral("\r\n"));
+  } catch (const Error& e) {
+    logError(source, e);
+  }
+}
+
+int placeAnnounced(Auction& auction, IStatusPanel* status,
+                   const std::function<void(const Auction&)>& check,
+                   const std::function<int()>& place) {
+  static const QString source = QStringLiteral("Auction.PlaceBid");
+  const auto show = [status](const QString& text) {
+    if (status != nullptr) status->setText(text);
+  };
+  try {
+    LogIt(source, QStringLiteral("Preparing to placing bid on item ") + auction.Number() +
+                      QStringLiteral("..."));
+    if (auction.MyBidAmount() == Money()) {
+      throw Error(Error::BidFailure1002, source, QStringLiteral("Bid amount not supplied"));
+    }
+    if (check) check(auction);
+    show(QStringLiteral("Placing Bid on eBay Auction ") + auction.Number() + QStringLiteral(" : ") +
+         auction.Description());
+    const int code = place();
+    const QString message = bidResultMessage(code, auction.Number());
+    show(message);
+    LogIt(source,
+          QStringLiteral("Done placing bid for auction ") + auction.Number() + u' ' + message);
+    return code;
+  } catch (...) {
+    logCurrentException(source);
+    return BidResult::NotAttempted;
   }
 }
 

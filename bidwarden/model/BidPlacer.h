@@ -34,6 +34,21 @@ QString bidResultMessage(int code, const QString& itemNumber);
 // "BidProblem<item>_yyyy-mm-dd_hh.mm.ss.htm" for the local time `at`.
 QString bidProblemPageName(const QString& itemNumber, const DateTime& at);
 
+class Auction;
+class IStatusPanel;
+
+// Keeps an answer a bid could not read as a problem page in the data folder:
+// always a new file, never written through a link planted under its name.
+void writeBidProblemPage(const Auction& auction, const QString& text);
+
+// One bid with what either connection says around it: "Preparing to placing
+// bid on item N...", the status before and after, "Done placing bid for
+// auction N <result>". `check` and `place` refuse by throwing an Error (check
+// before the first status); any failure is logged and gives NotAttempted.
+int placeAnnounced(Auction& auction, IStatusPanel* status,
+                   const std::function<void(const Auction&)>& check,
+                   const std::function<int()>& place);
+
 // When the posts of one placement left and their answers came: local ms
 // of the corrected clock, 0 for a step that did not happen.
 struct BidTimings {

@@ -208,7 +208,6 @@ class ApiBids final : public IBidPlacer {
 
  private:
   int placeThroughApi(Auction& auction, const std::function<void(Auction&)>& acceptBidLeaving);
-  void showStatus(const QString& text);
   std::int64_t nowMs() const;
 
   PublishedApis& apis_;

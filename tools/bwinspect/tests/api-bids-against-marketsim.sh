@@ -10,25 +10,10 @@ set -euo pipefail
 source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 bwinspect="$1" marketsim="$2"
 
-root="$(mktemp -d)"
-sim_pid="" watch_pid=""
-stop_all() {
-  for pid in "$watch_pid" "$sim_pid"; do
-    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  done
-  watch_pid="" sim_pid=""
-}
-trap 'stop_all; rm -rf "$root"' EXIT
+source "$(dirname "$0")/watch-cases.sh"
+
 # No keyring in a test: the tokens go to the 0600 file beside the settings.
 unset DBUS_SESSION_BUS_ADDRESS
-
-case_name=""
-fail() {
-  echo "FAILED ($case_name): $*"
-  for f in out err; do [[ -s "$scratch/$f" ]] && { echo "--- $f"; cat "$scratch/$f"; }; done
-  echo "--- log"; tail -40 "$BIDWARDEN_HOME/BidWarden.log" 2>/dev/null || true
-  exit 1
-}
 
 # begin NAME API_FAULTS AUCTION...: a fresh simulator (account sniper), data
 # folder and settings on its APIs; each AUCTION is "ITEM ENDS_IN".
@@ -81,15 +66,6 @@ snipe() {
     fail "snipe $*"
   due="$(sed -n 's/^MyBidWhenToPlace=//p' "$scratch/out")"
 }
-simlog() { curl -sf "$address/__sim/log?since=0" >"$scratch/log.json" || fail "request log"; }
-status_of() { "$bwinspect" --file "$file" show | awk -v item="$1" -F= '
-  $1 == "Number" { n = $2 } $1 == "MyBidStatus" && n == item { print $2 }'; }
-wait_for() {
-  local limit=$1 _
-  shift
-  for _ in $(seq $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 # count COMMAND ITEM [OUTCOME]: requests of that command on that item.
 count() {
   simlog
@@ -105,11 +81,6 @@ bid_arrived() { [[ "$(count placeProxyBid "$1")" -ge 1 ]]; }
 start_watch() {
   "$bwinspect" --connection api --file "$file" watch >"$scratch/out" 2>"$scratch/err" &
   watch_pid=$!
-}
-ended_within() {
-  wait_for "$1" bash -c "! kill -0 $watch_pid 2>/dev/null" || fail "watch still runs after $1 s"
-  wait "$watch_pid" || true
-  watch_pid=""
 }
 
 # --- An immediate bid through the bid dialog's rules.

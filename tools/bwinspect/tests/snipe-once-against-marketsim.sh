@@ -7,23 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../../scripts/lib/marketsim.sh"
 bwinspect="$1" marketsim="$2"
 
-root="$(mktemp -d)"
-sim_pid="" watch_pid=""
-stop_all() {
-  for pid in "$watch_pid" "$sim_pid"; do
-    if [[ -n "$pid" ]]; then kill -9 "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; fi
-  done
-  watch_pid="" sim_pid=""
-}
-trap 'stop_all; rm -rf "$root"' EXIT
-
-case_name=""
-fail() {
-  echo "FAILED ($case_name): $*"
-  for f in out err out2 err2; do [[ -s "$scratch/$f" ]] && { echo "--- $f"; cat "$scratch/$f"; }; done
-  echo "--- log"; tail -40 "$BIDWARDEN_HOME/BidWarden.log" 2>/dev/null || true
-  exit 1
-}
+source "$(dirname "$0")/watch-cases.sh"
 
 # begin NAME SETTINGS AUCTION...: a fresh simulator (account sniper), data
 # folder and settings store; each AUCTION is "ITEM ENDS_IN".
@@ -58,17 +42,6 @@ snipe() {
 
 fault() { curl -sf -X POST -d "$1" "$address/__sim/faults" >/dev/null || fail "fault $1"; }
 timepage() { curl -sf -X POST -d "$1" "$address/__sim/timepage" >/dev/null || fail "time page $1"; }
-simlog() { curl -sf "$address/__sim/log?since=0" >"$scratch/log.json" || fail "request log"; }
-status_of() { "$bwinspect" --file "$file" show | awk -v item="$1" -F= '
-  $1 == "Number" { n = $2 } $1 == "MyBidStatus" && n == item { print $2 }'; }
-
-# wait_for SECONDS COMMAND...: until COMMAND succeeds.
-wait_for() {
-  local limit=$1 _
-  shift
-  for _ in $(seq $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 accept_arrived() { simlog; grep -q '"command": *"AcceptBid"' "$scratch/log.json"; }
 
 # count COMMAND ITEM: requests of that command on that item in the log.
@@ -103,12 +76,6 @@ PY
 start_watch() {
   "$bwinspect" "$@" watch >"$scratch/out" 2>"$scratch/err" &
   watch_pid=$!
-}
-# ended_within SECONDS: the watch ended by itself (or on a signal) in time.
-ended_within() {
-  wait_for "$1" bash -c "! kill -0 $watch_pid 2>/dev/null" || fail "watch still runs after $1 s"
-  wait "$watch_pid" || true
-  watch_pid=""
 }
 
 # --- kill -9 while the accept-bid's answer is on its way: marked first, never sent again.

@@ -7,10 +7,14 @@
 # pairs' ratios (engine / command line) of wall time, CPU time and peak
 # memory, the output size ratio, whether the goal is met (classic modes:
 # wall <= 0.7, memory <= 1.2, size within 2 %; today's: wall <= 0.9, memory
-# <= 1.2), and the engine stage that bounds it (the one busy longest, from
-# ENCODERY_STAGE_TIMES).
+# <= 1.2), the engine stage that bounds it (the one busy longest, from
+# ENCODERY_STAGE_TIMES), and how many cores the command line kept busy (CPU
+# over wall): when that is already every core, the engine can gain wall time
+# only by spending less CPU.
 #   paired.sh [BIN_DIR]
-#   PAIRS (default 5), MODES (default all), LENGTHS (default "20 60")
+#   PAIRS (default 5), MODES (default all), LENGTHS (default "20 60"),
+#   LOAD (default 0): that many busy loops run beside both sides throughout,
+#   a machine shared with other work, made the same for every run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
@@ -20,7 +24,16 @@ convert_tool=$bin/encodery_convert
 pairs=${PAIRS:-5}
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+load_pids=()
+stop_load() {
+  ((${#load_pids[@]} == 0)) || kill "${load_pids[@]}" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop_load EXIT
+for ((i = 0; i < ${LOAD:-0}; ++i)); do
+  while :; do :; done &
+  load_pids+=($!)
+done
 
 # run_side FILE_FOR_TIMES command...: appends "wall cpu peakKB" to the file.
 run_side() {
@@ -32,8 +45,8 @@ run_side() {
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)   cores: $(nproc)   pairs: $pairs"
-printf "%-4s %4s | %6s %6s %6s | %5s %5s %5s %6s | %-4s | %s\n" mode len "eng s" "cli s" "eng MB" wall cpu mem size goal "bound by (busy s)"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)   cores: $(nproc)   pairs: $pairs   busy loops: ${LOAD:-0}"
+printf "%-4s %4s | %6s %6s %6s | %5s %5s %5s %6s | %-4s | %5s | %s\n" mode len "eng s" "cli s" "eng MB" wall cpu mem size goal "cli cores" "bound by (busy s)"
 for seconds in ${LENGTHS:-20 60}; do
   for mode in ${MODES:-0 1 2 3 4 100 101 200 201 202}; do
     input=$(input_for "$mode" "$seconds" "$work")
@@ -58,6 +71,7 @@ for seconds in ${LENGTHS:-20 60}; do
     ew=$(cut -d' ' -f1 "$work/eng" | median)
     cw=$(cut -d' ' -f1 "$work/cli" | median)
     em=$(cut -d' ' -f3 "$work/eng" | median)
+    cli_cores=$(awk '{ print $2 / $1 }' "$work/cli" | median)
     size=$(awk -v a="$(stat -c %s "$engine_out")" -v b="$(stat -c %s "$cli_out")" 'BEGIN { printf "%.3f", a / b }')
     goal=$(awk -v mode="$mode" -v w="$wall" -v m="$mem" -v s="$size" 'BEGIN {
       if (mode >= 200) print (w <= 0.9 && m <= 1.2) ? "met" : "no"
@@ -65,8 +79,8 @@ for seconds in ${LENGTHS:-20 60}; do
     bound=$(awk '/encodery stage/ { name = $3; for (i = 4; $i != "busy"; ++i) name = name " " $i;
                   if ($(i + 1) > best) { best = $(i + 1); who = name } }
                  END { printf "%s (%.2f)", who, best }' "$work/stages")
-    printf "%-4s %4s | %6.2f %6.2f %6d | %5.2f %5.2f %5.2f %6.3f | %-4s | %s\n" \
-      "$mode" "$seconds" "$ew" "$cw" "$((${em%.*} / 1024))" "$wall" "$cpu" "$mem" "$size" "$goal" "$bound"
+    printf "%-4s %4s | %6.2f %6.2f %6d | %5.2f %5.2f %5.2f %6.3f | %-4s | %9.2f | %s\n" \
+      "$mode" "$seconds" "$ew" "$cw" "$((${em%.*} / 1024))" "$wall" "$cpu" "$mem" "$size" "$goal" "$cli_cores" "$bound"
   done
 done
 echo "load after:  $(cut -d' ' -f1-3 /proc/loadavg)"

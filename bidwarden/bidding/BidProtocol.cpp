@@ -89,8 +89,6 @@ QString bidAddress(const Auction& auction) {
   return serverBase(ServerKind::ItemView) + path;
 }
 
-const QString kRehearseSource = QStringLiteral("Auction.RehearseBid");
-
 }  // namespace
 
 QString outcomeUnknownText(const QString& number) {
@@ -194,38 +192,23 @@ HttpResponse BidProtocol::postMakeBid(const Auction& auction) {
 void BidProtocol::openConnection(const Auction& auction) { OpenConnection(bidAddress(auction)); }
 
 int BidProtocol::rehearse(Auction& auction) {
-  try {
-    const QString& number = auction.Number();
-    LogIt(kRehearseSource, QStringLiteral("Rehearsing the bid on item ") + number +
-                               QStringLiteral(" (make-bid step only)..."));
+  return rehearseAnnounced(auction, QStringLiteral("make-bid step only"), [&] {
     const HttpResponse reply = postMakeBid(auction);
     const QString answer = CleanHTML(answerText(reply));
-    int code = 0;
-    QString found = QStringLiteral("the bid would be taken");
-    if (unreadable(reply)) {
-      code = BidResult::ConnectionDown;
-      found = QStringLiteral("an answer that is no page of the marketplace's");
-    } else if (answer.contains(QLatin1String("Problem with bid amount"))) {
-      code = BidResult::BadAmount;
-      found = QStringLiteral("Problem with bid amount");
-    } else if (containsAny(answer, {"This auction ended", "This item ended"})) {
-      code = BidResult::AuctionEnded;
-      found = QStringLiteral("the auction has ended");
-    } else if (answer.contains(QLatin1String("you are not permitted to bid on their listings"))) {
-      code = BidResult::BidderBlocked;
-      found = QStringLiteral("the seller has blocked this bidder");
-    } else if (answer.isEmpty()) {
-      code = BidResult::ConnectionDown;
-      found = QStringLiteral("no answer");
-    }
-    LogIt(kRehearseSource, QStringLiteral("  Rehearsal of item ") + number + QStringLiteral(": ") +
-                               found + QStringLiteral(" (code ") + QString::number(code) +
-                               QChar(')'));
-    return code;
-  } catch (...) {
-    logCurrentException(kRehearseSource);
-    return BidResult::ConnectionDown;
-  }
+    if (unreadable(reply))
+      return RehearsalFinding{BidResult::ConnectionDown,
+                              QStringLiteral("an answer that is no page of the marketplace's")};
+    if (answer.contains(QLatin1String("Problem with bid amount")))
+      return RehearsalFinding{BidResult::BadAmount, QStringLiteral("Problem with bid amount")};
+    if (containsAny(answer, {"This auction ended", "This item ended"}))
+      return RehearsalFinding{BidResult::AuctionEnded, QStringLiteral("the auction has ended")};
+    if (answer.contains(QLatin1String("you are not permitted to bid on their listings")))
+      return RehearsalFinding{BidResult::BidderBlocked,
+                              QStringLiteral("the seller has blocked this bidder")};
+    if (answer.isEmpty())
+      return RehearsalFinding{BidResult::ConnectionDown, QStringLiteral("no answer")};
+    return RehearsalFinding{};
+  });
 }
 
 QString BidProtocol::amountText(const Money& amount) { return amount.toText().replace(u',', u'.'); }

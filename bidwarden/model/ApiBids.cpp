@@ -14,7 +14,6 @@ namespace {
 // The classic bid's log sources, so that one log reads alike on both
 // connections.
 const QString kPlaceEbayBidSource = QStringLiteral("Auction.PlaceEbayBid");
-const QString kRehearseSource = QStringLiteral("Auction.RehearseBid");
 
 using marketplace::BidOutcomeKind;
 
@@ -160,57 +159,45 @@ void ApiBids::openConnection(const Auction& auction) {
 }
 
 int ApiBids::rehearse(Auction& auction) {
-  try {
+  return rehearseAnnounced(auction, QStringLiteral("checks through the marketplace's API"), [&] {
     const QString number = auction.Number();
-    LogIt(kRehearseSource, QStringLiteral("Rehearsing the bid on item ") + number +
-                               QStringLiteral(" (checks through the marketplace's API)..."));
-    int code = 0;
-    QString found = QStringLiteral("the bid would be taken");
+    RehearsalFinding finding;
     const marketplace::TokenResult token = apis_.noticed(apis_.session_.userToken());
     const QStringList scopes = apis_.session_.userScopes();
     // A fresh reading: the listing may have changed since the last one.
     apis_.listings_.erase(number.trimmed());
     if (!token.ok()) {
-      code = tokenCode(token);
-      found = token.message;
+      finding = {tokenCode(token), token.message};
     } else if (!scopes.isEmpty() && !scopes.contains(QLatin1String(marketplace::kBiddingScope))) {
-      code = BidResult::BadUserOrPassword;
-      found = QStringLiteral("the sign-in does not allow bidding; sign in again with bidding");
+      finding = {BidResult::BadUserOrPassword,
+                 QStringLiteral("the sign-in does not allow bidding; sign in again with bidding")};
     } else if (const marketplace::BrowseResult read = apis_.listing(number);
                read.status != marketplace::BrowseStatus::Ok) {
-      code = read.status == marketplace::BrowseStatus::ItemNotFound ? BidResult::AuctionEnded
-                                                                    : BidResult::ConnectionDown;
-      found = read.message;
+      finding = {read.status == marketplace::BrowseStatus::ItemNotFound ? BidResult::AuctionEnded
+                                                                        : BidResult::ConnectionDown,
+                 read.message};
     } else {
       const marketplace::ListingReading& listing = read.listing;
       const std::int64_t now = apis_.deps_.clock != nullptr ? apis_.deps_.clock->utcNowMs() : 0;
       const QString currency = pageCurrencyCode(listing.shownPrice().currency);
       const QString arranged = auction.AuctionCurrency().trimmed();
       if (!listing.isAuction()) {
-        code = BidResult::AuctionEnded;
-        found = QStringLiteral("the listing is no auction");
+        finding = {BidResult::AuctionEnded, QStringLiteral("the listing is no auction")};
       } else if (listing.itemEndDateUtcMs && *listing.itemEndDateUtcMs <= now) {
-        code = BidResult::AuctionEnded;
-        found = QStringLiteral("the auction has ended");
+        finding = {BidResult::AuctionEnded, QStringLiteral("the auction has ended")};
       } else if (!arranged.isEmpty() && currency != arranged) {
-        code = BidResult::BadAmount;
-        found = QStringLiteral("the listing's currency is ") + listing.shownPrice().currency +
-                QStringLiteral(", not the bid's ") + arranged;
+        finding = {BidResult::BadAmount, QStringLiteral("the listing's currency is ") +
+                                             listing.shownPrice().currency +
+                                             QStringLiteral(", not the bid's ") + arranged};
       } else if (listing.minimumPriceToBid.present() &&
                  auction.MyBidAmount() < moneyOf(listing.minimumPriceToBid)) {
-        code = BidResult::BadAmount;
-        found = QStringLiteral("the bid is below the minimum to bid, ") +
-                listing.minimumPriceToBid.value + u' ' + listing.minimumPriceToBid.currency;
+        finding = {BidResult::BadAmount, QStringLiteral("the bid is below the minimum to bid, ") +
+                                             listing.minimumPriceToBid.value + u' ' +
+                                             listing.minimumPriceToBid.currency};
       }
     }
-    LogIt(kRehearseSource, QStringLiteral("  Rehearsal of item ") + number + QStringLiteral(": ") +
-                               found + QStringLiteral(" (code ") + QString::number(code) +
-                               QChar(')'));
-    return code;
-  } catch (...) {
-    logCurrentException(kRehearseSource);
-    return BidResult::ConnectionDown;
-  }
+    return finding;
+  });
 }
 
 }  // namespace bw

@@ -88,4 +88,22 @@ int placeAnnounced(Auction& auction, IStatusPanel* status,
   }
 }
 
+int rehearseAnnounced(const Auction& auction, const QString& checks,
+                      const std::function<RehearsalFinding()>& rehearse) {
+  static const QString source = QStringLiteral("Auction.RehearseBid");
+  try {
+    const QString& number = auction.Number();
+    LogIt(source, QStringLiteral("Rehearsing the bid on item ") + number + QStringLiteral(" (") +
+                      checks + QStringLiteral(")..."));
+    const RehearsalFinding finding = rehearse();
+    LogIt(source, QStringLiteral("  Rehearsal of item ") + number + QStringLiteral(": ") +
+                      finding.found + QStringLiteral(" (code ") + QString::number(finding.code) +
+                      QChar(')'));
+    return finding.code;
+  } catch (...) {
+    logCurrentException(source);
+    return BidResult::ConnectionDown;
+  }
+}
+
 }  // namespace bw

@@ -49,6 +49,18 @@ int placeAnnounced(Auction& auction, IStatusPanel* status,
                    const std::function<void(const Auction&)>& check,
                    const std::function<int()>& place);
 
+// What a rehearsal found: the result the bid would have, and why.
+struct RehearsalFinding {
+  int code = 0;
+  QString found = QStringLiteral("the bid would be taken");
+};
+
+// One rehearsal with its log lines on either connection: "Rehearsing the bid
+// on item N (<checks>)..." and "  Rehearsal of item N: <found> (code C)". A
+// failure of `rehearse` is logged and gives ConnectionDown.
+int rehearseAnnounced(const Auction& auction, const QString& checks,
+                      const std::function<RehearsalFinding()>& rehearse);
+
 // When the posts of one placement left and their answers came: local ms
 // of the corrected clock, 0 for a step that did not happen.
 struct BidTimings {

@@ -441,6 +441,11 @@ TEST(SnipeRehearsalTest, EachRefusalIsRaisedAndTheBidStaysPending) {
                                                           nullptr}};
 
       EXPECT_EQ(scheduler.rehearse(auction), c.code) << c.item << ' ' << c.amount;
+      const QStringList outcome =
+          market.env.logMessages().filter(QStringLiteral("Rehearsal of item %1: ").arg(c.item));
+      ASSERT_EQ(outcome.size(), 1) << c.item;
+      EXPECT_TRUE(outcome[0].endsWith(QStringLiteral(" (code %1)").arg(c.code)))
+          << outcome[0].toStdString();
       EXPECT_EQ(auction.MyBidStatus(), QStringLiteral("PENDING")) << c.item;
       const QString finding = QString::fromLatin1(c.finding);
       if (c.code == 0) {

@@ -259,6 +259,8 @@ TEST(ApiBids, ARehearsalChecksTokenListingAmountAndCurrency) {
     Alerts alerts;
     SnipeScheduler scheduler({.placer = &p.program().bids(), .alerts = &alerts});
     EXPECT_EQ(scheduler.rehearse(auction), c.code);
+    EXPECT_TRUE(p.logSays(QStringLiteral("Rehearsal of item %1: ").arg(c.item)));
+    EXPECT_TRUE(p.logSays(QStringLiteral(" (code %1)").arg(c.code)));
     EXPECT_EQ(alerts.raised.size(), c.code == 0 ? 0 : 1);
     if (c.code != 0) {
       EXPECT_TRUE(alerts.raised.front().startsWith("Rehearsal of your pending bid on auction " +

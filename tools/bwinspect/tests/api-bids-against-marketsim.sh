@@ -15,31 +15,14 @@ source "$(dirname "$0")/watch-cases.sh"
 # No keyring in a test: the tokens go to the 0600 file beside the settings.
 unset DBUS_SESSION_BUS_ADDRESS
 
-# begin NAME API_FAULTS AUCTION...: a fresh simulator (account sniper), data
-# folder and settings on its APIs; each AUCTION is "ITEM ENDS_IN".
+# begin NAME API_FAULTS AUCTION...: a fresh case (begin_case) with the
+# settings on the simulator's APIs.
 begin() {
-  stop_all
-  case_name=$1
-  local faults=$2
+  local name=$1 faults=$2
   shift 2
-  scratch="$root/$case_name"
-  mkdir -p "$scratch"
-  local auctions="" sep=""
-  for a in "$@"; do
-    read -r item ends <<<"$a"
-    auctions+="$sep{ \"item\": $item, \"title\": \"Lot $item\", \"seller\": \"shop\", \"startPrice\": 10, \"endsIn\": $ends }"
-    sep=","
-  done
-  printf '{ "accounts": [ { "id": "sniper", "password": "secret" } ], "auctions": [ %s ], "api": { "faults": %s } }\n' \
-    "$auctions" "$faults" >"$scratch/scenario.json"
-  start_marketsim "$marketsim" "$scratch/scenario.json" "$scratch" || exit 1
-  use_scratch_profile "$scratch"
+  begin_case "$name" ", \"api\": { \"faults\": $faults }" '[Identities]\nEbayID=sniper\n' "$@"
   export BIDWARDEN_MARKETPLACE_API="$address" BIDWARDEN_API_CLIENT_ID=sim-client-id \
     BIDWARDEN_API_CLIENT_SECRET=sim-client-secret BIDWARDEN_API_RUNAME=sim-RuName
-  mkdir -p "$XDG_CONFIG_HOME/Quorvin"
-  printf '[RehearseSnipes]\nValue=False\n[Identities]\nEbayID=sniper\n' \
-    >"$XDG_CONFIG_HOME/Quorvin/BidWarden.conf"
-  file="$scratch/Auctions.dat"
 }
 
 # signin [--public]: the consent page's part done with curl.

@@ -9,27 +9,12 @@ bwinspect="$1" marketsim="$2"
 
 source "$(dirname "$0")/watch-cases.sh"
 
-# begin NAME SETTINGS AUCTION...: a fresh simulator (account sniper), data
-# folder and settings store; each AUCTION is "ITEM ENDS_IN".
+# begin NAME SETTINGS AUCTION...: a fresh case (begin_case) on the pages,
+# its auctions added to the list.
 begin() {
-  stop_all
-  case_name=$1 settings=$2
+  local name=$1 settings=$2
   shift 2
-  scratch="$root/$case_name"
-  mkdir -p "$scratch"
-  local auctions="" sep=""
-  for a in "$@"; do
-    read -r item ends <<<"$a"
-    auctions+="$sep{ \"item\": $item, \"title\": \"Lot $item\", \"seller\": \"shop\", \"startPrice\": 10, \"endsIn\": $ends }"
-    sep=","
-  done
-  printf '{ "accounts": [ { "id": "sniper", "password": "secret" } ], "auctions": [ %s ] }\n' \
-    "$auctions" >"$scratch/scenario.json"
-  start_marketsim "$marketsim" "$scratch/scenario.json" "$scratch" || exit 1
-  use_scratch_profile "$scratch"
-  mkdir -p "$XDG_CONFIG_HOME/Quorvin"
-  printf '[RehearseSnipes]\nValue=False\n%b' "$settings" >"$XDG_CONFIG_HOME/Quorvin/BidWarden.conf"
-  file="$scratch/Auctions.dat"
+  begin_case "$name" "" "$settings" "$@"
   "$bwinspect" --file "$file" add "${@%% *}" >"$scratch/out" 2>"$scratch/err" || fail "add"
 }
 

@@ -1,6 +1,6 @@
 # Shared by the scripts that run `bwinspect watch` case by case against the
-# simulator. The sourcing script sets `bwinspect`, and per case `scratch`,
-# `file` and `case_name`; `start_marketsim` sets `sim_pid` and `address`.
+# simulator. The sourcing script sets `bwinspect` and `marketsim`; each case
+# starts with `begin_case`; `start_marketsim` sets `sim_pid` and `address`.
 root="$(mktemp -d)"
 sim_pid="" watch_pid=""
 stop_all() {
@@ -17,6 +17,33 @@ fail() {
   for f in out err out2 err2; do [[ -s "$scratch/$f" ]] && { echo "--- $f"; cat "$scratch/$f"; }; done
   echo "--- log"; tail -40 "$BIDWARDEN_HOME/BidWarden.log" 2>/dev/null || true
   exit 1
+}
+
+# begin_case NAME EXTRA SETTINGS AUCTION...: a fresh simulator (account
+# sniper, password secret) with the auctions, each "ITEM ENDS_IN", and EXTRA
+# (more members of its scenario, or empty); a data folder of the case's own;
+# a settings store with rehearsals off and SETTINGS (printf %b) added. Sets
+# `case_name`, `scratch` and `file`.
+begin_case() {
+  stop_all
+  case_name=$1
+  local extra=$2 settings=$3
+  shift 3
+  scratch="$root/$case_name"
+  mkdir -p "$scratch"
+  local auctions="" sep=""
+  for a in "$@"; do
+    read -r item ends <<<"$a"
+    auctions+="$sep{ \"item\": $item, \"title\": \"Lot $item\", \"seller\": \"shop\", \"startPrice\": 10, \"endsIn\": $ends }"
+    sep=","
+  done
+  printf '{ "accounts": [ { "id": "sniper", "password": "secret" } ], "auctions": [ %s ]%s }\n' \
+    "$auctions" "$extra" >"$scratch/scenario.json"
+  start_marketsim "$marketsim" "$scratch/scenario.json" "$scratch" || exit 1
+  use_scratch_profile "$scratch"
+  mkdir -p "$XDG_CONFIG_HOME/Quorvin"
+  printf '[RehearseSnipes]\nValue=False\n%b' "$settings" >"$XDG_CONFIG_HOME/Quorvin/BidWarden.conf"
+  file="$scratch/Auctions.dat"
 }
 
 simlog() { curl -sf "$address/__sim/log?since=0" >"$scratch/log.json" || fail "request log"; }

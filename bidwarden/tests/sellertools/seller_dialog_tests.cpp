@@ -1,5 +1,7 @@
 // The seller tools' dialogs driven as a user would, offscreen.
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -146,18 +148,37 @@ const char* const kScenario = R"({
   ]
 })";
 
-TEST(MassAddDialog, BySellerAgainstTheMarketplace) {
+// The mass-add window over the simulated marketplace, on its pages or, given
+// a user ("" for nobody signed in), on its APIs; questions are answered Yes.
+struct MassAddWindow {
+  explicit MassAddWindow(std::optional<QString> apiUser = std::nullopt) {
+    if (apiUser) {
+      market.useApis(*apiUser);
+      env.program().overrideConnection(Connection::Apis);
+    }
+    env.messageBox.answer = IMessageBox::Answer::Yes;
+    auctions = env.program().newAuctions(false);
+    dialog = std::make_unique<frmMassAddEbay>(
+        MassAddDependencies{.http = &env.http,
+                            .messageBox = &env.messageBox,
+                            .auctions = auctions.get(),
+                            .host = nullptr,
+                            .view = nullptr,
+                            .sleep = {},
+                            .listInUse = nullptr,
+                            .marketplace = apiUser ? &env.program().marketplace() : nullptr});
+    dialog->show();
+  }
   SimulatedMarketplace market{kScenario};
   TestEnvironment& env = market.env;
-  env.messageBox.answer = IMessageBox::Answer::Yes;
-  auto auctions = env.program().newAuctions(false);
-  frmMassAddEbay dialog({.http = &env.http,
-                         .messageBox = &env.messageBox,
-                         .auctions = auctions.get(),
-                         .host = nullptr,
-                         .view = nullptr,
-                         .sleep = {}});
-  dialog.show();
+  std::unique_ptr<Auctions> auctions;
+  std::unique_ptr<frmMassAddEbay> dialog;
+};
+
+TEST(MassAddDialog, BySellerAgainstTheMarketplace) {
+  MassAddWindow window;
+  const auto& auctions = window.auctions;
+  frmMassAddEbay& dialog = *window.dialog;
   EXPECT_FALSE(dialog.cmdOK->isEnabled());
   dialog.optWatchList->click();
   EXPECT_TRUE(dialog.txtPassword->isVisible());
@@ -176,20 +197,9 @@ TEST(MassAddDialog, BySellerAgainstTheMarketplace) {
 // Through the published APIs the watch list is the signed-in user's own,
 // and mass add by bidder is not offered.
 TEST(MassAddDialog, ThroughTheApisTheWatchListNeedsNoPasswordAndBidderListsAreOff) {
-  SimulatedMarketplace market{kScenario};
-  TestEnvironment& env = market.env;
-  market.useApis();
-  env.program().overrideConnection(Connection::Apis);
-  env.messageBox.answer = IMessageBox::Answer::Yes;
-  auto auctions = env.program().newAuctions(false);
-  frmMassAddEbay dialog({.http = &env.http,
-                         .messageBox = &env.messageBox,
-                         .auctions = auctions.get(),
-                         .host = nullptr,
-                         .view = nullptr,
-                         .sleep = {},
-                         .marketplace = &env.program().marketplace()});
-  dialog.show();
+  MassAddWindow window{"demo_bidder"};
+  const auto& auctions = window.auctions;
+  frmMassAddEbay& dialog = *window.dialog;
   EXPECT_FALSE(dialog.optBidderID->isEnabled());
   EXPECT_TRUE(dialog.optBidderID->toolTip().contains("another bidder's bids"));
   dialog.optWatchList->click();
@@ -203,20 +213,10 @@ TEST(MassAddDialog, ThroughTheApisTheWatchListNeedsNoPasswordAndBidderListsAreOf
 // Through the APIs a seller's auctions are searched for by keywords: the box
 // is there for the seller option only, and OK without keywords says why.
 TEST(MassAddDialog, ThroughTheApisASellersAuctionsNeedKeywords) {
-  SimulatedMarketplace market{kScenario};
-  TestEnvironment& env = market.env;
-  market.useApis();
-  env.program().overrideConnection(Connection::Apis);
-  env.messageBox.answer = IMessageBox::Answer::Yes;
-  auto auctions = env.program().newAuctions(false);
-  frmMassAddEbay dialog({.http = &env.http,
-                         .messageBox = &env.messageBox,
-                         .auctions = auctions.get(),
-                         .host = nullptr,
-                         .view = nullptr,
-                         .sleep = {},
-                         .marketplace = &env.program().marketplace()});
-  dialog.show();
+  MassAddWindow window{"demo_bidder"};
+  TestEnvironment& env = window.env;
+  const auto& auctions = window.auctions;
+  frmMassAddEbay& dialog = *window.dialog;
   EXPECT_TRUE(dialog.txtKeywords->isVisible());
   dialog.optWatchList->click();
   EXPECT_FALSE(dialog.txtKeywords->isVisible());
@@ -238,19 +238,10 @@ TEST(MassAddDialog, ThroughTheApisASellersAuctionsNeedKeywords) {
 // A list the marketplace refuses is told in its words, not retried and
 // reported as an empty list.
 TEST(MassAddDialog, ThroughTheApisARefusedListSaysWhy) {
-  SimulatedMarketplace market{kScenario};
-  TestEnvironment& env = market.env;
-  market.useApis("");  // not signed in: no watch list
-  env.program().overrideConnection(Connection::Apis);
-  auto auctions = env.program().newAuctions(false);
-  frmMassAddEbay dialog({.http = &env.http,
-                         .messageBox = &env.messageBox,
-                         .auctions = auctions.get(),
-                         .host = nullptr,
-                         .view = nullptr,
-                         .sleep = {},
-                         .marketplace = &env.program().marketplace()});
-  dialog.show();
+  MassAddWindow window{""};  // not signed in: no watch list
+  TestEnvironment& env = window.env;
+  const auto& auctions = window.auctions;
+  frmMassAddEbay& dialog = *window.dialog;
   dialog.optWatchList->click();
   dialog.cmdOK->click();
   ASSERT_EQ(env.messageBox.shown.size(), 1u);

@@ -367,18 +367,21 @@ TEST_F(RefreshCycleTest, TickInsideAWaitReturnsAtOnce) {
 
 // Refresh requests that arrive while a refresh lets window events run (F5,
 // the tray menu, the countdown) start no second refresh inside the first.
+// Reads that count themselves and run `during` inside each one.
+struct ReadsWithHook final : AuctionOperations {
+  bool UpdateAuctionData(Auction&) override {
+    ++reads;
+    if (during) during();
+    return true;
+  }
+  void CalcProfit(Auction&) override {}
+  std::function<void()> during;
+  int reads = 0;
+};
+
 TEST(RefreshReentry, RefreshInsideARefreshIsIgnored) {
   TestEnvironment env;
-  struct Operations final : AuctionOperations {
-    bool UpdateAuctionData(Auction&) override {
-      ++reads;
-      if (inside) inside();
-      return true;
-    }
-    void CalcProfit(Auction&) override {}
-    std::function<void()> inside;
-    int reads = 0;
-  } operations;
+  ReadsWithHook operations;
   RecordingViews views;
   Auctions list(AuctionsDependencies{&operations, &views, &views, false, &views});
   list.Add(QStringLiteral("1"), 1);
@@ -386,7 +389,7 @@ TEST(RefreshReentry, RefreshInsideARefreshIsIgnored) {
   AuctionsGridModel grid;
   RefreshCycle cycle({.grid = &grid, .auctions = [&] { return &list; }});
   operations.reads = 0;
-  operations.inside = [&] { cycle.refreshNow(); };
+  operations.during = [&] { cycle.refreshNow(); };
   cycle.refreshNow();
   EXPECT_EQ(operations.reads, 2);
   EXPECT_EQ(env.logMessages().count(QStringLiteral("Refreshing Auctions Grid...")), 1);
@@ -428,16 +431,7 @@ namespace {
 TEST(SignInAgain, ToldOnceARunAfterTheRefresh) {
   TestEnvironment env;
   SignInAgainNotice notice;
-  struct Operations final : AuctionOperations {
-    bool UpdateAuctionData(Auction&) override {
-      ++reads;
-      if (notice != nullptr) notice->report();
-      return true;
-    }
-    void CalcProfit(Auction&) override {}
-    SignInAgainNotice* notice = nullptr;
-    int reads = 0;
-  } operations;
+  ReadsWithHook operations;
   RecordingViews views;
   Auctions list(AuctionsDependencies{&operations, &views, &views, false, &views});
   list.Add(QStringLiteral("1"), 1);
@@ -448,7 +442,7 @@ TEST(SignInAgain, ToldOnceARunAfterTheRefresh) {
                       .signInNotice = &notice,
                       .messageBox = &env.messageBox});
   operations.reads = 0;
-  operations.notice = &notice;
+  operations.during = [&] { notice.report(); };
   int readsWhenShown = -1;
   env.messageBox.onShow = [&] { readsWhenShown = operations.reads; };
   cycle.refreshNow();

@@ -204,8 +204,9 @@ frmEbaySaleOptions::frmEbaySaleOptions(Auctions* auctions, IProfitCalculator* pr
       {txtSellerCost, SaleOptionsLogic::SellerCost}};
   for (const auto& [edit, which] : fields) {
     edit->installEventFilter(this);
-    connect(edit, &QLineEdit::editingFinished, this,
-            [edit, which] { edit->setText(SaleOptionsLogic::refill(which, edit->text())); });
+    connect(edit, &QLineEdit::editingFinished, this, [edit = edit, which = which] {
+      edit->setText(SaleOptionsLogic::refill(which, edit->text()));
+    });
   }
   connect(cmdOK, &QPushButton::clicked, this, &frmEbaySaleOptions::okClicked);
   connect(cmdCancel, &QPushButton::clicked, this, &frmEbaySaleOptions::reject);

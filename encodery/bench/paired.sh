@@ -46,7 +46,7 @@ run_side() {
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)   cores: $(nproc)   pairs: $pairs   busy loops: ${LOAD:-0}"
-printf "%-4s %4s | %6s %6s %6s | %5s %5s %5s %6s | %-4s | %5s | %s\n" mode len "eng s" "cli s" "eng MB" wall cpu mem size goal "cli cores" "bound by (busy s)"
+printf "%-4s %4s | %6s %6s %6s | %5s %5s %5s %6s | %-4s | %9s | %s\n" mode len "eng s" "cli s" "eng MB" wall cpu mem size goal "cli cores" "bound by (busy s)"
 for seconds in ${LENGTHS:-20 60}; do
   for mode in ${MODES:-0 1 2 3 4 100 101 200 201 202}; do
     input=$(input_for "$mode" "$seconds" "$work")

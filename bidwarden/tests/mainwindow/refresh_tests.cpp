@@ -365,33 +365,38 @@ TEST_F(RefreshCycleTest, TickInsideAWaitReturnsAtOnce) {
   EXPECT_EQ(view.countdown.back(), QStringLiteral("Refresh Countdown: 4:59"));
 }
 
-// Refresh requests that arrive while a refresh lets window events run (F5,
-// the tray menu, the countdown) start no second refresh inside the first.
-// Reads that count themselves and run `during` inside each one.
-struct ReadsWithHook final : AuctionOperations {
-  bool UpdateAuctionData(Auction&) override {
-    ++reads;
-    if (during) during();
-    return true;
+// A list of two auctions whose reads count themselves and run `during`
+// inside each one.
+struct TwoAuctionsWithHookedReads {
+  TwoAuctionsWithHookedReads() {
+    list.Add(QStringLiteral("1"), 1);
+    list.Add(QStringLiteral("2"), 1);
+    operations.reads = 0;
   }
-  void CalcProfit(Auction&) override {}
-  std::function<void()> during;
-  int reads = 0;
+  struct Reads final : AuctionOperations {
+    bool UpdateAuctionData(Auction&) override {
+      ++reads;
+      if (during) during();
+      return true;
+    }
+    void CalcProfit(Auction&) override {}
+    std::function<void()> during;
+    int reads = 0;
+  } operations;
+  RecordingViews views;
+  Auctions list{AuctionsDependencies{&operations, &views, &views, false, &views}};
 };
 
+// Refresh requests that arrive while a refresh lets window events run (F5,
+// the tray menu, the countdown) start no second refresh inside the first.
 TEST(RefreshReentry, RefreshInsideARefreshIsIgnored) {
   TestEnvironment env;
-  ReadsWithHook operations;
-  RecordingViews views;
-  Auctions list(AuctionsDependencies{&operations, &views, &views, false, &views});
-  list.Add(QStringLiteral("1"), 1);
-  list.Add(QStringLiteral("2"), 1);
+  TwoAuctionsWithHookedReads f;
   AuctionsGridModel grid;
-  RefreshCycle cycle({.grid = &grid, .auctions = [&] { return &list; }});
-  operations.reads = 0;
-  operations.during = [&] { cycle.refreshNow(); };
+  RefreshCycle cycle({.grid = &grid, .auctions = [&] { return &f.list; }});
+  f.operations.during = [&] { cycle.refreshNow(); };
   cycle.refreshNow();
-  EXPECT_EQ(operations.reads, 2);
+  EXPECT_EQ(f.operations.reads, 2);
   EXPECT_EQ(env.logMessages().count(QStringLiteral("Refreshing Auctions Grid...")), 1);
 }
 
@@ -431,27 +436,22 @@ namespace {
 TEST(SignInAgain, ToldOnceARunAfterTheRefresh) {
   TestEnvironment env;
   SignInAgainNotice notice;
-  ReadsWithHook operations;
-  RecordingViews views;
-  Auctions list(AuctionsDependencies{&operations, &views, &views, false, &views});
-  list.Add(QStringLiteral("1"), 1);
-  list.Add(QStringLiteral("2"), 1);
+  TwoAuctionsWithHookedReads f;
   AuctionsGridModel grid;
   RefreshCycle cycle({.grid = &grid,
-                      .auctions = [&] { return &list; },
+                      .auctions = [&] { return &f.list; },
                       .signInNotice = &notice,
                       .messageBox = &env.messageBox});
-  operations.reads = 0;
-  operations.during = [&] { notice.report(); };
+  f.operations.during = [&] { notice.report(); };
   int readsWhenShown = -1;
-  env.messageBox.onShow = [&] { readsWhenShown = operations.reads; };
+  env.messageBox.onShow = [&] { readsWhenShown = f.operations.reads; };
   cycle.refreshNow();
   cycle.refreshNow();
   ASSERT_EQ(env.messageBox.shown.size(), 1u);
   EXPECT_EQ(readsWhenShown, 2);
   EXPECT_EQ(env.messageBox.shown[0].title, SignInAgainNotice::title());
   EXPECT_TRUE(env.messageBox.shown[0].text.contains("Marketplace tab"));
-  EXPECT_EQ(operations.reads, 4);
+  EXPECT_EQ(f.operations.reads, 4);
 }
 
 }  // namespace
